@@ -1,0 +1,12 @@
+#include "core/mainfrm.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VendrelV4"));
+    TMainFRM main;
+    main.show();
+    return app.exec();
+}

@@ -1,0 +1,589 @@
+#include "core/cursor.h"
+
+#include <QCollator>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+QString sqlName(const QString& name)
+{
+    QString n = name;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+namespace {
+QCollator& deutscheSortierung()
+{
+    static QCollator collator = [] {
+        QCollator c(QLocale(QLocale::German, QLocale::Germany));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator;
+}
+
+[[noreturn]] void wirf(const QSqlQuery& q)
+{
+    const QSqlError e = q.lastError();
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(text.trimmed()));
+}
+
+Feldinfo::Art artAus(const QString& typ)
+{
+    const QString t = typ.toUpper();
+    if (t.startsWith(QLatin1String("BOOL")))
+        return Feldinfo::Art::Wahrheit;
+    if (t == QLatin1String("DOUBLE") || t == QLatin1String("REAL") || t == QLatin1String("FLOAT"))
+        return Feldinfo::Art::Kommazahl;
+    if (t.contains(QLatin1String("INT")) || t == QLatin1String("BYTE") || t == QLatin1String("WORD"))
+        return Feldinfo::Art::Ganzzahl;
+    return Feldinfo::Art::Text;
+}
+} // namespace
+
+Cursor::Cursor(Datenbank& db, const QString& tabelle, QObject* parent) : QObject(parent), m_db(db), m_tabelle(tabelle) {}
+
+Cursor::~Cursor() = default;
+
+void Cursor::ladeSchema()
+{
+    m_felder.clear();
+    m_indizes.clear();
+    m_indexSchreibweise.clear();
+    QSqlQuery q(m_db.sql());
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(sqlName(m_tabelle))))
+        wirf(q);
+    static const QRegularExpression breite(QStringLiteral("\\((\\d+)\\)"));
+    while (q.next()) {
+        Feldinfo f;
+        f.name = q.value(1).toString();
+        const QString typ = q.value(2).toString();
+        f.art = artAus(typ);
+        const auto m = breite.match(typ);
+        if (f.art == Feldinfo::Art::Text && m.hasMatch())
+            f.breite = m.captured(1).toInt();
+        m_felder.append(f);
+    }
+    if (m_felder.isEmpty())
+        throw DatenbankFehler(QStringLiteral("Die Tabelle \"%1\" fehlt.").arg(m_tabelle));
+
+    QStringList namen;
+    if (!q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(sqlName(m_tabelle))))
+        wirf(q);
+    while (q.next())
+        namen << q.value(1).toString();
+    for (const QString& name : namen) {
+        if (name.startsWith(QLatin1String("sqlite_")))
+            continue;
+        if (!q.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(sqlName(name))))
+            wirf(q);
+        QVector<Schlüssel> schlüssel;
+        while (q.next()) {
+            if (q.value(5).toInt() == 0) // auxiliary rowid column
+                continue;
+            schlüssel.append({feldNummer(q.value(2).toString()), q.value(3).toInt() != 0});
+        }
+        // Index names are unique per file; a "Tabelle." prefix keeps same-named indexes apart.
+        QString kurz = name;
+        if (kurz.startsWith(m_tabelle + QLatin1Char('.')))
+            kurz = kurz.mid(m_tabelle.size() + 1);
+        m_indizes.insert(kurz.toLower(), schlüssel);
+        m_indexSchreibweise.insert(kurz.toLower(), kurz);
+    }
+}
+
+int Cursor::feldNummer(const QString& feld) const
+{
+    for (int i = 0; i < m_felder.size(); ++i)
+        if (m_felder[i].name.compare(feld, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void Cursor::öffnen()
+{
+    if (m_offen)
+        return;
+    if (!m_db.istOffen())
+        throw DatenbankFehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    ladeSchema();
+    if (!m_indexName.isEmpty())
+        setzeIndex(m_indexName);
+    m_offen = true;
+    m_zustand = Zustand::Lesen;
+    aktualisieren();
+    melde(reaktionen.nachÖffnen);
+}
+
+void Cursor::schließen()
+{
+    if (!m_offen)
+        return;
+    if (m_zustand != Zustand::Lesen)
+        abbrechen();
+    melde(reaktionen.vorSchließen);
+    m_offen = false;
+    m_zeilen.clear();
+    m_pos = 0;
+    m_eof = m_bof = true;
+    Q_EMIT datenNeu();
+    melde(reaktionen.nachSchließen);
+}
+
+bool Cursor::setzeIndex(const QString& name)
+{
+    if (name.isEmpty()) {
+        m_indexName.clear();
+        m_ordnung.clear();
+    } else {
+        if (m_felder.isEmpty() && m_db.istOffen())
+            ladeSchema();
+        const auto it = m_indizes.constFind(name.toLower());
+        if (it == m_indizes.cend()) {
+            if (m_felder.isEmpty()) { // not open yet: remember the name for öffnen()
+                m_indexName = name;
+                return true;
+            }
+            return false;
+        }
+        m_indexName = m_indexSchreibweise.value(name.toLower());
+        m_ordnung = *it;
+    }
+    if (m_offen) {
+        const qint64 aktuell = rowid();
+        sortiere();
+        if (!findeZeile(aktuell))
+            erster();
+        Q_EMIT datenNeu();
+    }
+    return true;
+}
+
+QStringList Cursor::indexNamen() const
+{
+    return m_indexSchreibweise.values();
+}
+
+void Cursor::setzeFilter(const QString& ausdruck, const QVariantList& werte)
+{
+    m_filter = ausdruck;
+    m_filterWerte = werte;
+}
+
+void Cursor::setzeGefiltert(bool an)
+{
+    m_gefiltert = an;
+    if (m_offen)
+        aktualisieren();
+}
+
+void Cursor::aktualisieren()
+{
+    prüfeOffen();
+    const qint64 aktuell = m_zeilen.isEmpty() ? -1 : m_zeilen[m_pos].rowid;
+    const int altePos = m_pos;
+    QString anweisung = QStringLiteral("SELECT rowid, * FROM %1").arg(sqlName(m_tabelle));
+    const bool mitFilter = m_gefiltert && !m_filter.trimmed().isEmpty();
+    if (mitFilter)
+        anweisung += QStringLiteral(" WHERE (%1)").arg(m_filter);
+    QSqlQuery q(m_db.sql());
+    q.setForwardOnly(true);
+    if (!q.prepare(anweisung))
+        wirf(q);
+    if (mitFilter)
+        for (const QVariant& w : m_filterWerte)
+            q.addBindValue(w);
+    if (!q.exec())
+        wirf(q);
+    m_zeilen.clear();
+    const int n = m_felder.size();
+    while (q.next()) {
+        Zeile z;
+        z.rowid = q.value(0).toLongLong();
+        z.werte.resize(n);
+        for (int i = 0; i < n; ++i)
+            z.werte[i] = q.value(i + 1);
+        m_zeilen.append(std::move(z));
+    }
+    sortiere();
+    m_zustand = Zustand::Lesen;
+    if (!findeZeile(aktuell)) {
+        m_pos = std::clamp(altePos, 0, std::max(0, int(m_zeilen.size()) - 1));
+        m_eof = m_bof = m_zeilen.isEmpty();
+    }
+    Q_EMIT datenNeu();
+}
+
+void Cursor::sortiere()
+{
+    if (m_ordnung.isEmpty()) {
+        std::stable_sort(m_zeilen.begin(), m_zeilen.end(), [](const Zeile& a, const Zeile& b) { return a.rowid < b.rowid; });
+        return;
+    }
+    // Sort keys once per row; texts compare the way a German reader expects (Ä beside A).
+    struct Schlüsselwert
+    {
+        bool leer;
+        double zahl;
+        int text; // index into texte, -1 for numbers
+    };
+    QCollator& collator = deutscheSortierung();
+    std::vector<QCollatorSortKey> texte;
+    QVector<QVector<Schlüsselwert>> schlüssel(m_zeilen.size());
+    for (int r = 0; r < m_zeilen.size(); ++r) {
+        for (const Schlüssel& s : m_ordnung) {
+            const QVariant& v = m_zeilen[r].werte[s.feld];
+            Schlüsselwert w{v.isNull(), 0.0, -1};
+            if (!w.leer) {
+                if (m_felder[s.feld].art == Feldinfo::Art::Text) {
+                    w.text = int(texte.size());
+                    texte.push_back(collator.sortKey(v.toString()));
+                } else {
+                    w.zahl = v.toDouble();
+                }
+            }
+            schlüssel[r].append(w);
+        }
+    }
+    QVector<int> reihenfolge(m_zeilen.size());
+    std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
+    std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&](int a, int b) {
+        for (int k = 0; k < m_ordnung.size(); ++k) {
+            const Schlüsselwert& x = schlüssel[a][k];
+            const Schlüsselwert& y = schlüssel[b][k];
+            int c = 0;
+            if (x.leer || y.leer)
+                c = int(!x.leer) - int(!y.leer); // empty sorts first
+            else if (m_felder[m_ordnung[k].feld].art == Feldinfo::Art::Text)
+                c = texte[x.text].compare(texte[y.text]);
+            else
+                c = x.zahl < y.zahl ? -1 : (x.zahl > y.zahl ? 1 : 0);
+            if (m_ordnung[k].absteigend)
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return m_zeilen[a].rowid < m_zeilen[b].rowid;
+    });
+    QVector<Zeile> sortiert;
+    sortiert.reserve(m_zeilen.size());
+    for (int i : reihenfolge)
+        sortiert.append(std::move(m_zeilen[i]));
+    m_zeilen = std::move(sortiert);
+}
+
+void Cursor::prüfeOffen() const
+{
+    if (!m_offen)
+        throw DatenbankFehler(QStringLiteral("Die Tabelle \"%1\" ist nicht geöffnet.").arg(m_tabelle));
+}
+
+void Cursor::geblättert()
+{
+    Q_EMIT positionGeaendert(m_zeilen.isEmpty() ? -1 : m_pos);
+    melde(reaktionen.nachBlättern);
+}
+
+void Cursor::erster()
+{
+    m_pos = 0;
+    m_bof = true;
+    m_eof = m_zeilen.isEmpty();
+    geblättert();
+}
+
+void Cursor::letzter()
+{
+    m_pos = std::max(0, int(m_zeilen.size()) - 1);
+    m_eof = true;
+    m_bof = m_zeilen.isEmpty();
+    geblättert();
+}
+
+void Cursor::nächster()
+{
+    if (m_pos + 1 < m_zeilen.size()) {
+        ++m_pos;
+        m_bof = false;
+        geblättert();
+    } else {
+        m_eof = true;
+    }
+}
+
+void Cursor::vorheriger()
+{
+    if (m_pos > 0) {
+        --m_pos;
+        m_eof = false;
+        geblättert();
+    } else {
+        m_bof = true;
+    }
+}
+
+bool Cursor::gehezu(int nummer)
+{
+    if (nummer < 1 || nummer > m_zeilen.size())
+        return false;
+    m_pos = nummer - 1;
+    m_eof = m_bof = false;
+    geblättert();
+    return true;
+}
+
+bool Cursor::finde(const QString& feld, const QVariant& wert)
+{
+    const int f = feldNummer(feld);
+    if (f < 0)
+        return false;
+    const QVariant gesucht = normiert(f, wert);
+    for (int i = 0; i < m_zeilen.size(); ++i) {
+        const QVariant& v = m_zeilen[i].werte[f];
+        const bool gleich = m_felder[f].art == Feldinfo::Art::Text ? v.toString() == gesucht.toString()
+                                                                    : (v.isNull() == gesucht.isNull() && v.toDouble() == gesucht.toDouble());
+        if (gleich)
+            return gehezu(i + 1);
+    }
+    return false;
+}
+
+bool Cursor::findeZeile(qint64 rowid)
+{
+    for (int i = 0; i < m_zeilen.size(); ++i)
+        if (m_zeilen[i].rowid == rowid) {
+            m_pos = i;
+            m_eof = m_bof = false;
+            return true;
+        }
+    return false;
+}
+
+bool Cursor::findeNächsten(const QString& anfang)
+{
+    if (m_zeilen.isEmpty() || anfang.isEmpty())
+        return false;
+    const int f = m_ordnung.isEmpty() ? 0 : m_ordnung.first().feld;
+    QCollator& collator = deutscheSortierung();
+    for (int i = 0; i < m_zeilen.size(); ++i) {
+        const QString t = m_zeilen[i].werte[f].toString();
+        if (t.startsWith(anfang, Qt::CaseInsensitive) || collator.compare(t, anfang) >= 0)
+            return gehezu(i + 1);
+    }
+    return false;
+}
+
+qint64 Cursor::rowid() const
+{
+    return m_zeilen.isEmpty() ? -1 : m_zeilen[m_pos].rowid;
+}
+
+QVariant Cursor::wert(const QString& feld) const
+{
+    const int f = feldNummer(feld);
+    if (f < 0 || !m_offen)
+        return {};
+    if (m_zustand != Zustand::Lesen)
+        return m_puffer.value(f);
+    if (m_zeilen.isEmpty())
+        return {};
+    return m_zeilen[m_pos].werte[f];
+}
+
+QVariant Cursor::wertIn(int zeile, const QString& feld) const
+{
+    return wertIn(zeile, feldNummer(feld));
+}
+
+QVariant Cursor::wertIn(int zeile, int feld) const
+{
+    if (zeile < 0 || zeile >= m_zeilen.size() || feld < 0 || feld >= m_felder.size())
+        return {};
+    return m_zeilen[zeile].werte[feld];
+}
+
+qint64 Cursor::rowidIn(int zeile) const
+{
+    return (zeile < 0 || zeile >= m_zeilen.size()) ? -1 : m_zeilen[zeile].rowid;
+}
+
+QVariant Cursor::normiert(int feld, const QVariant& wert) const
+{
+    if (wert.isNull() || !wert.isValid())
+        return {};
+    const Feldinfo& f = m_felder[feld];
+    switch (f.art) {
+    case Feldinfo::Art::Text: {
+        QString t = wert.toString();
+        if (f.breite > 0 && t.size() > f.breite)
+            t.truncate(f.breite);
+        return t;
+    }
+    case Feldinfo::Art::Ganzzahl:
+        return wert.toLongLong();
+    case Feldinfo::Art::Kommazahl:
+        return wert.toDouble();
+    case Feldinfo::Art::Wahrheit:
+        return qlonglong(wert.toBool() ? 1 : 0);
+    }
+    return wert;
+}
+
+void Cursor::anhängen()
+{
+    prüfeOffen();
+    if (m_zustand != Zustand::Lesen)
+        abbrechen();
+    m_zustand = Zustand::Einfügen;
+    m_puffer = QVector<QVariant>(m_felder.size());
+    m_geändert = QVector<bool>(m_felder.size(), false);
+    melde(reaktionen.nachEinfügen);
+}
+
+void Cursor::bearbeiten()
+{
+    prüfeOffen();
+    if (m_zustand != Zustand::Lesen)
+        return;
+    if (m_zeilen.isEmpty()) {
+        anhängen();
+        return;
+    }
+    m_zustand = Zustand::Bearbeiten;
+    m_puffer = m_zeilen[m_pos].werte;
+    m_geändert = QVector<bool>(m_felder.size(), false);
+    melde(reaktionen.nachBearbeiten);
+}
+
+void Cursor::setze(const QString& feld, const QVariant& wert)
+{
+    if (m_zustand == Zustand::Lesen)
+        throw DatenbankFehler(QStringLiteral("Der Datensatz ist nicht im Bearbeitungsmodus."));
+    const int f = feldNummer(feld);
+    if (f < 0)
+        throw DatenbankFehler(QStringLiteral("Das Feld \"%1\" gibt es nicht.").arg(feld));
+    m_puffer[f] = normiert(f, wert);
+    m_geändert[f] = true;
+}
+
+Cursor::Zeile Cursor::leseZeile(qint64 rowid) const
+{
+    QSqlQuery q(m_db.sql());
+    if (!q.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(sqlName(m_tabelle))))
+        wirf(q);
+    q.addBindValue(rowid);
+    if (!q.exec())
+        wirf(q);
+    Zeile z;
+    z.rowid = rowid;
+    z.werte.resize(m_felder.size());
+    if (q.next())
+        for (int i = 0; i < m_felder.size(); ++i)
+            z.werte[i] = q.value(i + 1);
+    return z;
+}
+
+void Cursor::speichern()
+{
+    if (m_zustand == Zustand::Lesen)
+        return;
+    melde(reaktionen.vorSpeichern);
+    QStringList namen;
+    QVariantList werte;
+    for (int i = 0; i < m_felder.size(); ++i)
+        if (m_geändert[i]) {
+            namen << sqlName(m_felder[i].name);
+            werte << m_puffer[i];
+        }
+    QSqlQuery q(m_db.sql());
+    qint64 id = -1;
+    if (m_zustand == Zustand::Einfügen) {
+        const QString anweisung = namen.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlName(m_tabelle))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(sqlName(m_tabelle), namen.join(QLatin1Char(',')), QStringList(namen.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        if (!q.prepare(anweisung))
+            wirf(q);
+        for (const QVariant& w : werte)
+            q.addBindValue(w);
+        if (!q.exec())
+            wirf(q);
+        id = q.lastInsertId().toLongLong();
+        m_zeilen.append(leseZeile(id));
+        m_pos = m_zeilen.size() - 1;
+    } else {
+        id = m_zeilen[m_pos].rowid;
+        if (!namen.isEmpty()) {
+            QStringList zuweisungen;
+            for (const QString& n : namen)
+                zuweisungen << n + QStringLiteral(" = ?");
+            if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sqlName(m_tabelle), zuweisungen.join(QLatin1Char(',')))))
+                wirf(q);
+            for (const QVariant& w : werte)
+                q.addBindValue(w);
+            q.addBindValue(id);
+            if (!q.exec())
+                wirf(q);
+            m_zeilen[m_pos] = leseZeile(id);
+        }
+    }
+    m_zustand = Zustand::Lesen;
+    m_eof = m_bof = false;
+    Q_EMIT zeileGeaendert(m_pos);
+    melde(reaktionen.nachSpeichern);
+}
+
+void Cursor::abbrechen()
+{
+    m_zustand = Zustand::Lesen;
+    m_puffer.clear();
+    m_geändert.clear();
+}
+
+void Cursor::löschen()
+{
+    prüfeOffen();
+    if (m_zustand == Zustand::Einfügen) {
+        abbrechen();
+        return;
+    }
+    abbrechen();
+    if (m_zeilen.isEmpty())
+        return;
+    QSqlQuery q(m_db.sql());
+    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlName(m_tabelle))))
+        wirf(q);
+    q.addBindValue(m_zeilen[m_pos].rowid);
+    if (!q.exec())
+        wirf(q);
+    m_zeilen.removeAt(m_pos);
+    if (m_pos >= m_zeilen.size())
+        m_pos = std::max(0, int(m_zeilen.size()) - 1);
+    m_eof = m_bof = m_zeilen.isEmpty();
+    Q_EMIT datenNeu();
+    melde(reaktionen.nachLöschen);
+    geblättert();
+}
+
+void Cursor::melde(const std::function<void(Cursor&)>& reaktion)
+{
+    if (reaktion)
+        reaktion(*this);
+}
+
+ReaktionenAussetzen::ReaktionenAussetzen(Cursor& cursor) : m_cursor(cursor), m_gemerkt(cursor.reaktionen)
+{
+    m_cursor.reaktionen = {};
+}
+
+ReaktionenAussetzen::~ReaktionenAussetzen()
+{
+    m_cursor.reaktionen = m_gemerkt;
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "core/datenbank.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+// Editing state of a cursor (outside the class: moc cannot read umlauts in enumerators).
+enum class CursorZustand { Lesen, Bearbeiten, Einfügen };
+
+// One field of a table as the schema declares it. Texts are cut to breite characters when
+// written (0 = no limit).
+struct Feldinfo
+{
+    enum class Art { Text, Ganzzahl, Kommazahl, Wahrheit };
+    QString name;
+    Art art = Art::Text;
+    int breite = 0;
+};
+
+// A cursor on one table of an open database: an index (sort order), an optional filter,
+// a current record, and append/edit/post/delete. On refresh it reads the whole selection
+// (filter + order) once; field reads come from memory and writes go to the file by row id.
+//
+// Posting keeps the record at its place in the selection; a refresh re-reads and re-sorts.
+// A cursor that is not open counts 0 records and reads every field as empty.
+class Cursor : public QObject
+{
+    Q_OBJECT
+public:
+    using Zustand = CursorZustand;
+
+    // Reactions, run around the operations named. Bulk operations suspend them with
+    // ReaktionenAussetzen.
+    struct Reaktionen
+    {
+        std::function<void(Cursor&)> nachÖffnen, vorSchließen, nachSchließen;
+        std::function<void(Cursor&)> vorSpeichern, nachSpeichern, nachEinfügen, nachBearbeiten, nachLöschen;
+        std::function<void(Cursor&)> nachBlättern;
+    };
+
+    Cursor(Datenbank& db, const QString& tabelle, QObject* parent = nullptr);
+    ~Cursor() override;
+
+    void öffnen();
+    void schließen();
+    bool istOffen() const { return m_offen; }
+    Datenbank& datenbank() const { return m_db; }
+    QString tabelle() const { return m_tabelle; }
+    const QVector<Feldinfo>& felder() const { return m_felder; }
+    int feldNummer(const QString& feld) const;
+
+    // Index by name, case-insensitive ("byName" finds "ByName"); empty = stored order.
+    // Returns false (order unchanged) when the table has no such index.
+    bool setzeIndex(const QString& name);
+    QString index() const { return m_indexName; }
+    QStringList indexNamen() const;
+
+    // Filter: a WHERE expression written by the program with '?' for every value, which is
+    // bound, never spliced into the text. Takes effect on the next refresh.
+    void setzeFilter(const QString& ausdruck, const QVariantList& werte = {});
+    QString filter() const { return m_filter; }
+    QVariantList filterWerte() const { return m_filterWerte; }
+    void setzeGefiltert(bool an);
+    bool gefiltert() const { return m_gefiltert; }
+
+    // Re-reads the selection; stays on the same record when it is still selected.
+    void aktualisieren();
+
+    int anzahl() const { return m_zeilen.size(); }
+    int nummer() const { return m_zeilen.isEmpty() ? 0 : m_pos + 1; } // 1-based
+    bool istLeer() const { return m_zeilen.isEmpty(); }
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void erster();
+    void letzter();
+    void nächster();
+    void vorheriger();
+    bool gehezu(int nummer);
+    bool finde(const QString& feld, const QVariant& wert);
+    bool findeZeile(qint64 rowid);
+    // First-letter search: moves to the first record whose first index field starts with
+    // anfang (case-insensitive), else to the first one sorting after it.
+    bool findeNächsten(const QString& anfang);
+
+    qint64 rowid() const;
+    QVariant wert(const QString& feld) const;
+    QString text(const QString& feld) const { return wert(feld).toString(); }
+    qint64 zahl(const QString& feld) const { return wert(feld).toLongLong(); }
+    double kommazahl(const QString& feld) const { return wert(feld).toDouble(); }
+    bool wahr(const QString& feld) const { return wert(feld).toLongLong() != 0; }
+    bool istNull(const QString& feld) const { return wert(feld).isNull(); }
+
+    // Rows of the selection without moving the cursor (for grids and reports).
+    QVariant wertIn(int zeile, const QString& feld) const;
+    QVariant wertIn(int zeile, int feldNummer) const;
+    qint64 rowidIn(int zeile) const;
+
+    Zustand zustand() const { return m_zustand; }
+    void anhängen();
+    // On an empty table an edit creates the first record.
+    void bearbeiten();
+    // Sets a field of the record being edited; an empty QVariant stores empty (null).
+    void setze(const QString& feld, const QVariant& wert);
+    void speichern();
+    void abbrechen();
+    void löschen();
+
+    Reaktionen reaktionen;
+
+Q_SIGNALS:
+    void datenNeu();                 // selection re-read or reset
+    void zeileGeaendert(int zeile);  // one row of the selection changed
+    void positionGeaendert(int zeile);
+
+private:
+    struct Zeile
+    {
+        qint64 rowid = 0;
+        QVector<QVariant> werte;
+    };
+    struct Schlüssel
+    {
+        int feld;
+        bool absteigend;
+    };
+
+    void ladeSchema();
+    void sortiere();
+    Zeile leseZeile(qint64 rowid) const;
+    QVariant normiert(int feld, const QVariant& wert) const;
+    void melde(const std::function<void(Cursor&)>& reaktion);
+    void geblättert();
+    void prüfeOffen() const;
+
+    Datenbank& m_db;
+    QString m_tabelle;
+    QVector<Feldinfo> m_felder;
+    QMap<QString, QVector<Schlüssel>> m_indizes; // key: lower-case name
+    QMap<QString, QString> m_indexSchreibweise;  // lower-case -> declared name
+    QString m_indexName;
+    QVector<Schlüssel> m_ordnung;
+    QString m_filter;
+    QVariantList m_filterWerte;
+    bool m_gefiltert = false;
+    bool m_offen = false;
+    QVector<Zeile> m_zeilen;
+    int m_pos = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+    Zustand m_zustand = Zustand::Lesen;
+    QVector<QVariant> m_puffer;
+    QVector<bool> m_geändert;
+};
+
+// Suspends every reaction of a cursor for a scope and puts them back on every way out,
+// exceptions included.
+class ReaktionenAussetzen
+{
+public:
+    explicit ReaktionenAussetzen(Cursor& cursor);
+    ~ReaktionenAussetzen();
+    ReaktionenAussetzen(const ReaktionenAussetzen&) = delete;
+    ReaktionenAussetzen& operator=(const ReaktionenAussetzen&) = delete;
+
+private:
+    Cursor& m_cursor;
+    Cursor::Reaktionen m_gemerkt;
+};
+
+// The quoted SQL name of a table or field.
+QString sqlName(const QString& name);

@@ -1,0 +1,223 @@
+#include "core/datenbank.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <set>
+
+static void initVorlagen()
+{
+    Q_INIT_RESOURCE(templates);
+}
+
+namespace {
+std::set<Datenbank*>& offeneDatenbanken()
+{
+    static std::set<Datenbank*> alle;
+    return alle;
+}
+
+QString fehlerText(const QSqlError& e)
+{
+    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return text.trimmed();
+}
+} // namespace
+
+DatenbankFehler::DatenbankFehler(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
+
+QString DatenbankFehler::meldung() const
+{
+    return QString::fromStdString(what());
+}
+
+Datenbank::Datenbank(const QString& pfad, Modus modus) : m_pfad(pfad), m_modus(modus)
+{
+    static QAtomicInt zähler;
+    m_verbindung = QStringLiteral("vendrel-%1").arg(zähler.fetchAndAddRelaxed(1));
+    offeneDatenbanken().insert(this);
+}
+
+Datenbank::~Datenbank()
+{
+    schließen();
+    offeneDatenbanken().erase(this);
+}
+
+bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
+{
+    auto melde = [&](const QString& text) {
+        if (fehler)
+            *fehler = text;
+        schließen();
+        return false;
+    };
+    QFileInfo info(m_pfad);
+    if (!info.exists() || !info.isFile())
+        return melde(QStringLiteral("Die Datei \"%1\" existiert nicht.").arg(m_pfad));
+    if (!info.isReadable())
+        return melde(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(m_pfad));
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_verbindung);
+        db.setDatabaseName(m_pfad);
+        QString optionen = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
+        // Read-only connections (and files the user may not write) never change the file.
+        if (m_modus == Modus::NurLesen || !info.isWritable())
+            optionen += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(optionen);
+        if (!db.open())
+            return melde(fehlerText(db.lastError()));
+    }
+    // SQLite opens anything lazily; reading the schema proves the file is a database.
+    QSqlQuery q(sql());
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return melde(fehlerText(q.lastError()));
+    QStringList tabellen;
+    while (q.next())
+        tabellen << q.value(0).toString();
+    for (const QString& t : pflichtTabellen)
+        if (!tabellen.contains(t))
+            return melde(QStringLiteral("Die Tabelle \"%1\" fehlt.").arg(t));
+    return true;
+}
+
+void Datenbank::schließen()
+{
+    if (!QSqlDatabase::contains(m_verbindung))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+        if (db.isOpen() && m_tiefe > 0)
+            db.rollback();
+        db.close();
+    }
+    m_tiefe = 0;
+    QSqlDatabase::removeDatabase(m_verbindung);
+}
+
+bool Datenbank::istOffen() const
+{
+    return QSqlDatabase::contains(m_verbindung) && QSqlDatabase::database(m_verbindung, false).isOpen();
+}
+
+QSqlDatabase Datenbank::sql() const
+{
+    return QSqlDatabase::database(m_verbindung, false);
+}
+
+void Datenbank::ausführen(const QString& anweisung, const QVariantList& werte)
+{
+    QSqlQuery q(sql());
+    if (!q.prepare(anweisung))
+        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(q.lastError())));
+    for (const QVariant& w : werte)
+        q.addBindValue(w);
+    if (!q.exec())
+        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(q.lastError())));
+}
+
+void Datenbank::kompaktieren(const std::function<void(int)>& fortschritt)
+{
+    if (!istOffen() || m_modus == Modus::NurLesen || m_tiefe > 0)
+        return;
+    if (fortschritt)
+        fortschritt(0);
+    ausführen(QStringLiteral("VACUUM"));
+    if (fortschritt)
+        fortschritt(100);
+}
+
+void Datenbank::beginne()
+{
+    if (m_tiefe++ == 0) {
+        m_abgebrochen = false;
+        if (!sql().transaction())
+            throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(sql().lastError())));
+    }
+}
+
+void Datenbank::bestätige()
+{
+    if (m_tiefe == 0)
+        return;
+    if (--m_tiefe == 0) {
+        if (m_abgebrochen) {
+            sql().rollback();
+            throw DatenbankFehler(QStringLiteral("Die Änderungen wurden verworfen."));
+        }
+        if (!sql().commit()) {
+            const QString grund = fehlerText(sql().lastError());
+            sql().rollback();
+            throw DatenbankFehler(QStringLiteral("Speichern fehlgeschlagen: %1").arg(grund));
+        }
+    }
+}
+
+void Datenbank::zurückrollen()
+{
+    if (m_tiefe == 0)
+        return;
+    // An inner rollback spoils the whole outer transaction.
+    if (--m_tiefe == 0)
+        sql().rollback();
+    else
+        m_abgebrochen = true;
+}
+
+void Datenbank::alleZurückrollen()
+{
+    for (Datenbank* db : offeneDatenbanken()) {
+        if (db->m_tiefe > 0 && db->istOffen())
+            db->sql().rollback();
+        db->m_tiefe = 0;
+    }
+}
+
+Transaktion::Transaktion(Datenbank& db) : m_db(db)
+{
+    m_db.beginne();
+}
+
+Transaktion::~Transaktion()
+{
+    if (!m_fertig)
+        m_db.zurückrollen();
+}
+
+void Transaktion::bestätigen()
+{
+    m_fertig = true;
+    m_db.bestätige();
+}
+
+QByteArray vorlagenInhalt(const QString& vorlage)
+{
+    initVorlagen();
+    QFile f(QStringLiteral(":/templates/") + vorlage);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool schreibeVorlage(const QString& vorlage, const QString& pfad, QString* fehler)
+{
+    const QByteArray inhalt = vorlagenInhalt(vorlage);
+    if (inhalt.isEmpty()) {
+        if (fehler)
+            *fehler = QStringLiteral("Die Vorlage \"%1\" fehlt im Programm.").arg(vorlage);
+        return false;
+    }
+    QSaveFile datei(pfad);
+    datei.setDirectWriteFallback(true);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size() || !datei.commit()) {
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(pfad, datei.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QVariant>
+#include <QStringList>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// A failed database operation. The message is German and names the cause, so the
+// application-wide handler can show it as it is.
+class DatenbankFehler : public std::runtime_error
+{
+public:
+    explicit DatenbankFehler(const QString& meldung);
+    QString meldung() const;
+};
+
+// One connection to one database file, shared by every cursor of the process that works
+// on that file. Not copyable; closing happens in the destructor.
+class Datenbank
+{
+public:
+    enum class Modus { LesenSchreiben, NurLesen };
+
+    Datenbank(const QString& pfad, Modus modus = Modus::LesenSchreiben);
+    ~Datenbank();
+    Datenbank(const Datenbank&) = delete;
+    Datenbank& operator=(const Datenbank&) = delete;
+
+    // Opens the file and checks that it is a database holding the given tables.
+    // Returns false (with a German reason in fehler) for a missing, damaged or foreign file.
+    bool öffnen(const QStringList& pflichtTabellen, QString* fehler = nullptr);
+    void schließen();
+    bool istOffen() const;
+
+    QString pfad() const { return m_pfad; }
+    QSqlDatabase sql() const;
+
+    // Runs a statement that needs no result; throws DatenbankFehler on failure.
+    void ausführen(const QString& anweisung, const QVariantList& werte = {});
+
+    // Rebuilds the file without free pages. Progress in percent (0..100).
+    void kompaktieren(const std::function<void(int)>& fortschritt = {});
+
+    // Transactions nest: only the outermost one talks to the database.
+    void beginne();
+    void bestätige();
+    void zurückrollen();
+    int transaktionsTiefe() const { return m_tiefe; }
+
+    // Every open database, so the error handler can roll back whatever is pending.
+    static void alleZurückrollen();
+
+private:
+    QString m_pfad;
+    QString m_verbindung;
+    Modus m_modus;
+    int m_tiefe = 0;
+    bool m_abgebrochen = false;
+};
+
+// Scope guard for a transaction: rolls back unless bestätigen() was called, also when an
+// exception leaves the scope.
+class Transaktion
+{
+public:
+    explicit Transaktion(Datenbank& db);
+    ~Transaktion();
+    Transaktion(const Transaktion&) = delete;
+    Transaktion& operator=(const Transaktion&) = delete;
+    void bestätigen();
+
+private:
+    Datenbank& m_db;
+    bool m_fertig = false;
+};
+
+// Writes one of the embedded empty databases ("DATABASE", "HISTORY", ...) byte for byte
+// to a path, replacing a file of that name. Returns false with a German reason.
+bool schreibeVorlage(const QString& vorlage, const QString& pfad, QString* fehler = nullptr);
+QByteArray vorlagenInhalt(const QString& vorlage);

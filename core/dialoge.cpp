@@ -1,0 +1,118 @@
+#include "core/dialoge.h"
+
+#include <QFileDialog>
+#include <QQueue>
+
+#include <functional>
+
+namespace Dialoge {
+namespace {
+bool g_testmodus = false;
+QQueue<QVariant>& antworten()
+{
+    static QQueue<QVariant> q;
+    return q;
+}
+QList<Gezeigt>& protokoll()
+{
+    static QList<Gezeigt> p;
+    return p;
+}
+// In test mode: the queued answer, or an invalid QVariant when none is queued.
+QVariant testAntwort(const QString& art, const QString& titel, const QString& text)
+{
+    protokoll().append({art, titel, text});
+    return antworten().isEmpty() ? QVariant() : antworten().dequeue();
+}
+} // namespace
+
+QMessageBox::StandardButton meldung(QWidget* parent, QMessageBox::Icon icon, const QString& titel, const QString& text,
+                                    QMessageBox::StandardButtons knöpfe, QMessageBox::StandardButton vorgabe)
+{
+    if (g_testmodus) {
+        const QVariant a = testAntwort(QStringLiteral("meldung"), titel, text);
+        if (a.isValid())
+            return QMessageBox::StandardButton(a.toInt());
+        return knöpfe.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : (knöpfe.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Cancel);
+    }
+    QMessageBox box(icon, titel, text, knöpfe, parent);
+    if (vorgabe != QMessageBox::NoButton)
+        box.setDefaultButton(vorgabe);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+bool frage(QWidget* p, const QString& text, const QString& titel, QMessageBox::Icon icon)
+{
+    if (g_testmodus) {
+        const QVariant a = testAntwort(QStringLiteral("frage"), titel, text);
+        return a.isValid() && QMessageBox::StandardButton(a.toInt()) == QMessageBox::Yes;
+    }
+    return meldung(p, icon, titel, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString dateiÖffnen(QWidget* p, const QString& titel, const QString& ordnerOderDatei, const QString& filter)
+{
+    if (g_testmodus)
+        return testAntwort(QStringLiteral("öffnen"), titel, ordnerOderDatei).toString();
+    return QFileDialog::getOpenFileName(p, titel, ordnerOderDatei, filter);
+}
+
+QString dateiSpeichern(QWidget* p, const QString& titel, const QString& vorschlag, const QString& filter,
+                       const QString& endung, bool überschreibenFragen)
+{
+    if (g_testmodus)
+        return testAntwort(QStringLiteral("speichern"), titel, vorschlag).toString();
+    QFileDialog dlg(p, titel, vorschlag, filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(endung.startsWith(QLatin1Char('.')) ? endung.mid(1) : endung);
+    if (!überschreibenFragen)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!vorschlag.isEmpty())
+        dlg.selectFile(vorschlag);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
+}
+
+QVariant auswahl(const QString& art, const std::function<QVariant()>& zeigen)
+{
+    if (g_testmodus)
+        return testAntwort(art, QString(), QString());
+    return zeigen();
+}
+
+void setzeTestmodus(bool an)
+{
+    g_testmodus = an;
+}
+
+bool testmodus()
+{
+    return g_testmodus;
+}
+
+void setzeNächsteAntwort(const QVariant& antwort)
+{
+    antworten().enqueue(antwort);
+}
+
+void verwerfeAntworten()
+{
+    antworten().clear();
+}
+
+int offeneAntworten()
+{
+    return antworten().size();
+}
+
+QList<Gezeigt> gezeigt()
+{
+    return protokoll();
+}
+
+void leereProtokoll()
+{
+    protokoll().clear();
+}
+} // namespace Dialoge

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "cards/zielmatrix.h"
+#include "core/cursor.h"
+#include "core/datenbank.h"
+#include "core/inidatei.h"
+#include "core/stationslink.h"
+#include "core/turnierzustand.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+class QFrame;
+
+// The main window: the button column, the module area, the status bar, and the one open
+// tournament with the state every module window reads.
+class TMainFRM : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMainFRM(QWidget* parent = nullptr);
+    ~TMainFRM() override;
+
+    // --- shared state ---
+    Turnierzustand zustand;
+    ZielMatrix zielMatrix;
+    TKartenAufteilung Karte1, Karte2;
+    QStringList PoolNamen, PoolVereine;
+    QString LokaleIP;
+    int SkinNr = 0;
+
+    IniDatei& ini() { return *m_ini; }
+    QString EinstellungsOrdner() const;
+
+    // The open tournament (nullptr / closed cursors when none is open).
+    Datenbank* DBTurnier() const { return m_db.get(); }
+    Cursor* Turnier() const { return m_turnier; }
+    Cursor* Schütze() const { return m_schütze; }
+    bool turnierOffen() const { return m_db && m_db->istOffen(); }
+
+    // The archer pool "3D-Vendrel.cfg".
+    Datenbank* PoolDB() const { return m_poolDb.get(); }
+    Cursor* Pool() const { return m_pool; }
+
+    StationsLink& station() { return *m_station; }
+    void setzeStationsLink(StationsLink* link); // not owned; nullptr = not connected
+
+    // --- helpers used by the module windows ---
+    void EnableButtons();
+    void OpenLastWindow();
+    bool InternetVerbunden() const;
+    void SchließeAlleModulfenster();
+    void setzeStatus(const QString& text);          // status bar panel 1
+    void setzeNetzwerkStatus(const QString& text);  // status bar panel 0
+    QProgressBar* Fortschritt() const { return m_fortschritt; }
+    void setzeTitel(const QString& text);           // TopPanel caption
+    QLabel* LQVX() const { return m_lqvx; }
+    // Shows a module window (or setup dialog) inside the frame, maximised, and remembers it
+    // by kind; the reference is cleared when the window is destroyed.
+    void zeigeModul(int art, QWidget* fenster);
+    QWidget* modul(int art) const;
+    void InitTurnier();
+    void BerechneSchießKarte(int AnzahlScheiben);
+    ZielKopf zielKopf() const;
+
+    // --- tournament lifecycle ---
+    // Opens a tournament file (the common part of the open dialog and the command line).
+    // Returns false with a German reason when the file is not a tournament.
+    bool öffneTurnierDatei(const QString& pfad, QString* fehler = nullptr);
+    void BT_TurnierOpenClick();
+    bool OpenParamTurnier();
+    void BT_TurnierCloseClick();
+    void BT_TurnierNeuClick();
+    void oeffneModulKnopf(int tag); // handlers of the module buttons
+
+    QPushButton* knopf(const QString& objectName) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void baueOberfläche();
+    void TurnierAfterOpen();
+    void SchützeBeforeClose();
+    void SchützeAfterPost();
+    void ladePool();
+    void schließeTurnierDatenbank();
+    void setzeKnöpfeGeschlossen();
+    void setzeKnöpfeOffen();
+
+    std::unique_ptr<IniDatei> m_ini;
+    std::unique_ptr<Datenbank> m_db;
+    Cursor* m_turnier = nullptr;
+    Cursor* m_schütze = nullptr;
+    std::unique_ptr<Datenbank> m_poolDb;
+    Cursor* m_pool = nullptr;
+    NichtVerbunden m_keineStation;
+    StationsLink* m_station = &m_keineStation;
+
+    QMdiArea* m_mdi = nullptr;
+    QFrame* m_panel1 = nullptr;
+    QLabel* m_topPanel = nullptr;
+    QLabel* m_lqvx = nullptr;
+    QLabel* m_status0 = nullptr;
+    QLabel* m_status1 = nullptr;
+    QProgressBar* m_fortschritt = nullptr;
+    std::map<int, QPointer<QWidget>> m_module;
+};

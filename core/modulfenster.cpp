@@ -1,0 +1,27 @@
+#include "core/modulfenster.h"
+
+namespace Modulfenster {
+namespace {
+std::map<int, Fabrik>& fabriken()
+{
+    static std::map<int, Fabrik> f;
+    return f;
+}
+} // namespace
+
+void registriere(int art, Fabrik fabrik)
+{
+    fabriken()[art] = std::move(fabrik);
+}
+
+bool hat(int art)
+{
+    return fabriken().count(art) > 0;
+}
+
+QWidget* erzeuge(int art, TMainFRM& main)
+{
+    const auto it = fabriken().find(art);
+    return it == fabriken().end() ? nullptr : it->second(main);
+}
+} // namespace Modulfenster

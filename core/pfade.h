@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its files on this system.
+namespace Pfade {
+// Settings folder "<config>/3D-Vendrel/" with trailing slash (EinstellungsOrdner).
+QString einstellungsOrdner();
+// "<config>/3D-Vendrel/Einstellungen.ini" (IniDatei).
+QString iniDatei();
+// Archer pool "<config>/3D-Vendrel/3D-Vendrel.cfg".
+QString poolDatei();
+// The program's folder + "/Skins/" (SkinOrdner).
+QString skinOrdner();
+// The temporary folder, with trailing slash.
+QString tempOrdner();
+} // namespace Pfade

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the program and the tests need: runs
+# 'apt-get update' once and installs only what is missing.
+set -euo pipefail
+
+pakete=(
+  g++ cmake ninja-build sqlite3
+  qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+  qt6-speech-dev qt6-declarative-dev libxkbcommon-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  libzint-dev libquazip1-qt6-dev libssl-dev openssl
+  poppler-utils zbar-tools xvfb xauth
+  clang-14 libclang-rt-14-dev
+  fonts-dejavu-core
+)
+if [ "${1:-}" = "--nur-laufzeit" ]; then
+  pakete=(g++ cmake ninja-build sqlite3 qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+    qt6-speech-dev qt6-declarative-dev libxkbcommon-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+    libzint-dev libquazip1-qt6-dev libssl-dev fonts-dejavu-core)
+fi
+
+fehlend=()
+for p in "${pakete[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
+done
+[ ${#fehlend[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installiere: ${fehlend[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${fehlend[@]}"

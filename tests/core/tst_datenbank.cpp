@@ -1,0 +1,246 @@
+#include "core/cursor.h"
+#include "core/datenbank.h"
+#include "core/inidatei.h"
+#include "core/listenfeld.h"
+#include "tests/support/testdaten.h"
+#include "tests/support/testumgebung.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+class TestDatenbank : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void vorlageWirdByteGenauGeschrieben()
+    {
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("vorlage")) + QStringLiteral("/neu.tm4");
+        QVERIFY(schreibeVorlage(QStringLiteral("DATABASE"), pfad));
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), vorlagenInhalt(QStringLiteral("DATABASE")));
+        QVERIFY(f.permissions() & QFileDevice::WriteOwner);
+
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Turnier"), QStringLiteral("Schütze"), QStringLiteral("Punkte")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.öffnen();
+        QCOMPARE(s.anzahl(), 0);
+        const QStringList erwartet = {QStringLiteral("ByName"), QStringLiteral("ByWertung"), QStringLiteral("ByBogen"), QStringLiteral("ByKlasse"),
+                                      QStringLiteral("ByVerein"), QStringLiteral("ByGruppe"), QStringLiteral("ByAnwTage"), QStringLiteral("ByID"),
+                                      QStringLiteral("BySchoner"), QStringLiteral("ByNeue"), QStringLiteral("ByParcoursGruppe"),
+                                      QStringLiteral("ByÜbersicht")};
+        QStringList namen = s.indexNamen();
+        namen.sort();
+        QStringList sortiert = erwartet;
+        sortiert.sort();
+        QCOMPARE(namen, sortiert);
+    }
+
+    void fremdeOderKaputteDateiWirdAbgelehnt_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::newRow("text") << QByteArray("kein Turnier\n");
+        QTest::newRow("leer") << QByteArray();
+        QTest::newRow("abgeschnitten") << vorlagenInhalt(QStringLiteral("DATABASE")).left(1500);
+        QTest::newRow("pool statt turnier") << vorlagenInhalt(QStringLiteral("HISTORY"));
+    }
+    void fremdeOderKaputteDateiWirdAbgelehnt()
+    {
+        QFETCH(QByteArray, inhalt);
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("kaputt")) + QStringLiteral("/x.tm4");
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        f.close();
+        Datenbank db(pfad);
+        QString fehler;
+        QVERIFY(!db.öffnen({QStringLiteral("Turnier"), QStringLiteral("Schütze")}, &fehler));
+        QVERIFY(!fehler.isEmpty());
+        QVERIFY(!db.istOffen());
+        QFile nachher(pfad);
+        QVERIFY(nachher.open(QIODevice::ReadOnly));
+        QCOMPARE(nachher.readAll(), inhalt);
+    }
+
+    void indexSortiertDeutschOhneGrossKlein()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("sort")) + QStringLiteral("/s.tm4"));
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        QVERIFY(s.setzeIndex(QStringLiteral("byName"))); // case-insensitive before opening
+        s.öffnen();
+        for (const char* n : {"Zander", "Ärger", "adam", "Baum", "Otto", "Özil"}) {
+            s.anhängen();
+            s.setze(QStringLiteral("Name"), QString::fromUtf8(n));
+            s.speichern();
+        }
+        s.aktualisieren();
+        QStringList namen;
+        for (s.erster(); !s.eof(); s.nächster())
+            namen << s.text(QStringLiteral("Name"));
+        QCOMPARE(namen, QStringList({"adam", "Ärger", "Baum", "Otto", "Özil", "Zander"}));
+        QVERIFY(!s.setzeIndex(QStringLiteral("ByNichts")));
+        QCOMPARE(s.index(), QStringLiteral("ByName"));
+        QVERIFY(s.findeNächsten(QStringLiteral("o")));
+        QCOMPARE(s.text(QStringLiteral("Name")), QStringLiteral("Otto"));
+    }
+
+    void filterBindetWerteUndKuerztTexte()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("filter")) + QStringLiteral("/f.tm4"), {}, 3);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.öffnen();
+        const QString böse = QStringLiteral("O'Brien\"; DROP TABLE \"Schütze\"; -- 100% _x ¹") + QString(300, QLatin1Char('x'));
+        s.anhängen();
+        s.setze(QStringLiteral("Name"), böse);
+        s.setze(QStringLiteral("Klasse"), böse);
+        s.speichern();
+        QCOMPARE(s.text(QStringLiteral("Name")), böse.left(100));
+        QCOMPARE(s.text(QStringLiteral("Klasse")), böse.left(50));
+        s.setzeFilter(QStringLiteral("\"Name\" = ?"), {böse.left(100)});
+        s.setzeGefiltert(true);
+        QCOMPARE(s.anzahl(), 1);
+        s.setzeFilter(QStringLiteral("\"Name\" LIKE ?"), {QStringLiteral("%")});
+        s.setzeGefiltert(false);
+        QCOMPARE(s.anzahl(), 4);
+    }
+
+    void leereUndNullGruppeLesenSichGleich()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("null")) + QStringLiteral("/n.tm4"), {}, 1);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.öffnen();
+        s.bearbeiten();
+        s.setze(QStringLiteral("Gruppe"), QVariant());
+        s.speichern();
+        QVERIFY(s.istNull(QStringLiteral("Gruppe")));
+        QCOMPARE(s.zahl(QStringLiteral("Gruppe")), 0);
+        QCOMPARE(s.wahr(QStringLiteral("Gedruckt1")), false);
+
+        Cursor zu(db, QStringLiteral("Schütze"));
+        QCOMPARE(zu.anzahl(), 0); // a closed cursor counts nothing and reads empty
+        QVERIFY(zu.text(QStringLiteral("Name")).isEmpty());
+    }
+
+    void bearbeitenAufLeererTabelleLegtZeileAn()
+    {
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("kopf")) + QStringLiteral("/k.tm4");
+        QVERIFY(schreibeVorlage(QStringLiteral("DATABASE"), pfad));
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Turnier")}));
+        Cursor t(db, QStringLiteral("Turnier"));
+        t.öffnen();
+        for (int i = 0; i < 2; ++i) {
+            t.bearbeiten();
+            t.setze(QStringLiteral("Name"), QStringLiteral("Runde %1").arg(i));
+            t.speichern();
+        }
+        t.aktualisieren();
+        QCOMPARE(t.anzahl(), 1);
+        QCOMPARE(t.text(QStringLiteral("Name")), QStringLiteral("Runde 1"));
+    }
+
+    void reaktionenUndAussetzen()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("reakt")) + QStringLiteral("/r.tm4"), {}, 2);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        int gespeichert = 0;
+        s.reaktionen.nachSpeichern = [&](Cursor&) { ++gespeichert; };
+        s.öffnen();
+        try {
+            ReaktionenAussetzen still(s);
+            s.bearbeiten();
+            s.setze(QStringLiteral("Punkte1"), 5);
+            s.speichern();
+            throw DatenbankFehler(QStringLiteral("Abbruch"));
+        } catch (const DatenbankFehler&) {
+        }
+        QCOMPARE(gespeichert, 0);
+        s.bearbeiten();
+        s.speichern();
+        QCOMPARE(gespeichert, 1);
+    }
+
+    void transaktionRolltBeiAusnahmeZurueck()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("tx")) + QStringLiteral("/t.tm4"), {}, 3);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.öffnen();
+        try {
+            Transaktion tx(db);
+            for (s.erster(); !s.eof(); s.nächster()) {
+                s.bearbeiten();
+                s.setze(QStringLiteral("Punkte1"), 99);
+                s.speichern();
+            }
+            throw DatenbankFehler(QStringLiteral("mittendrin"));
+        } catch (const DatenbankFehler&) {
+        }
+        s.aktualisieren();
+        for (s.erster(); !s.eof(); s.nächster())
+            QVERIFY(s.istNull(QStringLiteral("Punkte1")));
+    }
+
+    void listenfeld_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("liste");
+        QTest::newRow("crlf") << QStringLiteral("A\r\nB\r\n") << QStringList{"A", "B"};
+        QTest::newRow("lf und cr") << QStringLiteral("A\nB\rC") << QStringList{"A", "B", "C"};
+        QTest::newRow("leer") << QString() << QStringList{};
+        QTest::newRow("leerer eintrag") << QStringLiteral("A\r\n\r\nB\r\n") << QStringList{"A", "", "B"};
+    }
+    void listenfeld()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, liste);
+        QCOMPARE(textZuListe(text), liste);
+        QCOMPARE(textZuListe(listeZuText(liste)), liste);
+    }
+
+    void iniBehaeltReihenfolgeUndVorgaben()
+    {
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("ini")) + QStringLiteral("/Einstellungen.ini");
+        {
+            IniDatei ini(pfad);
+            QCOMPARE(ini.leseZahl(QStringLiteral("Programm"), QStringLiteral("Width"), 1000), 1000);
+            ini.schreibeText(QStringLiteral("Klassen"), QStringLiteral("Klasse2"), QStringLiteral("B"));
+            ini.schreibeText(QStringLiteral("Klassen"), QStringLiteral("Klasse1"), QStringLiteral("Ä"));
+            ini.schreibeWahr(QStringLiteral("Programm"), QStringLiteral("QVX"), true);
+        }
+        IniDatei ini(pfad);
+        QCOMPARE(ini.schlüssel(QStringLiteral("klassen")), QStringList({"Klasse2", "Klasse1"}));
+        QCOMPARE(ini.leseText(QStringLiteral("Klassen"), QStringLiteral("KLASSE1")), QStringLiteral("Ä"));
+        QCOMPARE(ini.leseWahr(QStringLiteral("Programm"), QStringLiteral("QVX")), true);
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("QVX=1"));
+    }
+
+    void kompaktierenMeldetFortschritt()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("kompakt")) + QStringLiteral("/k.tm4"), {}, 200);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        db.ausführen(QStringLiteral("DELETE FROM \"Schütze\""));
+        const qint64 vorher = QFileInfo(pfad).size();
+        QList<int> schritte;
+        db.kompaktieren([&](int p) { schritte << p; });
+        QCOMPARE(schritte.first(), 0);
+        QCOMPARE(schritte.last(), 100);
+        QVERIFY(QFileInfo(pfad).size() < vorher);
+    }
+};
+
+VENDREL_TEST_MAIN(TestDatenbank)
+#include "tst_datenbank.moc"

@@ -1,0 +1,59 @@
+#include "tests/support/testumgebung.h"
+
+#include "core/dialoge.h"
+
+#include <QDir>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace Testumgebung {
+namespace {
+QString& wurzel()
+{
+    static QString w;
+    return w;
+}
+} // namespace
+
+void einrichten()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vendrel-test-XXXXXX"));
+    wurzel() = dir.path();
+    const QByteArray home = QFile::encodeName(dir.path() + QStringLiteral("/home"));
+    const QByteArray config = home + "/.config";
+    const QByteArray tmp = QFile::encodeName(dir.path() + QStringLiteral("/tmp"));
+    QDir().mkpath(QString::fromLocal8Bit(config));
+    QDir().mkpath(QString::fromLocal8Bit(tmp));
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("TMPDIR", tmp);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Dialoge::setzeTestmodus(true);
+}
+
+QString ordner()
+{
+    return wurzel();
+}
+
+QString neuerOrdner(const QString& name)
+{
+    const QString pfad = wurzel() + QLatin1Char('/') + name;
+    QDir(pfad).removeRecursively();
+    QDir().mkpath(pfad);
+    return pfad;
+}
+
+QString bildschirmfoto(QWidget* fenster, const QString& name)
+{
+    QString ziel = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (ziel.isEmpty())
+        ziel = wurzel() + QStringLiteral("/screenshots");
+    QDir().mkpath(ziel);
+    const QString pfad = ziel + QLatin1Char('/') + name + QStringLiteral(".png");
+    fenster->grab().save(pfad);
+    return pfad;
+}
+} // namespace Testumgebung
