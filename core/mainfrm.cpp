@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QNetworkInterface>
 #include <QProgressBar>
@@ -43,6 +45,7 @@ TMainFRM::TMainFRM(QWidget* parent) : QMainWindow(parent)
     QDir().mkpath(Pfade::einstellungsOrdner());
     m_ini = std::make_unique<IniDatei>(Pfade::iniDatei());
     baueOberfläche();
+    baueMenüs();
     ladePool();
 }
 
@@ -134,6 +137,53 @@ void TMainFRM::baueOberfläche()
     statusBar()->addWidget(m_status0);
     statusBar()->addWidget(m_status1);
     statusBar()->addWidget(m_fortschritt, 1);
+}
+
+QAction* TMainFRM::neueAktion(QMenu* menü, const QString& name, const QString& text, bool aktiv, bool sichtbar)
+{
+    auto* a = menü->addAction(text);
+    a->setObjectName(name);
+    a->setEnabled(aktiv);
+    a->setVisible(sichtbar);
+    return a;
+}
+
+void TMainFRM::baueMenüs()
+{
+    QMenuBar* leiste = menuBar();
+    QMenu* skin = leiste->addMenu(QStringLiteral("Skin"));
+    skin->setObjectName(QStringLiteral("SkinMen"));
+    QMenu* netz = leiste->addMenu(QStringLiteral("Netzwerk"));
+    netz->setObjectName(QStringLiteral("Netzwerk"));
+    neueAktion(netz, QStringLiteral("Netzwerk1"), QStringLiteral("Neu Starten"), false);
+    neueAktion(netz, QStringLiteral("Stoppen1"), QStringLiteral("Stoppen"), false);
+    QMenu* info = leiste->addMenu(QStringLiteral("Info"));
+    info->setObjectName(QStringLiteral("InfoMenu"));
+    neueAktion(info, QStringLiteral("N1"), QStringLiteral("über 3D-Vendrel"));
+    info->addSeparator();
+    neueAktion(info, QStringLiteral("SerchUpdate"), QStringLiteral("Nach Updates suchen..."), false);
+    neueAktion(info, QStringLiteral("N6"), QStringLiteral("Änderungen in Version"), true, false);
+    QMenu* datei = leiste->addMenu(QStringLiteral("Datei"));
+    datei->setObjectName(QStringLiteral("DateiMen"));
+    neueAktion(datei, QStringLiteral("ImportDaten"), QStringLiteral("Daten importieren"), false);
+    datei->addSeparator();
+    neueAktion(datei, QStringLiteral("HistoryEdit"), QStringLiteral("History bearbeiten"));
+    datei->addSeparator();
+    neueAktion(datei, QStringLiteral("AlleAnwesend"), QStringLiteral("Alle Schützen Anwesend"), false);
+    QAction* n4 = datei->addSeparator();
+    n4->setObjectName(QStringLiteral("N4"));
+    n4->setVisible(false);
+    QMenu* qvx = datei->addMenu(QStringLiteral("QVX-Daten Importieren"));
+    qvx->setObjectName(QStringLiteral("QVX_ImportMenu"));
+    qvx->menuAction()->setObjectName(QStringLiteral("QVX_Import"));
+    qvx->menuAction()->setVisible(false);
+    neueAktion(qvx, QStringLiteral("Frühling"), QStringLiteral("Frühlingsturnier"));
+    neueAktion(qvx, QStringLiteral("Herbst"), QStringLiteral("Herbstturnier"));
+}
+
+QAction* TMainFRM::aktion(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
 }
 
 void TMainFRM::ladePool()

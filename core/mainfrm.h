@@ -85,12 +85,17 @@ public:
     void oeffneModulKnopf(int tag); // handlers of the module buttons
 
     QPushButton* knopf(const QString& objectName) const;
+    // Menu entries by their names ("ImportDaten", "HistoryEdit", "AlleAnwesend", "QVX_Import",
+    // "Frühling", "Herbst", "N1", "SerchUpdate", "N6", "Netzwerk1", "Stoppen1", ...).
+    QAction* aktion(const QString& objectName) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void baueOberfläche();
+    void baueMenüs();
+    QAction* neueAktion(QMenu* menü, const QString& name, const QString& text, bool aktiv = true, bool sichtbar = true);
     void TurnierAfterOpen();
     void SchützeBeforeClose();
     void SchützeAfterPost();

@@ -1,0 +1,17 @@
+#include "results/wertung.h"
+
+#include "core/cursor.h"
+
+double berechneWertung(qint64 punkteGes, qint64 kill, qint64 körper)
+{
+    if (punkteGes == 0)
+        return 0.0;
+    return double(punkteGes) + double(kill) / 100.0 + double(körper) / 10000.0;
+}
+
+void wendeWertungAn(Cursor& s)
+{
+    const qint64 gesamt = s.zahl(QStringLiteral("Punkte1")) + s.zahl(QStringLiteral("Punkte2"));
+    s.setze(QStringLiteral("PunkteGes"), gesamt == 0 ? QVariant() : QVariant(gesamt));
+    s.setze(QStringLiteral("Wertung"), berechneWertung(gesamt, s.zahl(QStringLiteral("Kill")), s.zahl(QStringLiteral("Körper"))));
+}

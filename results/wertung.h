@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+class Cursor;
+
+// Rating used for ranking: points, then kill hits, then body hits as decimals.
+// 0 without points.
+double berechneWertung(qint64 punkteGes, qint64 kill, qint64 körper);
+
+// Applied before every post of an archer row from the results and evaluation windows:
+// PunkteGes = Punkte1 + Punkte2 (empty counts as 0), stored empty when 0, and Wertung.
+void wendeWertungAn(Cursor& schütze);
