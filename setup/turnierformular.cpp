@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -456,6 +457,16 @@ void TTurnierFormular::ZielListeDragDrop(QListWidget* quelle, QListWidget* ziel,
     ziel->setCurrentRow(platz);
 }
 
+bool TTurnierFormular::event(QEvent* e)
+{
+    // The setup dialogs are left through their own buttons only: the frame they get in
+    // the main window shows no close, minimise or maximise icons.
+    if (e->type() == QEvent::ParentChange)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    return QWidget::event(e);
+}
+
 bool TTurnierFormular::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_turnierName && e->type() == QEvent::KeyPress) {
@@ -476,10 +487,10 @@ bool TTurnierFormular::eventFilter(QObject* o, QEvent* e)
                     return true;
                 }
             }
-            if (m_art == Art::NeuesTurnier && e->type() == QEvent::FocusIn)
-                m_standardKnopf = nullptr;
-            else if (m_art == Art::NeuesTurnier && e->type() == QEvent::FocusOut)
-                m_standardKnopf = BT_Speichern;
+            if (m_art == Art::NeuesTurnier && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+                m_standardKnopf = e->type() == QEvent::FocusIn ? nullptr : BT_Speichern;
+                BT_Speichern->setDefault(m_standardKnopf != nullptr);
+            }
         }
         if (o == g->liste && g->parcours > 0 && m_art == Art::Einstellungen && e->type() == QEvent::KeyRelease &&
             static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
@@ -518,6 +529,12 @@ void TTurnierFormular::schließeFenster()
         sub->close();
     else
         close();
+}
+
+void TTurnierFormular::setzeHauptfensterTitel(const QString& titel)
+{
+    m_main.setWindowTitle(titel);
+    QTimer::singleShot(0, &m_main, [m = &m_main, titel] { m->setWindowTitle(titel); });
 }
 
 void TTurnierFormular::closeEvent(QCloseEvent* e)

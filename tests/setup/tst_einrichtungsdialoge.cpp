@@ -41,8 +41,7 @@ public:
     void neuStarten() override { ++neustarts; }
 };
 
-template <typename T = QWidget>
-T* kind(QWidget* w, const QString& name)
+template <typename T = QWidget> T* kind(QWidget* w, const QString& name)
 {
     T* k = w ? w->findChild<T*>(name) : nullptr;
     if (!k)
@@ -168,6 +167,7 @@ private Q_SLOTS:
         QCOMPARE(kind<QGroupBox>(d, QStringLiteral("ZieleBox2"))->title(), QStringLiteral("  Ziele (0/28)  "));
         QVERIFY(!kind<QCheckBox>(d, QStringLiteral("Vorgabe"))->isChecked());
         QCOMPARE(QApplication::focusWidget(), name);
+        Testumgebung::bildschirmfoto(&m, QStringLiteral("neues_turnier_ein_parcours"));
 
         // Name: the key filter, the enabling of "Speichern" and the 50-character limit.
         auto* speichern = kind<QPushButton>(d, QStringLiteral("BT_Speichern"));
@@ -199,8 +199,6 @@ private Q_SLOTS:
         QCOMPARE(kind<QLineEdit>(d, QStringLiteral("BogenName"))->maxLength(), 20);
         QCOMPARE(kind<QLabel>(d, QStringLiteral("Label1"))->buddy(), name);
         QCOMPARE(name->accessibleName(), QStringLiteral("Turniername:"));
-
-        Testumgebung::bildschirmfoto(&m, QStringLiteral("neues_turnier_ein_parcours"));
     }
 
     void vorgabenBeiJedemOeffnen()
@@ -470,7 +468,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(Pfade::iniDatei())); // "Als Vorgabe speichern" was not checked
         QVERIFY(m.turnierOffen());
         QCOMPARE(m.zustand.TurnierDatei, pfad);
-        QCOMPARE(m.windowTitle(), QStringLiteral("3D-Vendel - Herbstcup"));
+        QTRY_COMPARE(m.windowTitle(), QStringLiteral("3D-Vendel - Herbstcup"));
         QCOMPARE(m.knopf(QStringLiteral("BT_TurnierNeu"))->text(), QStringLiteral("Turniereinstellungen"));
         QVERIFY(m.knopf(QStringLiteral("BT_TurnierNeu"))->isEnabled());
         for (const char* n : {"BT_TurnierClose", "BT_Anmeldung", "BT_SchiessKarten", "BT_TurnierOpen"})
@@ -686,7 +684,7 @@ private Q_SLOTS:
         kind<QPushButton>(d, QStringLiteral("BT_Abbrechen"))->click();
         QTRY_VERIFY(!m.findChild<TEinstellungenFRM*>());
         QCOMPARE(textZuListe(m.Turnier()->text(QStringLiteral("Ziele2"))).size(), 14);
-        QCOMPARE(m.windowTitle(), QStringLiteral("3D-Vendel - Testturnier"));
+        QTRY_COMPARE(m.windowTitle(), QStringLiteral("3D-Vendel - Testturnier"));
         QVERIFY(m.knopf(QStringLiteral("BT_TurnierNeu"))->isEnabled());
         QVERIFY(m.aktion(QStringLiteral("Stoppen1"))->isEnabled());
         QVERIFY(m_station.timer); // not connected: discovery goes on
@@ -803,10 +801,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("vorgabe");
         QTest::addColumn<bool>("qvxVorher");
         QTest::addColumn<int>("erwartet"); // 1 on, 0 off, -1 no switch: saved as input
-        QTest::newRow("an, klein geschrieben") << "klm = wahr" << " Klm = wahr " << true << false << 1;
-        QTest::newRow("aus") << "KLM = NICHT" << "klm = nicht" << true << true << 0;
-        QTest::newRow("ohne vorgabe") << "klm = wahr" << "klm = wahr" << false << false << -1;
-        QTest::newRow("nur der name") << "KLM = WAHR" << "SV Test" << true << false << -1;
+        QTest::newRow("an, klein geschrieben") << "klm = wahr"
+                                               << " Klm = wahr " << true << false << 1;
+        QTest::newRow("aus") << "KLM = NICHT"
+                             << "klm = nicht" << true << true << 0;
+        QTest::newRow("ohne vorgabe") << "klm = wahr"
+                                      << "klm = wahr" << false << false << -1;
+        QTest::newRow("nur der name") << "KLM = WAHR"
+                                      << "SV Test" << true << false << -1;
     }
     void klubmodusSchalter()
     {
