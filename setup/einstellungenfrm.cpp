@@ -119,15 +119,6 @@ void TEinstellungenFRM::BT_SpeichernClick()
         Parcours->setItemIndex(0);
     Turnierkopf kopf = kopfAusFeldern();
     Turnierzustand& z = m_main.zustand;
-    if (kopf.parcours == 2) {
-        z.ParcoursName1 = kopf.nameP1;
-        z.ParcoursName2 = kopf.nameP2;
-    } else {
-        // One course: the names stay in the file for a later change back to two.
-        z.ParcoursName1.clear();
-        z.ParcoursName2.clear();
-    }
-    z.ZieleGesamt = kopf.zieleGes();
     kopf.qvx = z.QVXModus;
     const bool umgestellt = kopf.dauer != m_alteDauer || kopf.parcours != m_alterParcours;
     if (umgestellt)
@@ -153,9 +144,20 @@ void TEinstellungenFRM::BT_SpeichernClick()
         t->aktualisieren();
         if (m_main.Schütze()->istOffen())
             m_main.Schütze()->aktualisieren();
+        m_main.InitTurnier(); // the matrix was built from the header that was rolled back
         Dialoge::fehler(this, QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\n") + e.meldung());
         return;
     }
+    // The shared state follows the file only once the file has changed.
+    if (kopf.parcours == 2) {
+        z.ParcoursName1 = kopf.nameP1;
+        z.ParcoursName2 = kopf.nameP2;
+    } else {
+        // One course: the names stay in the file for a later change back to two.
+        z.ParcoursName1.clear();
+        z.ParcoursName2.clear();
+    }
+    z.ZieleGesamt = kopf.zieleGes();
     z.ZieleUngerade = z.ZieleGesamt % 2 == 1;
     m_main.BerechneSchießKarte(z.ZieleGesamt);
     // Restarted after the groups were cleared, so the station gets the list as it now is.

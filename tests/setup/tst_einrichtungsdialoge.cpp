@@ -729,6 +729,45 @@ private Q_SLOTS:
         QCOMPARE(geleert, 4); // archers 13, 14, 27, 28 of the round robin
     }
 
+    void fehlerBeimSpeichernLaesstAllesAlt()
+    {
+        // The header and the removal of groups form one transaction: when updating the
+        // archers fails, the header stays as it was and the dialog stays open.
+        TMainFRM& m = haupt();
+        Testdaten::Turnier kopf;
+        kopf.zieleP1 = 14;
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("e7")) + QStringLiteral("/e.tm4"), kopf, 30);
+        const auto sperre = [&](bool an) {
+            Datenbank db(pfad);
+            QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+            db.ausführen(
+                an ? QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON \"Schütze\" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")
+                   : QStringLiteral("DROP TRIGGER sperre"));
+        };
+        sperre(true);
+        TEinstellungenFRM* d = einstellungen(pfad);
+        QVERIFY(d);
+        kind<TUpDown>(d, QStringLiteral("AnzahlZiele"))->setPosition(12);
+        kind<QPushButton>(d, QStringLiteral("BT_Speichern"))->click();
+        QVERIFY(gezeigterText(QStringLiteral("meldung")).startsWith(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")));
+        QCOMPARE(m.findChild<TEinstellungenFRM*>(), d);
+        QCOMPARE(m.Turnier()->zahl(QStringLiteral("ZieleP1")), 14);
+        QCOMPARE(textZuListe(m.Turnier()->text(QStringLiteral("Ziele1"))).size(), 14);
+        QCOMPARE(m.zustand.ZieleGesamt, 14);
+        QCOMPARE(m.zielMatrix.größe(), 15); // rebuilt from the header as it is again
+        {
+            Datenbank db(pfad);
+            QVERIFY(db.öffnen({QStringLiteral("Turnier")}));
+            Cursor t(db, QStringLiteral("Turnier"));
+            t.öffnen();
+            QCOMPARE(t.zahl(QStringLiteral("ZieleP1")), 14);
+            QCOMPARE(t.zahl(QStringLiteral("ZieleGes")), 14);
+        }
+        sperre(false);
+        kind<QPushButton>(d, QStringLiteral("BT_Abbrechen"))->click();
+        QTRY_VERIFY(!m.findChild<TEinstellungenFRM*>());
+    }
+
     void tageOderParcoursAendernLoeschtQvxUndImport_data()
     {
         QTest::addColumn<int>("tage");     // item chosen in "Turnierdauer"
