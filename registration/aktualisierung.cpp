@@ -5,6 +5,7 @@
 #include "core/pfade.h"
 #include "registration/uberfrm.h"
 #include "registration/updatepaket.h"
+#include "registration/vereinsdownload.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <climits>
 
@@ -167,4 +169,15 @@ void Aktualisierung::N6Click()
 void Aktualisierung::N1Click()
 {
     Dialoge::auswahl(QStringLiteral("Über"), [this] { return QVariant(m_über->exec()); });
+}
+
+void installiereAktualisierung(TMainFRM& main)
+{
+    auto* aktualisierung = new Aktualisierung(main);
+    new Vereinsdownload(main, *aktualisierung);
+    QTimer::singleShot(0, aktualisierung, [aktualisierung, &main] {
+        QAction* serch = main.aktion(QStringLiteral("SerchUpdate"));
+        if (aktualisierung->internetVerbunden() && serch && serch->isEnabled())
+            aktualisierung->CheckForUpdates(true);
+    });
 }

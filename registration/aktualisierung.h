@@ -55,3 +55,7 @@ private:
     HttpClient m_http;
     TÜberFRM* m_über;
 };
+
+// Builds the update check, the About box and the club-mode download into the main window;
+// the check runs once after the window is shown when the internet is reachable.
+void installiereAktualisierung(TMainFRM& main);
