@@ -77,8 +77,8 @@ private Q_SLOTS:
 
     void anmeldungenSortiertUndOhneDoppelte()
     {
-        // Already registered in swapped order: skipped. The pool knows "Zorn Anna" under its
-        // swapped form only: the registration takes the pool's spelling.
+        // "Max Huber" is registered in swapped order: skipped. The pool match is exact, so
+        // "zorn Anna" (lower case) is not "Anna Zorn" and keeps its own spelling.
         Cursor& s = *main->Schütze();
         s.anhängen();
         s.setze(QStringLiteral("Name"), QStringLiteral("Huber Max"));
