@@ -25,7 +25,9 @@ Liste zerlege(const QByteArray& utf8)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     QStringList zeilen = text.split(umbruch, Qt::SkipEmptyParts);
-    QCollator sortierung; // the user's locale
+    // The user's locale; without one (the "C" locale) German, the language of the program.
+    const QLocale system = QLocale::system();
+    QCollator sortierung(system.language() == QLocale::C ? QLocale(QLocale::German, QLocale::Germany) : system);
     sortierung.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(zeilen.begin(), zeilen.end(), [&](const QString& a, const QString& b) { return sortierung.compare(a, b) < 0; });
     Liste liste;

@@ -1,5 +1,6 @@
 #include "core/dialoge.h"
 #include "core/mainfrm.h"
+#include "core/pfade.h"
 #include "httpsserver.h"
 #include "registration/aktualisierung.h"
 #include "registration/vereinsdownload.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
     {
         Dialoge::leereProtokoll();
         server = std::make_unique<HttpsServer>();
+        QFile::remove(Pfade::poolDatei()); // a fresh pool for every case
         main = std::make_unique<TMainFRM>();
         main->ini().schreibeText(QStringLiteral("Server"), QStringLiteral("Anmeldung"), server->basis());
         main->ini().schreibeText(QStringLiteral("Server"), QStringLiteral("Zertifikat"), HttpsServer::caDatei());
