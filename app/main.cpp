@@ -2,6 +2,8 @@
 #include "core/einzelinstanz.h"
 #include "core/mainfrm.h"
 #include "core/splashfrm.h"
+#include "registration/aktualisierung.h"
+#include "setup/installation.h"
 
 int main(int argc, char* argv[])
 {
@@ -20,7 +22,8 @@ int main(int argc, char* argv[])
     TMainFRM main;
 
     // Subsystems: each registers its windows and connects its menu entries.
-
+    installiereEinrichtung(main);
+    installiereAktualisierung(main);
     main.show();
     return app.exec();
 }
