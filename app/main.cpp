@@ -1,3 +1,4 @@
+#include "cards/installation.h"
 #include "core/mainfrm.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VendrelV4"));
     TMainFRM main;
+    installiereSchiesskarten(main);
     main.show();
     return app.exec();
 }
