@@ -1,3 +1,4 @@
+#include "cards/installation.h"
 #include "core/anwendung.h"
 #include "core/einzelinstanz.h"
 #include "core/mainfrm.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     // Subsystems: each registers its windows and connects its menu entries.
     installiereEinrichtung(main);
     installiereAktualisierung(main);
+    installiereSchiesskarten(main);
     main.show();
     return app.exec();
 }
