@@ -10,6 +10,7 @@
 #include "evaluation/korrekturdelegate.h"
 #include "evaluation/platzierung.h"
 #include "evaluation/schuetzenmodell.h"
+#include "results/rechnerfrm.h"
 #include "results/wertung.h"
 
 #include <QAction>
@@ -39,12 +40,6 @@ namespace {
 const QString kAbschnitt = QStringLiteral("Auswertung");
 const QString kPdf = QStringLiteral("PDF-Datei");
 
-Punkterechner& rechnerHaken()
-{
-    static Punkterechner r;
-    return r;
-}
-
 struct Breite
 {
     int spalte;
@@ -67,11 +62,6 @@ QLabel* überschrift(const QString& text, QWidget* parent)
     return l;
 }
 } // namespace
-
-void TAuswertungFRM::setzePunkterechner(Punkterechner rechner)
-{
-    rechnerHaken() = std::move(rechner);
-}
 
 TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m_main(main)
 {
@@ -577,15 +567,15 @@ void TAuswertungFRM::zurZeilenwahl()
 void TAuswertungFRM::RechnerClick()
 {
     const int spalte = m_grid->currentIndex().column();
-    if (!rechnerHaken() || m_schütze->istLeer())
+    if (m_schütze->istLeer())
         return;
-    const std::optional<Rechnerwerte> w = rechnerHaken()(this);
-    if (!w)
+    const Rechnerwerte w = TRechnerFRM::rechne(this, m_main.zustand.QVXModus);
+    if (w.abgebrochen())
         return;
     m_schütze->bearbeiten();
-    m_schütze->setze(spalte == SchuetzenModell::Tag1 ? QStringLiteral("Punkte1") : QStringLiteral("Punkte2"), w->punkte);
-    m_schütze->setze(QStringLiteral("Kill"), w->kill);
-    m_schütze->setze(QStringLiteral("Körper"), w->körper);
+    m_schütze->setze(spalte == SchuetzenModell::Tag1 ? QStringLiteral("Punkte1") : QStringLiteral("Punkte2"), w.RechnerPunkte);
+    m_schütze->setze(QStringLiteral("Kill"), w.RechnerKill);
+    m_schütze->setze(QStringLiteral("Körper"), w.RechnerKoerper);
     m_schütze->speichern();
 }
 

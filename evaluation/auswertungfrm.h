@@ -4,9 +4,7 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class Cursor;
 class KorrekturDelegate;
@@ -22,16 +20,6 @@ class SchuetzenModell;
 class TAuswertungRPT;
 class TMainFRM;
 
-// Values the points calculator hands back after "Fertig".
-struct Rechnerwerte
-{
-    int punkte = 0;
-    int kill = 0;
-    int körper = 0;
-};
-// Opens the points calculator modally over the given window; nothing when it was cancelled.
-using Punkterechner = std::function<std::optional<Rechnerwerte>(QWidget* über)>;
-
 // The evaluation window: the archers in a grid, places for one class and bow class, the
 // points overview, the target-saver list, preview and printing of the result list, and
 // corrections of day points and kill hits.
@@ -41,9 +29,6 @@ class TAuswertungFRM : public QWidget
 public:
     explicit TAuswertungFRM(TMainFRM& main, QWidget* parent = nullptr);
     ~TAuswertungFRM() override;
-
-    // The calculator used by the day columns' ellipsis button (set once by the program).
-    static void setzePunkterechner(Punkterechner rechner);
 
     void UpdateRecords();
     void UpdatePreview();
