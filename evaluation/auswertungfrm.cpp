@@ -581,6 +581,9 @@ void TAuswertungFRM::RechnerClick()
 
 void TAuswertungFRM::EingabeEnde()
 {
+    if (m_editor.isValid())
+        if (QWidget* editor = m_grid->indexWidget(m_editor))
+            m_delegate->setModelData(editor, m_modell, m_editor);
     zurZeilenwahl();
     m_schütze->nächster();
     AuswertungChange();

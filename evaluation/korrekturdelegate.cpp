@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -41,11 +42,7 @@ QWidget* KorrekturDelegate::createEditor(QWidget* parent, const QStyleOptionView
         connect(knopf, &QToolButton::clicked, this, &KorrekturDelegate::rechnerGewuenscht);
     }
     rahmen->setFocusProxy(feld);
-    connect(feld, &QLineEdit::returnPressed, this, [this, rahmen] {
-        // The view may drop the editor while it commits; report the end afterwards.
-        Q_EMIT const_cast<KorrekturDelegate*>(this)->commitData(rahmen);
-        Q_EMIT const_cast<KorrekturDelegate*>(this)->eingabeFertig();
-    });
+    connect(feld, &QLineEdit::returnPressed, this, [this] { Q_EMIT const_cast<KorrekturDelegate*>(this)->eingabeFertig(); });
     return rahmen;
 }
 
@@ -60,6 +57,16 @@ void KorrekturDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (QLineEdit* feld = feldIn(editor))
         if (feld->text() != index.data(Qt::EditRole).toString())
             model->setData(index, feld->text(), Qt::EditRole);
+}
+
+bool KorrekturDelegate::eventFilter(QObject* objekt, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter)
+            return true; // handled through eingabeFertig
+    }
+    return QStyledItemDelegate::eventFilter(objekt, e);
 }
 
 void KorrekturDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const

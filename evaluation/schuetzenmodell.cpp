@@ -40,6 +40,11 @@ QString SchuetzenModell::titel(int spalte)
     return (spalte >= 0 && spalte < Spaltenzahl) ? QString::fromUtf8(kSpalten[spalte].titel) : QString();
 }
 
+bool SchuetzenModell::gültig(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this && index.row() < m_zeilen && index.column() < Spaltenzahl;
+}
+
 void SchuetzenModell::neu()
 {
     if (m_angehalten > 0)
@@ -79,7 +84,7 @@ int SchuetzenModell::columnCount(const QModelIndex& parent) const
 
 QVariant SchuetzenModell::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!gültig(index))
         return {};
     const int spalte = index.column();
     switch (role) {
@@ -127,7 +132,7 @@ QVariant SchuetzenModell::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags SchuetzenModell::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!gültig(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (index.column() == m_editierbar)
@@ -137,7 +142,7 @@ Qt::ItemFlags SchuetzenModell::flags(const QModelIndex& index) const
 
 bool SchuetzenModell::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+    if (role != Qt::EditRole || !gültig(index) ||
         index.column() != m_editierbar)
         return false;
     const QString text = value.toString().trimmed();

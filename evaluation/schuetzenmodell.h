@@ -34,6 +34,7 @@ public:
     void fortsetzen();
 
 private:
+    bool gültig(const QModelIndex& index) const;
     void neu();
     void zeile(int z);
 

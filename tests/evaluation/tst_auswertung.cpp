@@ -199,12 +199,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("namen");
         QTest::addColumn<QStringList>("plätze");
         QTest::addColumn<QString>("klassenzeile");
-        // Anna 310.04 and Bert 310.04 tie; Carl 312.01 leads; Emil has no points.
+        // Carl 312.01 leads Gerd 312; Anna and Bert tie at 310.04; Emil has no points.
         QTest::newRow("alle alle") << QStringLiteral("Alle") << QStringLiteral("Alle")
-                                   << QStringList{"Gerd", "Carl", "Anna", "Bert", "Dora", "Frida", "Emil"}
+                                   << QStringList{"Carl", "Gerd", "Anna", "Bert", "Dora", "Frida", "Emil"}
                                    << QStringList{"1", "2", "3", "3", "5", "6", "7"} << QStringLiteral("Alle    Alle");
         QTest::newRow("klasse über alle bögen") << QStringLiteral("Herren") << QStringLiteral("Alle")
-                                                << QStringList{"Gerd", "Carl", "Bert", "Emil"} << QStringList{"1", "2", "3", "4"}
+                                                << QStringList{"Carl", "Gerd", "Bert", "Emil"} << QStringList{"1", "2", "3", "4"}
                                                 << QStringLiteral("Herren    Alle");
         QTest::newRow("bogen über alle klassen") << QStringLiteral("Alle") << QStringLiteral("Blank")
                                                  << QStringList{"Carl", "Anna", "Frida"} << QStringList{"1", "2", "3"}
@@ -338,7 +338,8 @@ private Q_SLOTS:
         // Back to row selection after the post.
         QCOMPARE(f->Modell()->flags(tag1) & Qt::ItemIsEditable, Qt::NoItemFlags);
         QCOMPARE(f->Grid()->selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(spalte(*f, SchuetzenModell::Platz), (QStringList{"1", "2", "3"}));
+        QCOMPARE(spalte(*f, SchuetzenModell::Name) + spalte(*f, SchuetzenModell::Platz),
+                 (QStringList{"Gerd", "Bert", "Emil", "1", "2", "3"}));
 
         QTest::keyClick(f->Grid(), Qt::Key_Return);
         QCOMPARE(spalte(*f, SchuetzenModell::Name), (QStringList{"Gerd", "Bert", "Emil"}));
@@ -454,7 +455,7 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("Ergebnis Testturnier")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Herren    Alle")) || text.contains(QRegularExpression(QStringLiteral("Herren\\s+Alle"))));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("Platz\\s+Name\\s+Verein\\s+1\\. Tag\\s+2\\. Tag\\s+Punkte\\s+Kill"))));
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\n\\s*1\\s+Gerd\\s+SV Test\\s+300\\s+12\\s+312\\s+0"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\n\\s*1\\s+Carl\\s+SV Test\\s+150\\s+162\\s+312\\s+1"))));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\n\\s*3\\s+Bert\\s+SV Test\\s+200\\s+110\\s+310\\s+4"))));
         // Emil without points: "-", no day or kill values.
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\n\\s*-\\s+Emil\\s+SV Test\\s*\\n"))), qPrintable(text));
@@ -463,8 +464,8 @@ private Q_SLOTS:
         const QString fonts = lauf(QStringLiteral("pdffonts"), {klasse});
         QVERIFY2(fonts.contains(QStringLiteral("Bold")), qPrintable(fonts));
         const auto höhen = worthöhen(klasse);
-        QVERIFY(höhen.contains(QStringLiteral("Gerd")) && höhen.contains(QStringLiteral("Emil")));
-        const double verhältnis = höhen.value(QStringLiteral("Gerd")) / höhen.value(QStringLiteral("Emil"));
+        QVERIFY(höhen.contains(QStringLiteral("Carl")) && höhen.contains(QStringLiteral("Emil")));
+        const double verhältnis = höhen.value(QStringLiteral("Carl")) / höhen.value(QStringLiteral("Emil"));
         QVERIFY2(qAbs(verhältnis - 14.0 / 12.0) < 0.03, qPrintable(QString::number(verhältnis)));
         QVERIFY2(qAbs(höhen.value(QStringLiteral("Testturnier")) / höhen.value(QStringLiteral("Emil")) - 20.0 / 12.0) < 0.05,
                  qPrintable(QString::number(höhen.value(QStringLiteral("Testturnier")))));
