@@ -3,8 +3,10 @@
 #include "core/einzelinstanz.h"
 #include "core/mainfrm.h"
 #include "core/splashfrm.h"
+#include "evaluation/installation.h"
 #include "registration/aktualisierung.h"
 #include "setup/installation.h"
+#include <QApplication>
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +28,7 @@ int main(int argc, char* argv[])
     installiereEinrichtung(main);
     installiereAktualisierung(main);
     installiereSchiesskarten(main);
+    installiereAuswertung(main);
     main.show();
     return app.exec();
 }
