@@ -29,11 +29,9 @@ HauptfensterStation::HauptfensterStation(TMainFRM& main) : QObject(&main), m_mai
     main.installEventFilter(this);
 }
 
-HauptfensterStation::~HauptfensterStation()
-{
-    m_main.removeEventFilter(this);
-    m_main.setzeStationsLink(nullptr);
-}
+// Destroyed with the main window's children, when the main window is no longer one:
+// nothing of it may be touched here.
+HauptfensterStation::~HauptfensterStation() = default;
 
 Cursor* HauptfensterStation::turnier() const
 {
