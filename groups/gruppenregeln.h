@@ -35,8 +35,8 @@ inline int parcoursDerGruppe(int gruppe, int zieleP1)
 // The contents of every list of the group window, read from the archers' table.
 struct GruppenStand
 {
-    QStringList ohneGruppe;          // in table order
-    QVector<QStringList> gruppen;    // [n-1] = names of group n, sorted the German way
+    QStringList ohneGruppe;       // in table order
+    QVector<QStringList> gruppen; // [n-1] = names of group n, sorted the German way
     int schützenGesamt = 0;
 };
 

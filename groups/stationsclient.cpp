@@ -20,14 +20,12 @@ namespace {
 // Retries of one record while the link stays up but a socket error was reported.
 constexpr int MaxWiederholungen = 3;
 
-template <typename F>
-struct ZumSchluss
+template <typename F> struct ZumSchluss
 {
     F f;
     ~ZumSchluss() { f(); }
 };
-template <typename F>
-ZumSchluss(F) -> ZumSchluss<F>;
+template <typename F> ZumSchluss(F) -> ZumSchluss<F>;
 
 void lassEreignisseLaufen()
 {

@@ -107,10 +107,7 @@ class TestGruppenfenster : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Gruppentest::registriereGruppenfenster();
-    }
+    void initTestCase() { Gruppentest::registriereGruppenfenster(); }
 
     void ungueltigeGruppenWerdenGeleertUndGelistet()
     {
@@ -136,10 +133,10 @@ private Q_SLOTS:
             QVERIFY2(z.gruppe.isNull() && z.tag1.isNull(), n);
         }
         // Board 1 holds archers 1, 11, 21 (round robin), sorted; 31 was taken out.
-        QCOMPARE(einträge(a.fenster->box(1)), (QStringList{QStringLiteral("Schütze 0001"), QStringLiteral("Schütze 0011"),
-                                                          QStringLiteral("Schütze 0021")}));
-        QCOMPARE(einträge(a.fenster->box(5)), (QStringList{QStringLiteral("Schütze 0015"), QStringLiteral("Schütze 0025"),
-                                                          QStringLiteral("Schütze 0035")}));
+        QCOMPARE(einträge(a.fenster->box(1)),
+                 (QStringList{QStringLiteral("Schütze 0001"), QStringLiteral("Schütze 0011"), QStringLiteral("Schütze 0021")}));
+        QCOMPARE(einträge(a.fenster->box(5)),
+                 (QStringList{QStringLiteral("Schütze 0015"), QStringLiteral("Schütze 0025"), QStringLiteral("Schütze 0035")}));
         QCOMPARE(a.fenster->box(11), nullptr);
         QCOMPARE(a.main->findChild<QLabel*>(QStringLiteral("TopPanel"))->text(), QStringLiteral("Kolventa"));
         // Showing the window starts looking for a station.
@@ -155,10 +152,11 @@ private Q_SLOTS:
         const QStringList namen = {QStringLiteral("Zander, Uwe"), QStringLiteral("Öhler, Eva"), QStringLiteral("Adler, Jan"),
                                    QStringLiteral("Hans \"Hansi\" O'Brien")};
         for (const QString& n : namen)
-            sql(pfad, QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"Gruppe\", \"GruppeTag1\", \"Parcours\") VALUES (?, 2, 2, 1)"), {n});
+            sql(pfad, QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"Gruppe\", \"GruppeTag1\", \"Parcours\") VALUES (?, 2, 2, 1)"),
+                {n});
         Aufbau a(pfad);
         QCOMPARE(einträge(a.fenster->box(2)), (QStringList{QStringLiteral("Adler, Jan"), QStringLiteral("Hans \"Hansi\" O'Brien"),
-                                                          QStringLiteral("Öhler, Eva"), QStringLiteral("Zander, Uwe")}));
+                                                           QStringLiteral("Öhler, Eva"), QStringLiteral("Zander, Uwe")}));
 
         // A name with quotes is matched as text.
         QVERIFY(wähle(a.fenster->box(2), QStringLiteral("Hans \"Hansi\" O'Brien")));
@@ -325,7 +323,8 @@ private Q_SLOTS:
         for (int i = 1; i <= 6; ++i)
             sql(pfad, QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"Gruppe\", \"GruppeTag1\", \"Parcours\") VALUES (?, ?, ?, 1)"),
                 {QStringLiteral("Sechs %1").arg(i), 2, 2});
-        sql(pfad, QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"Gruppe\", \"GruppeTag1\", \"Parcours\") VALUES ('Allein', 11, 11, 2)"));
+        sql(pfad,
+            QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"Gruppe\", \"GruppeTag1\", \"Parcours\") VALUES ('Allein', 11, 11, 2)"));
         Aufbau a(pfad);
         TGruppenFRM& f = *a.fenster;
         const auto farbeAn = [](QLabel* l) {

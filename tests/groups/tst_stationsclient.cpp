@@ -113,7 +113,9 @@ QString turnierMit(const QString& ordner, int schützen, int parcours = 1)
 bool verbinde(Aufbau& a, TestStation& station, int erwarteteRecords)
 {
     a.client->Timer1Timer();
-    return QTest::qWaitFor([&] { return station.empfangen.size() >= erwarteteRecords && a.client->netzwerkStatus() == QStringLiteral("Kolventa: Verbunden"); }, 5000);
+    return QTest::qWaitFor(
+        [&] { return station.empfangen.size() >= erwarteteRecords && a.client->netzwerkStatus() == QStringLiteral("Kolventa: Verbunden"); },
+        5000);
 }
 } // namespace
 
