@@ -4,6 +4,7 @@
 #include "core/mainfrm.h"
 #include "core/splashfrm.h"
 #include "evaluation/installation.h"
+#include "groups/installation.h"
 #include "registration/aktualisierung.h"
 #include "setup/installation.h"
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     installiereAktualisierung(main);
     installiereSchiesskarten(main);
     installiereAuswertung(main);
+    installiereGruppen(main);
     main.show();
     return app.exec();
 }
