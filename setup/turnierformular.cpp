@@ -224,7 +224,9 @@ void TTurnierFormular::baueListengruppe(Listengruppe& g, const QString& box, con
     g.box = new QGroupBox(titel, m_gruppen);
     g.box->setObjectName(box);
     g.edit = neuesEdit(edit, 0, g.box);
-    g.edit->setAccessibleName(titel.trimmed());
+    // The target captions change with the counts; screen readers get a fixed name.
+    const QString zugang = parcours > 0 ? QStringLiteral("Ziele Parcours %1").arg(parcours) : titel.trimmed();
+    g.edit->setAccessibleName(zugang);
     g.plus = new QPushButton(QStringLiteral("+"), g.box);
     g.plus->setObjectName(plus);
     g.minus = new QPushButton(QStringLiteral("-"), g.box);
@@ -241,7 +243,7 @@ void TTurnierFormular::baueListengruppe(Listengruppe& g, const QString& box, con
         g.liste = new QListWidget(g.box);
     }
     g.liste->setObjectName(liste);
-    g.liste->setAccessibleName(titel.trimmed());
+    g.liste->setAccessibleName(zugang);
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(g.edit, 1);
     zeile->addWidget(g.plus);
