@@ -177,7 +177,7 @@ void TEinstellungenFRM::beimSchließen()
     m_main.BerechneSchießKarte(m_main.zustand.ZieleGesamt);
     m_main.setzeStatus(QString());
     if (Cursor* t = m_main.Turnier())
-        setzeHauptfensterTitel(QStringLiteral("3D-Vendel - ") + t->text(QStringLiteral("Name")));
+        m_main.setWindowTitle(QStringLiteral("3D-Vendel - ") + t->text(QStringLiteral("Name")));
     m_main.knopf(QStringLiteral("BT_TurnierNeu"))->setEnabled(true);
     m_main.setzeTitel(QString());
     // Discovery goes on while the link is not connected. When the main window closes the

@@ -137,7 +137,7 @@ void TNeuesTurnierFrm::BT_SpeichernClick()
     m_main.knopf(QStringLiteral("BT_TurnierNeu"))->setText(QStringLiteral("Turniereinstellungen"));
     m_main.InitTurnier();
     m_main.station().setzeTimer(true);
-    setzeHauptfensterTitel(QStringLiteral("3D-Vendel - ") + kopf.name);
+    m_main.setWindowTitle(QStringLiteral("3D-Vendel - ") + kopf.name);
     schließeFenster();
 }
 

@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -116,8 +115,7 @@ void TTurnierFormular::baueOberfläche()
     kopf->addWidget(m_turnierName, 0, 1);
     kopf->addWidget(neuesLabel(QStringLiteral("Label2"), QStringLiteral("Veranstalter:"), this, Veranstalter), 1, 0);
     kopf->addWidget(Veranstalter, 1, 1);
-    kopf->setRowStretch(2, 1);
-    kopf->setColumnMinimumWidth(1, 260);
+    kopf->setColumnStretch(1, 1);
 
     // Days and courses.
     Tage = new TRadioGruppe(QStringLiteral(" Turnierdauer "), {QStringLiteral("Einen Tag"), QStringLiteral("Zwei Tage")}, this);
@@ -154,6 +152,7 @@ void TTurnierFormular::baueOberfläche()
     anzahl->addWidget(AnzahlZiele);
     anzahl->addSpacing(16);
     anzahl->addWidget(LGes);
+    LGes->setMinimumWidth(LGes->fontMetrics().horizontalAdvance(QStringLiteral("Gesamt: 100")) + 4);
     anzahl->addStretch();
     pGitter->addWidget(neuesLabel(QStringLiteral("Label4"), QStringLiteral("Anzahl Scheiben:"), ParcoursBox, AnzZiele), 0, 0);
     pGitter->addLayout(anzahl, 0, 1);
@@ -179,12 +178,14 @@ void TTurnierFormular::baueOberfläche()
     knöpfe->addWidget(Vorgabe);
     knöpfe->addStretch();
 
-    auto* oben = new QHBoxLayout;
-    oben->addLayout(kopf, 3);
-    oben->addWidget(Tage);
-    oben->addWidget(Parcours);
-    oben->addWidget(ParcoursBox, 2);
-    oben->addLayout(knöpfe);
+    // Name and organiser above the day and course choices; the buttons on the right.
+    auto* oben = new QGridLayout;
+    oben->addLayout(kopf, 0, 0, 1, 3);
+    oben->addWidget(Tage, 1, 0);
+    oben->addWidget(Parcours, 1, 1);
+    oben->addWidget(ParcoursBox, 1, 2);
+    oben->addLayout(knöpfe, 0, 3, 2, 1);
+    oben->setColumnStretch(2, 1);
 
     // The four list groups, placed by FormResize.
     m_gruppen = new QWidget(this);
@@ -200,6 +201,9 @@ void TTurnierFormular::baueOberfläche()
                      QStringLiteral("PlusZiel2"), QStringLiteral("MinusZiel2"), QStringLiteral("LB_Ziele2"), 2);
     m_klassen.edit->setMaxLength(Eingabe::MaxKlassenName);
     m_bogen.edit->setMaxLength(Eingabe::MaxKlassenName);
+
+    // Whoever focuses the dialog (the main window does on showing it) lands in the name.
+    setFocusProxy(m_turnierName);
 
     auto* haupt = new QVBoxLayout(this);
     haupt->addLayout(oben);
@@ -459,16 +463,6 @@ void TTurnierFormular::ZielListeDragDrop(QListWidget* quelle, QListWidget* ziel,
     ziel->setCurrentRow(platz);
 }
 
-bool TTurnierFormular::event(QEvent* e)
-{
-    // The setup dialogs are left through their own buttons only: the frame they get in
-    // the main window shows no close, minimise or maximise icons.
-    if (e->type() == QEvent::ParentChange)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    return QWidget::event(e);
-}
-
 bool TTurnierFormular::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_turnierName && e->type() == QEvent::KeyPress) {
@@ -531,12 +525,6 @@ void TTurnierFormular::schließeFenster()
         sub->close();
     else
         close();
-}
-
-void TTurnierFormular::setzeHauptfensterTitel(const QString& titel)
-{
-    m_main.setWindowTitle(titel);
-    QTimer::singleShot(0, &m_main, [m = &m_main, titel] { m->setWindowTitle(titel); });
 }
 
 void TTurnierFormular::closeEvent(QCloseEvent* e)

@@ -84,9 +84,6 @@ protected:
     Turniervorgaben vorgabenAusFeldern() const;
     Turnierkopf kopfAusFeldern() const;
     void schließeFenster();
-    // Sets the main window's caption, also once more after the dialog's frame is gone:
-    // a maximised frame puts back the caption it found when it closes.
-    void setzeHauptfensterTitel(const QString& titel);
 
     void TageClick();
     void ParcoursClick();
@@ -101,7 +98,6 @@ protected:
     virtual void nachPlus(Listengruppe& g) = 0;
     virtual void nachMinus(Listengruppe& g) = 0;
 
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
