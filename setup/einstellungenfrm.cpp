@@ -1,6 +1,7 @@
 #include "setup/einstellungenfrm.h"
 
 #include "core/dialoge.h"
+#include "core/led.h"
 #include "core/listenfeld.h"
 #include "core/mainfrm.h"
 #include "setup/eingabe.h"
@@ -180,11 +181,11 @@ void TEinstellungenFRM::beimSchließen()
         m_main.setWindowTitle(QStringLiteral("3D-Vendel - ") + t->text(QStringLiteral("Name")));
     m_main.knopf(QStringLiteral("BT_TurnierNeu"))->setEnabled(true);
     m_main.setzeTitel(QString());
-    // Discovery goes on while the link is not connected. When the main window closes the
-    // dialog itself (closing the tournament, ending the program) it keeps the timer as it
-    // has set it.
-    if (m_selbstGeschlossen)
-        m_main.station().setzeTimer(!m_main.station().verbunden());
+    // Discovery runs exactly while the lamp shows the searching state (yellow). When the
+    // main window closes the dialog itself (closing the tournament, ending the program)
+    // the timer stays as the main window has set it.
+    if (m_selbstGeschlossen && m_main.Led())
+        m_main.station().setzeTimer(m_main.Led()->farbe() == TLed::Farbe::Gelb);
     m_main.knopf(QStringLiteral("BT_SchiessKarten"))->setEnabled(true);
     if (QAction* a = m_main.aktion(QStringLiteral("Stoppen1")))
         a->setEnabled(true);

@@ -2,6 +2,7 @@
 #include "core/datenbank.h"
 #include "core/dialoge.h"
 #include "core/inidatei.h"
+#include "core/led.h"
 #include "core/listenfeld.h"
 #include "core/mainfrm.h"
 #include "core/pfade.h"
@@ -680,14 +681,15 @@ private Q_SLOTS:
         kind<QPushButton>(d, QStringLiteral("MinusZiel2"))->click();
         QCOMPARE(kind<QGroupBox>(d, QStringLiteral("ZieleBox2"))->title(), QStringLiteral("  Ziele (13/14)  "));
 
-        // "Abbrechen" saves nothing.
+        // "Abbrechen" saves nothing. The lamp shows the searching state: discovery goes on.
+        m.Led()->setzeFarbe(TLed::Farbe::Gelb);
         kind<QPushButton>(d, QStringLiteral("BT_Abbrechen"))->click();
         QTRY_VERIFY(!m.findChild<TEinstellungenFRM*>());
         QCOMPARE(textZuListe(m.Turnier()->text(QStringLiteral("Ziele2"))).size(), 14);
         QTRY_COMPARE(m.windowTitle(), QStringLiteral("3D-Vendel - Testturnier"));
         QVERIFY(m.knopf(QStringLiteral("BT_TurnierNeu"))->isEnabled());
         QVERIFY(m.aktion(QStringLiteral("Stoppen1"))->isEnabled());
-        QVERIFY(m_station.timer); // not connected: discovery goes on
+        QVERIFY(m_station.timer);
     }
 
     void zieleVerringernEntferntGruppen()
@@ -892,10 +894,11 @@ private Q_SLOTS:
         m_station.an = true;
         TEinstellungenFRM* d = einstellungen(pfad);
         kind<QCheckBox>(d, QStringLiteral("Vorgabe"))->setChecked(true);
+        m_station.timer = true;
         kind<QPushButton>(d, QStringLiteral("BT_Speichern"))->click();
         QTRY_VERIFY(!m.findChild<TEinstellungenFRM*>());
         QCOMPARE(m_station.neustarts, 1);
-        QVERIFY(!m_station.timer); // connected: no discovery
+        QVERIFY(!m_station.timer); // the lamp is not yellow: no discovery
         const IniDatei ini(Pfade::iniDatei());
         QCOMPARE(ini.leseText(QStringLiteral("Verein"), QStringLiteral("Name")), QStringLiteral("SV Test"));
         QCOMPARE(ini.schlüssel(QStringLiteral("Parcours")), QStringList({"Anzahl", "NameP1", "NameP2"}));
