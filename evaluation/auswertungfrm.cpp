@@ -169,6 +169,7 @@ void TAuswertungFRM::baueOberfläche()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->horizontalHeader()->setSectionsMovable(false);
+    m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     QPalette pal = m_grid->palette();
     pal.setColor(QPalette::Base, Qt::white);
@@ -498,6 +499,7 @@ void TAuswertungFRM::VorschauClick()
         }
     }
     m_main.setzeTitel(m_titel);
+    layout()->activate();
 }
 
 void TAuswertungFRM::DruckenClick()

@@ -28,11 +28,13 @@ struct Maß
     }
 };
 
+// Text in a field of the band: cut at the field's left and right edge like a report label,
+// never at its top or bottom (descenders of a large heading reach below the box).
 void text(QPainter& p, const QRectF& r, int ausrichtung, const QString& t)
 {
     p.save();
-    p.setClipRect(r);
-    p.drawText(r, ausrichtung | Qt::TextSingleLine, t);
+    p.setClipRect(QRectF(r.left(), r.top() - r.height(), r.width(), 3 * r.height()));
+    p.drawText(r, ausrichtung | Qt::TextSingleLine | Qt::TextDontClip, t);
     p.restore();
 }
 } // namespace

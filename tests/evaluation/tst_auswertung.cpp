@@ -402,6 +402,7 @@ private Q_SLOTS:
         QCOMPARE(seite->maximum(), 3);
         seite->setValue(2);
         QCOMPARE(preview->currentPage(), 2);
+        QCOMPARE(preview->width(), f->width() - f->findChild<QWidget*>(QStringLiteral("Panel1"))->width());
         Testumgebung::bildschirmfoto(m_main.get(), QStringLiteral("auswertung-vorschau"));
 
         wähle(*f, QStringLiteral("Herren"), QStringLiteral("Blank"));
@@ -470,7 +471,7 @@ private Q_SLOTS:
         QVERIFY2(qAbs(höhen.value(QStringLiteral("Testturnier")) / höhen.value(QStringLiteral("Emil")) - 20.0 / 12.0) < 0.05,
                  qPrintable(QString::number(höhen.value(QStringLiteral("Testturnier")))));
 
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
                                                        QStringLiteral("-singlefile"), klasse,
                                                        qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", Testumgebung::ordner()) +
                                                            QStringLiteral("/ergebnisliste-seite1")});
