@@ -48,8 +48,8 @@ struct Breite
 };
 // Grid columns whose widths live in the settings file.
 constexpr Breite kBreiten[] = {
-    {SchuetzenModell::Name, "Name", 450},   {SchuetzenModell::Gruppe, "Gruppe", 48}, {SchuetzenModell::Klasse, "Klasse", 100},
-    {SchuetzenModell::Bogen, "Bogen", 90},  {SchuetzenModell::Tag1, "Tag1", 60},     {SchuetzenModell::Tag2, "Tag2", 60},
+    {SchuetzenModell::Name, "Name", 450},    {SchuetzenModell::Gruppe, "Gruppe", 48}, {SchuetzenModell::Klasse, "Klasse", 100},
+    {SchuetzenModell::Bogen, "Bogen", 90},   {SchuetzenModell::Tag1, "Tag1", 60},     {SchuetzenModell::Tag2, "Tag2", 60},
     {SchuetzenModell::Punkte, "Punkte", 48}, {SchuetzenModell::Kill, "Kill", 50},
 };
 

@@ -3,8 +3,8 @@
 #include "core/cursor.h"
 
 #include <QFont>
-#include <QPagedPaintDevice>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 namespace {
@@ -22,10 +22,7 @@ struct Maß
     double dpi;
     double mm(double wert) const { return wert * dpi / 25.4; }
     double px(double wert) const { return wert * dpi / 96.0; }
-    QRectF rechteck(double links, double oben, double breite, double höhe) const
-    {
-        return {mm(links), mm(oben), mm(breite), mm(höhe)};
-    }
+    QRectF rechteck(double links, double oben, double breite, double höhe) const { return {mm(links), mm(oben), mm(breite), mm(höhe)}; }
 };
 
 // Text in a field of the band: cut at the field's left and right edge like a report label,

@@ -2,9 +2,9 @@
 // Usage: bench_platzierung [ordner]  (the files stay in the folder for comparison runs)
 #include "core/cursor.h"
 #include "core/datenbank.h"
+#include "core/listenfeld.h"
 #include "core/stationslink.h"
 #include "evaluation/platzierung.h"
-#include "core/listenfeld.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -203,12 +203,12 @@ private Q_SLOTS:
         QTest::newRow("alle alle") << QStringLiteral("Alle") << QStringLiteral("Alle")
                                    << QStringList{"Carl", "Gerd", "Anna", "Bert", "Dora", "Frida", "Emil"}
                                    << QStringList{"1", "2", "3", "3", "5", "6", "7"} << QStringLiteral("Alle    Alle");
-        QTest::newRow("klasse über alle bögen") << QStringLiteral("Herren") << QStringLiteral("Alle")
-                                                << QStringList{"Carl", "Gerd", "Bert", "Emil"} << QStringList{"1", "2", "3", "4"}
-                                                << QStringLiteral("Herren    Alle");
-        QTest::newRow("bogen über alle klassen") << QStringLiteral("Alle") << QStringLiteral("Blank")
-                                                 << QStringList{"Carl", "Anna", "Frida"} << QStringList{"1", "2", "3"}
-                                                 << QStringLiteral("Alle    Blank");
+        QTest::newRow("klasse über alle bögen")
+            << QStringLiteral("Herren") << QStringLiteral("Alle") << QStringList{"Carl", "Gerd", "Bert", "Emil"}
+            << QStringList{"1", "2", "3", "4"} << QStringLiteral("Herren    Alle");
+        QTest::newRow("bogen über alle klassen")
+            << QStringLiteral("Alle") << QStringLiteral("Blank") << QStringList{"Carl", "Anna", "Frida"} << QStringList{"1", "2", "3"}
+            << QStringLiteral("Alle    Blank");
         QTest::newRow("klasse und bogen") << QStringLiteral("Damen") << QStringLiteral("Compound") << QStringList{"Dora"}
                                           << QStringList{"1"} << QStringLiteral("Damen    Compound");
     }
@@ -471,10 +471,10 @@ private Q_SLOTS:
         QVERIFY2(qAbs(höhen.value(QStringLiteral("Testturnier")) / höhen.value(QStringLiteral("Emil")) - 20.0 / 12.0) < 0.05,
                  qPrintable(QString::number(höhen.value(QStringLiteral("Testturnier")))));
 
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
-                                                       QStringLiteral("-singlefile"), klasse,
-                                                       qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", Testumgebung::ordner()) +
-                                                           QStringLiteral("/ergebnisliste-seite1")});
+        QProcess::execute(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-singlefile"), klasse,
+             qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", Testumgebung::ordner()) + QStringLiteral("/ergebnisliste-seite1")});
     }
 
     void eintaegigeListeOhneTageswerte()
