@@ -180,6 +180,7 @@ private Q_SLOTS:
         wähle(*f, QStringLiteral("Herren"), QStringLiteral("Compound"));
         QVERIFY(platzInDatei().contains(QVariant(1)));
         grid->horizontalHeader()->resizeSection(SchuetzenModell::Name, 300);
+        QCoreApplication::processEvents();
         Testumgebung::bildschirmfoto(m_main.get(), QStringLiteral("auswertung-klasse"));
         m_main->SchließeAlleModulfenster();
         QCOMPARE(m_main->ini().leseZahl(QStringLiteral("Auswertung"), QStringLiteral("Name")), 300);
