@@ -23,12 +23,14 @@ void TAuswertungFRM::zeigePopup(const QPoint& globalPos)
     aktionen[0]->setText(QStringLiteral("Killtreffer von ") + name + QStringLiteral(" bearbeiten"));
     aktionen[1]->setText(QStringLiteral("Punkte Tag 1 von ") + name + QStringLiteral(" bearbeiten"));
     aktionen[2]->setText(QStringLiteral("Punkte Tag 2 von ") + name + QStringLiteral(" bearbeiten"));
+    // Day-2 points stay empty in a one-day tournament.
+    aktionen[2]->setEnabled(!m_grid->isColumnHidden(SchuetzenModell::Tag2));
     m_popup->popup(globalPos);
 }
 
 void TAuswertungFRM::korrigiere(int spalte)
 {
-    if (m_schütze->istLeer())
+    if (m_schütze->istLeer() || m_grid->isColumnHidden(spalte))
         return;
     zurZeilenwahl();
     const QModelIndex index = m_modell->index(m_schütze->nummer() - 1, spalte);

@@ -266,6 +266,12 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(f->Modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(f->Grid()->isColumnHidden(SchuetzenModell::Tag2));
         QVERIFY(!f->AuswertungRPT().kopf.tage);
+        // No day-2 points can be entered.
+        Q_EMIT f->Grid()->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(!f->Popup()->actions().at(2)->isEnabled());
+        f->Popup()->hide();
+        f->korrigiere(SchuetzenModell::Tag2);
+        QCOMPARE(f->Modell()->editierbar(), -1);
         f->findChild<QPushButton*>(QStringLiteral("BT_Scheibenschoner"))->click();
         QCOMPARE(spalte(*f, SchuetzenModell::Name), (QStringList{"Carl", "Emil", "Anna"}));
         QCOMPARE(f->findChild<QComboBox*>(QStringLiteral("Klasse"))->currentIndex(), -1);
