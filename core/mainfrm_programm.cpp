@@ -89,8 +89,10 @@ void TMainFRM::ersteAnzeige()
         s->schritt(QStringLiteral("Fertig."), 100);
         delete s;
     }
-    if (!m_argumente.isEmpty())
-        OpenParamTurnier();
+    // The activation that follows the first showing sets the button caption; without a
+    // window manager there may be none, so it is set here as well.
+    if (!m_argumente.isEmpty() && OpenParamTurnier())
+        knopf(QStringLiteral("BT_TurnierNeu"))->setText(QStringLiteral("Turniereinstellungen"));
 }
 
 void TMainFRM::changeEvent(QEvent* e)

@@ -154,8 +154,7 @@ private Q_SLOTS:
             QVERIFY(!m->aktion(QStringLiteral("SkinMenü"))->isEnabled());
             QCOMPARE(m->zielMatrix.größe(), kopf.parcours == 2 ? 2 * zieleP1 + 1 : zieleP1 + 1);
             QCOMPARE(m->Karte1.Anzahl, zieleP1);
-            if (!befehlszeile)
-                QCOMPARE(m->knopf(QStringLiteral("BT_TurnierNeu"))->text(), QStringLiteral("Turniereinstellungen"));
+            QCOMPARE(m->knopf(QStringLiteral("BT_TurnierNeu"))->text(), QStringLiteral("Turniereinstellungen"));
             const auto gezeigt = Dialoge::gezeigt();
             const int tagFragen = int(std::count_if(gezeigt.begin(), gezeigt.end(),
                                                     [](const Dialoge::Gezeigt& g) { return g.art == QLatin1String("TurnierTag"); }));
