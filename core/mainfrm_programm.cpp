@@ -127,6 +127,8 @@ void TMainFRM::kompaktiere(Datenbank& db)
     db.kompaktieren([this](int prozent) {
         m_fortschritt->setMaximum(100);
         m_fortschritt->setValue(prozent);
+        if (m_fortschritt->isVisible())
+            m_fortschritt->repaint(); // no event loop runs while the file is rebuilt
     });
 }
 

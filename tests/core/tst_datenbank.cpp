@@ -240,6 +240,23 @@ private Q_SLOTS:
         QCOMPARE(schritte.last(), 100);
         QVERIFY(QFileInfo(pfad).size() < vorher);
     }
+
+    void kompaktierenMeldetZwischenstaende()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("kompakt2")) + QStringLiteral("/k.tm4"), {}, 3000);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        db.ausführen(QStringLiteral("DELETE FROM \"Schütze\" WHERE \"ID\" % 2 = 0"));
+        QList<int> schritte;
+        db.kompaktieren([&](int p) { schritte << p; });
+        QCOMPARE(schritte.first(), 0);
+        QCOMPARE(schritte.last(), 100);
+        QVERIFY2(schritte.size() >= 10, qPrintable(QString::number(schritte.size()))); // real steps in between
+        QVERIFY(std::is_sorted(schritte.begin(), schritte.end()));
+        QVERIFY(std::adjacent_find(schritte.begin(), schritte.end()) == schritte.end()); // each value once
+        // The connection works on afterwards, without a progress handler left behind.
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 1"));
+    }
 };
 
 VENDREL_TEST_MAIN(TestDatenbank)
