@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
-#include <QVariant>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <stdexcept>

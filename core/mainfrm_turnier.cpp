@@ -146,10 +146,11 @@ void TMainFRM::SchützeBeforeClose()
     s.setzeGefiltert(false);
     const qint64 p1 = m_turnier ? m_turnier->zahl(QStringLiteral("ZieleP1")) : 0;
     Transaktion tx(*m_db);
-    m_db->ausführen(QStringLiteral("UPDATE \"Schütze\" SET "
-                                   "\"Parcours\" = CASE WHEN \"GruppeTag1\" > ? THEN 2 WHEN \"GruppeTag1\" > 0 THEN 1 ELSE \"Parcours\" END, "
-                                   "\"Gruppe\" = \"GruppeTag1\""),
-                    {p1});
+    m_db->ausführen(
+        QStringLiteral("UPDATE \"Schütze\" SET "
+                       "\"Parcours\" = CASE WHEN \"GruppeTag1\" > ? THEN 2 WHEN \"GruppeTag1\" > 0 THEN 1 ELSE \"Parcours\" END, "
+                       "\"Gruppe\" = \"GruppeTag1\""),
+        {p1});
     tx.bestätigen();
     aktion(QStringLiteral("AlleAnwesend"))->setEnabled(false);
 }

@@ -31,7 +31,8 @@ int main(int argc, char* argv[])
             // The score cards moved every group to the other course for day 2.
             Datenbank db(pfad);
             db.öffnen({});
-            db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = CASE WHEN \"Gruppe\" <= 28 THEN \"Gruppe\" + 28 ELSE \"Gruppe\" - 28 END"));
+            db.ausführen(QStringLiteral(
+                "UPDATE \"Schütze\" SET \"Gruppe\" = CASE WHEN \"Gruppe\" <= 28 THEN \"Gruppe\" + 28 ELSE \"Gruppe\" - 28 END"));
         }
         Dialoge::setzeNächsteAntwort(1);
         QElapsedTimer uhr;

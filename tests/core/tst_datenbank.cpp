@@ -26,10 +26,10 @@ private Q_SLOTS:
         Cursor s(db, QStringLiteral("Schütze"));
         s.öffnen();
         QCOMPARE(s.anzahl(), 0);
-        const QStringList erwartet = {QStringLiteral("ByName"), QStringLiteral("ByWertung"), QStringLiteral("ByBogen"), QStringLiteral("ByKlasse"),
-                                      QStringLiteral("ByVerein"), QStringLiteral("ByGruppe"), QStringLiteral("ByAnwTage"), QStringLiteral("ByID"),
-                                      QStringLiteral("BySchoner"), QStringLiteral("ByNeue"), QStringLiteral("ByParcoursGruppe"),
-                                      QStringLiteral("ByÜbersicht")};
+        const QStringList erwartet = {
+            QStringLiteral("ByName"),    QStringLiteral("ByWertung"), QStringLiteral("ByBogen"),          QStringLiteral("ByKlasse"),
+            QStringLiteral("ByVerein"),  QStringLiteral("ByGruppe"),  QStringLiteral("ByAnwTage"),        QStringLiteral("ByID"),
+            QStringLiteral("BySchoner"), QStringLiteral("ByNeue"),    QStringLiteral("ByParcoursGruppe"), QStringLiteral("ByÜbersicht")};
         QStringList namen = s.indexNamen();
         namen.sort();
         QStringList sortiert = erwartet;

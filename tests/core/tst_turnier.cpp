@@ -166,7 +166,8 @@ private Q_SLOTS:
     {
         const QString ordnerPfad = ordner(QStringLiteral("param"));
         const QString gross = Testdaten::turnier(ordnerPfad + QStringLiteral("/gross.TM4"));
-        for (const QStringList& argumente : {QStringList{gross}, QStringList{ordnerPfad + QStringLiteral("/fehlt.tm4")}, QStringList{ordnerPfad}}) {
+        for (const QStringList& argumente :
+             {QStringList{gross}, QStringList{ordnerPfad + QStringLiteral("/fehlt.tm4")}, QStringList{ordnerPfad}}) {
             auto m = neuesHauptfenster(argumente);
             QVERIFY(!m->OpenParamTurnier());
             prüfeGeschlossen(*m);
@@ -393,8 +394,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("meldung");
         QTest::newRow("Nein") << QVariant(int(QMessageBox::No)) << QString() << false << QString();
         QTest::newRow("Speichern abgebrochen") << QVariant(int(QMessageBox::Yes)) << QString() << false << QString();
-        QTest::newRow("Ziel ist die alte Datei") << QVariant(int(QMessageBox::Yes)) << QStringLiteral("Alt.TM3") << false
-                                                 << QStringLiteral("nicht die alte Turnierdatei");
+        QTest::newRow("Ziel ist die alte Datei")
+            << QVariant(int(QMessageBox::Yes)) << QStringLiteral("Alt.TM3") << false << QStringLiteral("nicht die alte Turnierdatei");
         QTest::newRow("Ziel nicht beschreibbar") << QVariant(int(QMessageBox::Yes)) << QStringLiteral("/proc/neu.tm4") << false
                                                  << QStringLiteral("kann nicht geschrieben werden");
         QTest::newRow("alte Datei kaputt") << QVariant(int(QMessageBox::Yes)) << QStringLiteral("Neu.tm4") << true
@@ -428,7 +429,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(o).entryList(QDir::Files), QStringList{QStringLiteral("Alt.TM3")});
         const auto gezeigt = Dialoge::gezeigt();
         if (meldung.isEmpty()) {
-            QVERIFY(std::none_of(gezeigt.begin(), gezeigt.end(), [](const Dialoge::Gezeigt& g) { return g.art == QLatin1String("meldung"); }));
+            QVERIFY(
+                std::none_of(gezeigt.begin(), gezeigt.end(), [](const Dialoge::Gezeigt& g) { return g.art == QLatin1String("meldung"); }));
         } else {
             QCOMPARE(gezeigt.last().titel, QStringLiteral("Fehler"));
             QVERIFY2(gezeigt.last().text.contains(meldung), qPrintable(gezeigt.last().text));
@@ -443,8 +445,9 @@ private Q_SLOTS:
         kopf.zieleP1 = 14;
         const QString pfad = Testdaten::turnier(ordner(QStringLiteral("schliessen")) + QStringLiteral("/s.tm4"), kopf, 30);
         // Day 2 moved every group to the other course; some archers have no day-1 group.
-        ändere(pfad, QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = CASE WHEN \"Gruppe\" <= 14 THEN \"Gruppe\" + 14 ELSE \"Gruppe\" - 14 END, "
-                                    "\"Parcours\" = 3 - \"Parcours\""));
+        ändere(pfad, QStringLiteral(
+                         "UPDATE \"Schütze\" SET \"Gruppe\" = CASE WHEN \"Gruppe\" <= 14 THEN \"Gruppe\" + 14 ELSE \"Gruppe\" - 14 END, "
+                         "\"Parcours\" = 3 - \"Parcours\""));
         ändere(pfad, QStringLiteral("UPDATE \"Schütze\" SET \"GruppeTag1\" = NULL, \"Parcours\" = 2 WHERE \"ID\" IN (3, 4)"));
         Dialoge::setzeNächsteAntwort(1);
         auto m = neuesHauptfenster({pfad});
@@ -540,8 +543,14 @@ private Q_SLOTS:
         QVERIFY(aktiv(*m, "BT_TurnierOpen"));
 
         int neu = 0, einstellungen = 0;
-        Modulfenster::registriere(Modulfenster::NeuesTurnier, [&neu](TMainFRM&) { ++neu; return new QWidget; });
-        Modulfenster::registriere(Modulfenster::Einstellungen, [&einstellungen](TMainFRM&) { ++einstellungen; return new QWidget; });
+        Modulfenster::registriere(Modulfenster::NeuesTurnier, [&neu](TMainFRM&) {
+            ++neu;
+            return new QWidget;
+        });
+        Modulfenster::registriere(Modulfenster::Einstellungen, [&einstellungen](TMainFRM&) {
+            ++einstellungen;
+            return new QWidget;
+        });
         m->BT_TurnierNeuClick();
         QCOMPARE(neu, 1);
         QVERIFY(m->modul(Modulfenster::NeuesTurnier));
