@@ -1,7 +1,13 @@
+#include "cards/installation.h"
 #include "core/anwendung.h"
 #include "core/einzelinstanz.h"
 #include "core/mainfrm.h"
 #include "core/splashfrm.h"
+#include "evaluation/installation.h"
+#include "groups/installation.h"
+#include "registration/aktualisierung.h"
+#include "setup/installation.h"
+#include <QApplication>
 
 int main(int argc, char* argv[])
 {
@@ -20,7 +26,11 @@ int main(int argc, char* argv[])
     TMainFRM main;
 
     // Subsystems: each registers its windows and connects its menu entries.
-
+    installiereEinrichtung(main);
+    installiereAktualisierung(main);
+    installiereSchiesskarten(main);
+    installiereAuswertung(main);
+    installiereGruppen(main);
     main.show();
     return app.exec();
 }
