@@ -320,7 +320,6 @@ void TMainFRM::zeigeModul(int art, QWidget* fenster)
     sub->setGeometry(m_mdi->viewport()->rect());
     m_module[art] = fenster;
     sub->show();
-    fenster->setFocus();
 }
 
 QWidget* TMainFRM::modul(int art) const
