@@ -7,7 +7,6 @@
 #include "groups/installation.h"
 #include "registration/aktualisierung.h"
 #include "setup/installation.h"
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
