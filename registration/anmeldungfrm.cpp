@@ -297,7 +297,9 @@ void TAnmeldungFRM::FormShow()
     altlast(QStringLiteral("Schützen"), m_name);
     altlast(QStringLiteral("Vereine"), m_verein);
 
-    const int vorgabe = std::max(60, (width() - 300) / 2);
+    // The window may not have its final size yet; the module area is what it gets.
+    const int breite = std::max(width(), m_main.width() - 225);
+    const int vorgabe = std::max(60, (breite - 300) / 2);
     const struct
     {
         const char* schlüssel;

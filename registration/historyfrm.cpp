@@ -95,6 +95,8 @@ THistoryFRM::THistoryFRM(TMainFRM& main) : QDialog(&main), m_main(main)
     m_btDelete = new QPushButton(QStringLiteral("Einträge löschen"), this);
     m_btDelete->setObjectName(QStringLiteral("BtDelete"));
     m_btDelete->setEnabled(false);
+    // Room for the longest caption, so the button does not jump with the count.
+    m_btDelete->setMinimumWidth(m_btDelete->fontMetrics().horizontalAdvance(QStringLiteral("99999 Einträge löschen")) + 24);
     m_btDelete->setAutoDefault(false);
     m_btSave->setAutoDefault(false);
     m_btCancel->setAutoDefault(false);
