@@ -65,16 +65,37 @@ bool istSuchbuchstabe(const QString& t)
            QStringLiteral("ÄÖÜäöüß").contains(c);
 }
 
-// Keeps an editable combo's sorted item list and its completion in step.
+// Adds a value to an editable combo's sorted item list at its place (the list may hold the
+// whole pool, so it is not sorted again).
 void ergänze(QComboBox* box, const QString& wert)
 {
     if (wert.isEmpty() || box->findText(wert, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
         return;
+    QCollator c(QLocale(QLocale::German, QLocale::Germany));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    int links = 0, rechts = box->count();
+    while (links < rechts) {
+        const int mitte = (links + rechts) / 2;
+        if (c.compare(box->itemText(mitte), wert) < 0)
+            links = mitte + 1;
+        else
+            rechts = mitte;
+    }
     const QString text = box->currentText();
-    QStringList l = einträge(box);
-    l << wert;
-    füllen(box, l);
+    box->insertItem(links, wert);
     box->setEditText(text);
+}
+
+// Runs a handler; a database error ends it with its German message instead of escaping
+// into the event loop.
+template <typename F> void sicher(QWidget* fenster, F handler)
+{
+    try {
+        handler();
+    } catch (const DatenbankFehler& e) {
+        Datenbank::alleZurückrollen();
+        Dialoge::fehler(fenster, e.meldung());
+    }
 }
 } // namespace
 
@@ -165,9 +186,9 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     m_abbrechen->setObjectName(QStringLiteral("Abbrechen"));
     m_loeschen->hide();
     m_abbrechen->hide();
-    connect(m_speichern, &QPushButton::clicked, this, [this] { SpeichernClick(); });
-    connect(m_abbrechen, &QPushButton::clicked, this, [this] { AbbrechenClick(); });
-    connect(m_loeschen, &QPushButton::clicked, this, [this] { LoeschenClick(); });
+    connect(m_speichern, &QPushButton::clicked, this, [this] { sicher(this, [this] { SpeichernClick(); }); });
+    connect(m_abbrechen, &QPushButton::clicked, this, [this] { sicher(this, [this] { AbbrechenClick(); }); });
+    connect(m_loeschen, &QPushButton::clicked, this, [this] { sicher(this, [this] { LoeschenClick(); }); });
     for (QWidget* w : std::initializer_list<QWidget*>{m_klasse, m_bogen, m_tag1, m_tag2, m_speichern, m_loeschen, m_abbrechen, m_grid})
         w->installEventFilter(this);
 
@@ -180,9 +201,9 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     m_menü->addSeparator();
     m_h1 = m_menü->addAction(QStringLiteral("History bearbeiten"));
     m_h1->setObjectName(QStringLiteral("H1"));
-    connect(m_bearbeiten1, &QAction::triggered, this, [this] { AnmeldeGridDblClick(); });
-    connect(m_l1, &QAction::triggered, this, [this] { LoeschenClick(); });
-    connect(m_h1, &QAction::triggered, this, [this] { H1Click(); });
+    connect(m_bearbeiten1, &QAction::triggered, this, [this] { sicher(this, [this] { AnmeldeGridDblClick(); }); });
+    connect(m_l1, &QAction::triggered, this, [this] { sicher(this, [this] { LoeschenClick(); }); });
+    connect(m_h1, &QAction::triggered, this, [this] { sicher(this, [this] { H1Click(); }); });
     connect(m_menü, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_menü->popup(m_grid->viewport()->mapToGlobal(p)); });
@@ -210,8 +231,9 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     connect(m_schütze.get(), &Cursor::positionGeaendert, this, [this](int zeile) { folgeCursor(zeile); });
     connect(m_schütze.get(), &Cursor::datenNeu, this, [this] { SchützeAfterOpen(); });
     connect(m_schütze.get(), &Cursor::zeileGeaendert, this, [this] { SchützeAfterOpen(); });
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { AnmeldeGridDblClick(); });
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int i) { AnmeldeGridTitleClick(i); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { sicher(this, [this] { AnmeldeGridDblClick(); }); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int i) { sicher(this, [this, i] { AnmeldeGridTitleClick(i); }); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int alt, int neu) {
         // Columns keep their places.
         QHeaderView* h = m_grid->horizontalHeader();
@@ -499,7 +521,8 @@ void TAnmeldungFRM::LoeschenClick()
     m_schütze->aktualisieren();
     if (m_schütze->istLeer())
         return;
-    if (!Dialoge::frage(this, QStringLiteral("Teilnehmer ") + m_schütze->text(QStringLiteral("Name")) + QStringLiteral(" wirklich löschen?"),
+    if (!Dialoge::frage(this,
+                        QStringLiteral("Teilnehmer ") + m_schütze->text(QStringLiteral("Name")) + QStringLiteral(" wirklich löschen?"),
                         QStringLiteral("Löschen")))
         return;
     const int id = int(m_schütze->zahl(QStringLiteral("ID")));
@@ -578,7 +601,7 @@ bool TAnmeldungFRM::eventFilter(QObject* objekt, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut && objekt == m_name->lineEdit()) {
         if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-            NameExit();
+            sicher(this, [this] { NameExit(); });
         return false;
     }
     if (e->type() != QEvent::KeyPress)
@@ -599,16 +622,17 @@ bool TAnmeldungFRM::eventFilter(QObject* objekt, QEvent* e)
         m_name->clearEditText();
         m_verein->clearEditText();
         m_name->setFocus();
-        AbbrechenClick();
+        sicher(this, [this] { AbbrechenClick(); });
         return true;
     }
     const bool eingabefeld = objekt == m_name->lineEdit() || objekt == m_verein->lineEdit();
     if (enter && eingabefeld) {
-        SpeichernClick();
+        sicher(this, [this] { SpeichernClick(); });
         return true;
     }
     if (objekt == m_grid && istSuchbuchstabe(k->text())) {
         m_schütze->findeNächsten(k->text());
+        zeigeStatus();
         return true;
     }
     return QWidget::eventFilter(objekt, e);

@@ -41,6 +41,16 @@ protected:
     }
 };
 
+template <typename F> void sicher(QWidget* fenster, F handler)
+{
+    try {
+        handler();
+    } catch (const DatenbankFehler& e) {
+        Datenbank::alleZurückrollen();
+        Dialoge::fehler(fenster, e.meldung());
+    }
+}
+
 bool istSuchbuchstabe(const QString& t)
 {
     if (t.size() != 1)
@@ -129,18 +139,19 @@ THistoryFRM::THistoryFRM(TMainFRM& main) : QDialog(&main), m_main(main)
     doppelte->setObjectName(QStringLiteral("DoppelteSuchen"));
     doppelte->setVisible(false);
 
-    connect(m_btDelete, &QPushButton::clicked, this, [this] { BtDeleteClick(); });
-    connect(m_btSave, &QPushButton::clicked, this, [this] { BtSaveClick(); });
-    connect(m_btCancel, &QPushButton::clicked, this, [this] { BtCancelClick(); });
-    connect(m_b1, &QAction::triggered, this, [this] { b1Click(); });
-    connect(m_n1, &QAction::triggered, this, [this] { N1Click(); });
-    connect(m_nnZuVn, &QAction::triggered, this, [this] { NNzuVNClick(); });
+    connect(m_btDelete, &QPushButton::clicked, this, [this] { sicher(this, [this] { BtDeleteClick(); }); });
+    connect(m_btSave, &QPushButton::clicked, this, [this] { sicher(this, [this] { BtSaveClick(); }); });
+    connect(m_btCancel, &QPushButton::clicked, this, [this] { sicher(this, [this] { BtCancelClick(); }); });
+    connect(m_b1, &QAction::triggered, this, [this] { sicher(this, [this] { b1Click(); }); });
+    connect(m_n1, &QAction::triggered, this, [this] { sicher(this, [this] { N1Click(); }); });
+    connect(m_nnZuVn, &QAction::triggered, this, [this] { sicher(this, [this] { NNzuVNClick(); }); });
     connect(n4, &QAction::triggered, m_menü, &QMenu::close);
     connect(m_menü, &QMenu::aboutToShow, this, [this] { HistoryMenuPopup(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_menü->popup(m_grid->viewport()->mapToGlobal(p)); });
     connect(m_grid, &QAbstractItemView::clicked, this, [this] { aktualisiereLöschknopf(); });
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int i) { HistoryGridTitleClick(i); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int i) { sicher(this, [this, i] { HistoryGridTitleClick(i); }); });
 }
 
 THistoryFRM::~THistoryFRM()

@@ -12,8 +12,7 @@
 namespace {
 // Menu handlers end at a database error with its German message instead of letting it
 // escape into the event loop.
-template <typename F>
-void verbinde(TMainFRM& main, const char* name, F handler)
+template <typename F> void verbinde(TMainFRM& main, const char* name, F handler)
 {
     QAction* a = main.aktion(QString::fromLatin1(name));
     if (!a)
@@ -31,7 +30,8 @@ void verbinde(TMainFRM& main, const char* name, F handler)
 
 void installiereAnmeldung(TMainFRM& main)
 {
-    Modulfenster::registriere(Modulfenster::Anmeldung, [](TMainFRM& m) -> QWidget* { return new TAnmeldungFRM(m); });
+    Modulfenster::registriere(Modulfenster::Anmeldung,
+                              [](TMainFRM& m) -> QWidget* { return m.turnierOffen() ? new TAnmeldungFRM(m) : nullptr; });
     if (!main.findChild<THistoryFRM*>())
         new THistoryFRM(main);
     verbinde(main, "ImportDaten", ImportDatenClick);

@@ -21,11 +21,13 @@ void füllen(const QString& turnier, const QString& pool)
     t.öffnen({});
     p.öffnen({});
     Transaktion tt(t), tp(p);
-    t.ausführen(QStringLiteral("INSERT INTO Turnier (Name, Dauer, Parcours, Klassen, Bogen, ZieleGes, ZieleP1) VALUES ('Bank', 2, 1, ?, ?, 28, 28)"),
+    t.ausführen(QStringLiteral(
+                    "INSERT INTO Turnier (Name, Dauer, Parcours, Klassen, Bogen, ZieleGes, ZieleP1) VALUES ('Bank', 2, 1, ?, ?, 28, 28)"),
                 {listeZuText({QStringLiteral("Herren"), QStringLiteral("Damen")}), listeZuText({QStringLiteral("Blank")})});
     for (int i = 0; i < 2000; ++i)
-        t.ausführen(QStringLiteral("INSERT INTO \"Schütze\" (Name, Verein, Klasse, Bogen, AnwTage) VALUES (?, 'SV', 'Herren', 'Blank', 12)"),
-                    {QStringLiteral("Nach%1 Vor%1").arg(i)});
+        t.ausführen(
+            QStringLiteral("INSERT INTO \"Schütze\" (Name, Verein, Klasse, Bogen, AnwTage) VALUES (?, 'SV', 'Herren', 'Blank', 12)"),
+            {QStringLiteral("Nach%1 Vor%1").arg(i)});
     for (int i = 0; i < 20000; ++i)
         p.ausführen(QStringLiteral("INSERT INTO Pool VALUES (?, 'SV Pool', 'Herren', 'Blank')"), {QStringLiteral("Pool%1 Hans%1").arg(i)});
     tt.bestätigen();

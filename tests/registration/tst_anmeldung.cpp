@@ -9,9 +9,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
-#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,8 +85,7 @@ struct Sitzung
         main->setzeStationsLink(nullptr);
         main->SchließeAlleModulfenster();
     }
-    template <typename T>
-    T* k(const char* name) const
+    template <typename T> T* k(const char* name) const
     {
         T* w = fenster->findChild<T*>(QString::fromLatin1(name));
         if (!w)
@@ -108,7 +107,8 @@ struct Sitzung
         wähle("Bogen", bogen);
         fenster->SpeichernClick();
     }
-    QStringList zeilen(const QString& sql = QStringLiteral("SELECT Name, Verein, Klasse, Bogen, AnwTage FROM \"Schütze\" ORDER BY ID")) const
+    QStringList
+    zeilen(const QString& sql = QStringLiteral("SELECT Name, Verein, Klasse, Bogen, AnwTage FROM \"Schütze\" ORDER BY ID")) const
     {
         QSqlQuery q(main->DBTurnier()->sql());
         q.exec(sql);
@@ -127,7 +127,8 @@ struct Sitzung
         q.exec(QStringLiteral("SELECT Name, Verein, Klasse, Bogen FROM Pool ORDER BY rowid"));
         QStringList r;
         while (q.next())
-            r << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}.join(QLatin1Char('|'));
+            r << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}.join(
+                QLatin1Char('|'));
         return r;
     }
     QString titel() const { return main->findChild<QLabel*>(QStringLiteral("TopPanel"))->text(); }
@@ -220,6 +221,11 @@ private Q_SLOTS:
         QCOMPARE(s.station.gesendet.size(), 3);
         QCOMPARE(s.zeilen().size(), 4);
         QVERIFY(Dialoge::gezeigt().isEmpty());
+        s.erfasse(QStringLiteral("Ärger Anna"));
+        QStringList liste;
+        for (int i = 0; i < s.name()->count(); ++i)
+            liste << s.name()->itemText(i);
+        QCOMPARE(liste, (QStringList{QStringLiteral("Ärger Anna"), QStringLiteral("Eva Roth"), QStringLiteral("Maier Max")}));
     }
 
     void fehlendeAngaben_data()
@@ -231,7 +237,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("meldung");
         QTest::newRow("Name") << QStringLiteral("  ") << QString() << QString() << false << QStringLiteral("Der Name des Schützen fehlt.");
         QTest::newRow("Bogen") << QStringLiteral("Eva") << QString() << QString() << false << QStringLiteral("Die Bogenklasse fehlt.");
-        QTest::newRow("Klasse") << QStringLiteral("Eva") << QStringLiteral("Blank") << QString() << false << QStringLiteral("Die Schützenklasse fehlt.");
+        QTest::newRow("Klasse") << QStringLiteral("Eva") << QStringLiteral("Blank") << QString() << false
+                                << QStringLiteral("Die Schützenklasse fehlt.");
         QTest::newRow("Tag") << QStringLiteral("Eva") << QStringLiteral("Blank") << QStringLiteral("Damen") << false
                              << QStringLiteral("Es ist kein Tag für die Anmeldung angegeben.");
     }
@@ -348,7 +355,8 @@ private Q_SLOTS:
 
     void nameVerlassen()
     {
-        Sitzung s(zweiTage(), 0, {{QStringLiteral("Hans Müller"), QStringLiteral("SV Süd"), QStringLiteral("HERREN"), QStringLiteral("langbogen")}});
+        Sitzung s(zweiTage(), 0,
+                  {{QStringLiteral("Hans Müller"), QStringLiteral("SV Süd"), QStringLiteral("HERREN"), QStringLiteral("langbogen")}});
         s.name()->setEditText(QStringLiteral("  hans müller "));
         s.fenster->NameExit();
         QCOMPARE(s.name()->currentText(), QStringLiteral("Hans Müller"));

@@ -36,7 +36,8 @@ struct Editor
             Datenbank db(Pfade::poolDatei());
             db.öffnen({});
             for (const QString& n : namen)
-                db.ausführen(QStringLiteral("INSERT INTO Pool VALUES (?, ?, 'Herren', 'Blank')"), {n, QString(QStringLiteral("SV ") + n.left(1))});
+                db.ausführen(QStringLiteral("INSERT INTO Pool VALUES (?, ?, 'Herren', 'Blank')"),
+                             {n, QString(QStringLiteral("SV ") + n.left(1))});
         }
         main = std::make_unique<TMainFRM>();
         installiereAnmeldung(*main);
