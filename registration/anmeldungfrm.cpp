@@ -163,6 +163,9 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
         c->setFilterMode(Qt::MatchStartsWith);
         b->setCompleter(c);
         b->lineEdit()->installEventFilter(this);
+        // Keys typed while the completion list is open reach the field past its filters; the
+        // list gets the same watch, so a scanned "$" code is caught there too.
+        c->popup()->installEventFilter(this);
     }
     m_label[0]->setBuddy(m_name);
     m_label[1]->setBuddy(m_verein);
@@ -618,6 +621,8 @@ bool TAnmeldungFRM::eventFilter(QObject* objekt, QEvent* e)
         m_eingabeSperre = true;
         return true;
     }
+    if (objekt == m_name->completer()->popup() || objekt == m_verein->completer()->popup())
+        return false;
     if (k->key() == Qt::Key_Escape) {
         m_name->clearEditText();
         m_verein->clearEditText();

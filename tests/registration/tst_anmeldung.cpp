@@ -8,9 +8,11 @@
 #include "tests/support/testumgebung.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -363,6 +365,21 @@ private Q_SLOTS:
         QCOMPARE(s.verein()->currentText(), QStringLiteral("SV Süd"));
         QCOMPARE(s.k<QComboBox>("Klasse")->currentText(), QStringLiteral("Herren"));
         QCOMPARE(s.k<QComboBox>("Bogen")->currentText(), QStringLiteral("Langbogen"));
+        // Completion from the pool, regardless of case.
+        QCompleter* c = s.name()->completer();
+        c->setCompletionPrefix(QStringLiteral("hans m"));
+        QCOMPARE(c->currentCompletion(), QStringLiteral("Hans Müller"));
+        // A "$" typed while the completion list is open still locks the input.
+        QLineEdit* feld = s.name()->lineEdit();
+        feld->setFocus();
+        feld->clear();
+        QTest::keyClicks(feld, QStringLiteral("Ha"));
+        QTRY_VERIFY(c->popup()->isVisible());
+        QTest::keyClicks(c->popup(), QStringLiteral("$12"));
+        QVERIFY(s.fenster->EingabeSperre());
+        QCOMPARE(feld->text(), QStringLiteral("Ha"));
+        QTest::keyClick(c->popup()->isVisible() ? static_cast<QWidget*>(c->popup()) : feld, Qt::Key_Return);
+        QVERIFY(!s.fenster->EingabeSperre());
         s.name()->setEditText(QStringLiteral("ärger anna"));
         s.fenster->NameExit();
         QCOMPARE(s.name()->currentText(), QStringLiteral("ärger Anna"));
