@@ -106,7 +106,6 @@ void TForm1::baueFenster()
     Label2->setObjectName(QStringLiteral("Label2"));
     QFont lf = Label2->font();
     lf.setPointSize(12);
-    lf.setBold(true);
     Label2->setFont(lf);
     Label2->adjustSize();
 
@@ -168,6 +167,10 @@ void TForm1::baueStatusleiste()
     Panel1Status->setFixedWidth(130);
     Label1 = new QLabel(Panel1Status);
     Label1->setObjectName(QStringLiteral("Label1"));
+    // The panel is 130 pixels wide and the label 94: a small font keeps the text whole.
+    QFont klein = Label1->font();
+    klein.setPointSize(8);
+    Label1->setFont(klein);
     Shape1 = new TShape(TShape::Form::Kreis, Panel1Status);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setzeStift(QColor(64, 64, 64), 1);

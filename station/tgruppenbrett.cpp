@@ -317,7 +317,7 @@ bool TGruppenBrett::eventFilter(QObject* objekt, QEvent* ereignis)
         }
         break;
     case QEvent::Resize:
-        if (objekt == m_scrollBox)
+        if (objekt == m_scrollBox || objekt == m_scrollBox->viewport())
             ordneAn();
         break;
     default:

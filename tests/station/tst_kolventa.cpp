@@ -459,12 +459,12 @@ private Q_SLOTS:
     void bildschirmfotos()
     {
         QList<R> schützen;
-        const QStringList namen = {QStringLiteral("Müller, Hans"), QStringLiteral("Özdemir, Ayşe"), QStringLiteral("Bauer, Jörg"),
+        const QStringList namen = {QStringLiteral("Müller, Hans"), QStringLiteral("Özdemir, Aylin"), QStringLiteral("Bauer, Jörg"),
                                    QStringLiteral("Schäfer, Lena"), QStringLiteral("Weiß, Paul"), QStringLiteral("Krüger, Tom"),
                                    QStringLiteral("Zimmer, Uwe")};
         int id = 1;
         for (int gruppe = 1; gruppe <= 10; ++gruppe)
-            for (int i = 0; i < (gruppe % 4) + (gruppe == 2 ? 4 : 0) + (gruppe == 5 ? 2 : 0); ++i, ++id)
+            for (int i = 0; i < (gruppe % 4) + (gruppe == 2 ? 5 : 0) + (gruppe == 6 ? 4 : 0); ++i, ++id)
                 schützen << R::schütze(namen[(gruppe + i) % namen.size()] + QLatin1Char(' ') + QString::number(id), id, gruppe, 1);
         schützen << R::schütze(QStringLiteral("Neumann, Ida"), id, 0, 0) << R::schütze(QStringLiteral("Vogel, Kai"), id + 1, 0, 0);
 
