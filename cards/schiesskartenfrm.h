@@ -63,6 +63,7 @@ public:
     TDruckenFRM& druckDialog() { return *m_formulare.DruckenFRM; }
     const QStringList& ZielListe() const { return m_zielListe; }
     bool vorschauZeigtÜbersicht() const { return m_vorschauÜbersicht; }
+    bool fensterAktiv() const { return FensterAktiv; }
     // Cells of a target (index as in the arrays: 1..ZieleGes, round 2 beyond).
     const KartenZelle* NrLabel(int t) const { return m_nr.value(t); }
     const KartenZelle* ZielLabel(int t) const { return m_ziel.value(t); }
