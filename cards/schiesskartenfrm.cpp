@@ -119,7 +119,7 @@ void TSchießkartenFRM::baueOberfläche()
     haupt->setContentsMargins(0, 0, 0, 0);
     sPanel1 = new QFrame(this);
     sPanel1->setObjectName(QStringLiteral("sPanel1"));
-    sPanel1->setFixedWidth(230);
+    sPanel1->setFixedWidth(270);
     auto* spalte = new QVBoxLayout(sPanel1);
 
     auto beschrifte = [this](QWidget* w, const QString& name, const QString& text, const QString& hinweis = QString()) {
@@ -179,7 +179,9 @@ void TSchießkartenFRM::baueOberfläche()
     radios->addWidget(RB1);
     radios->addWidget(RB2);
     auto* gruppenZeile = new QHBoxLayout;
-    gruppenZeile->addWidget(RB3);
+    gruppenZeile->setSpacing(2);
+    Gruppen->setFixedWidth(58);
+    gruppenZeile->addWidget(RB3, 1);
     gruppenZeile->addWidget(Gruppen);
     radios->addLayout(gruppenZeile);
     radios->addWidget(RB4);
