@@ -43,8 +43,8 @@ void TKReportFRM::übernimm(const Cursor& quelle)
     if (!m_schützen)
         return;
     Cursor& s = *m_schützen;
-    const bool gleich = s.index() == quelle.index() && s.filter() == quelle.filter() && s.filterWerte() == quelle.filterWerte()
-        && s.gefiltert() == quelle.gefiltert() && s.anzahl() == quelle.anzahl();
+    const bool gleich = s.index() == quelle.index() && s.filter() == quelle.filter() && s.filterWerte() == quelle.filterWerte() &&
+                        s.gefiltert() == quelle.gefiltert() && s.anzahl() == quelle.anzahl();
     if (!gleich) {
         s.setzeIndex(quelle.index());
         s.setzeFilter(quelle.filter(), quelle.filterWerte());

@@ -458,8 +458,8 @@ void TSchießkartenFRM::RefreshPreview(int Gruppe)
     if (!GleicherName) {
         const bool leer = m_schütze->istLeer();
         const QString name = leer ? QString()
-                                  : Kartentexte::kartenName(m_schütze->text(QStringLiteral("Name")), m_schütze->text(QStringLiteral("Bogen")),
-                                                            m_main.zustand.QVXModus);
+                                  : Kartentexte::kartenName(m_schütze->text(QStringLiteral("Name")),
+                                                            m_schütze->text(QStringLiteral("Bogen")), m_main.zustand.QVXModus);
         report().NameLinks = name;
         report().NameRechts = name;
         const QString barcode = leer ? QString() : Kartentexte::barcodeText(m_schütze->zahl(QStringLiteral("ID")));

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 
 #include <cstdio>
@@ -48,8 +49,13 @@ int main(int argc, char* argv[])
         f->Drucken->click();
         const double sekunden = uhr.nsecsElapsed() / 1e9;
         const qint64 bytes = QFileInfo(pdf).size();
-        std::printf("%4d Karten: %.3f s gesamt, %.2f ms/Karte, %lld Bytes, %.0f Bytes/Karte\n", n, sekunden, 1000 * sekunden / n,
-                    static_cast<long long>(bytes), double(bytes) / n);
+        // Fonts in the file: each one should be embedded once for the whole run.
+        QProcess schriften;
+        schriften.start(QStringLiteral("pdffonts"), {pdf});
+        schriften.waitForFinished();
+        const int fonts = int(QString::fromUtf8(schriften.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+        std::printf("%4d Karten: %.3f s gesamt, %.2f ms/Karte, %lld Bytes, %.0f Bytes/Karte, %d eingebettete Schriften\n", n, sekunden,
+                    1000 * sekunden / n, static_cast<long long>(bytes), double(bytes) / n, fonts);
         std::fflush(stdout);
     }
     return 0;

@@ -59,14 +59,16 @@ int pdfSeiten(const QString& pdf)
 // Page of a PDF as PNG.
 QString pdfBild(const QString& pdf, int seite, const QString& ziel, int dpi = 300)
 {
-    lauf(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                      QStringLiteral("-f"), QString::number(seite), QStringLiteral("-l"), QString::number(seite), pdf, ziel});
+    lauf(QStringLiteral("pdftoppm"),
+         {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+          QString::number(seite), QStringLiteral("-l"), QString::number(seite), pdf, ziel});
     return ziel + QStringLiteral(".png");
 }
 
 QStringList barcodes(const QString& png)
 {
-    return lauf(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lauf(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // The barcodes of the left and the right half of a card page, read at 600 dpi.
@@ -75,10 +77,11 @@ QStringList kartenBarcodes(const QString& pdf, int seite, const QString& ziel)
     QStringList gelesen;
     for (int hälfte = 0; hälfte < 2; ++hälfte) {
         const QString datei = ziel + QString::number(hälfte);
-        lauf(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                          QStringLiteral("-f"), QString::number(seite), QStringLiteral("-l"), QString::number(seite),
-                                          QStringLiteral("-x"), QString::number(hälfte * 2480), QStringLiteral("-y"), QStringLiteral("3000"),
-                                          QStringLiteral("-W"), QStringLiteral("2480"), QStringLiteral("-H"), QStringLiteral("496"), pdf, datei});
+        lauf(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+              QString::number(seite), QStringLiteral("-l"), QString::number(seite), QStringLiteral("-x"), QString::number(hälfte * 2480),
+              QStringLiteral("-y"), QStringLiteral("3000"), QStringLiteral("-W"), QStringLiteral("2480"), QStringLiteral("-H"),
+              QStringLiteral("496"), pdf, datei});
         gelesen << barcodes(datei + QStringLiteral(".png")).join(QLatin1Char('|'));
     }
     return gelesen;
@@ -92,8 +95,8 @@ struct Wort
 };
 QList<Wort> pdfWörter(const QString& pdf, int seite)
 {
-    const QString html = lauf(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite), QStringLiteral("-l"),
-                                                            QString::number(seite), pdf, QStringLiteral("-")});
+    const QString html = lauf(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite),
+                                                            QStringLiteral("-l"), QString::number(seite), pdf, QStringLiteral("-")});
     static const QRegularExpression re(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<Wort> wörter;
@@ -497,6 +500,16 @@ private Q_SLOTS:
         const QString text = pdfText(druckePdf(QStringLiteral("tag2")));
         QVERIFY2(text.contains(QStringLiteral("Schütze 0003")) && text.contains(QStringLiteral("Rot (Scheibe: 31)")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Ziel 31")));
+
+        // Closing the tournament on day 2 closes the window and puts the day-1 groups back.
+        m_main->knopf(QStringLiteral("BT_TurnierClose"))->setEnabled(true);
+        m_main->knopf(QStringLiteral("BT_TurnierClose"))->click();
+        QVERIFY(!m_main->findChild<QWidget*>(QStringLiteral("SchiessKartenFRM")));
+        m_f = nullptr;
+        QVERIFY(m_main->öffneTurnierDatei(pfad));
+        auto geschlossen = tag1;
+        geschlossen[8].first = 0; // closing copies the (empty) GruppeTag1 of archer 8 as well
+        QCOMPARE(gruppen(), geschlossen);
     }
 
     void neuHinzugefuegte()
@@ -588,8 +601,8 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Stand: ") + Kartentexte::wochentag(QDate::currentDate())));
         // Rows in course/group/name order; each group named once (the text tool folds the
         // mask's two blanks into one).
-        const QStringList erwartet = {"Gruppe 2", "Schütze 0007", "Gruppe 3", "Schütze 0003", "Schütze 0008", "Gruppe 4", "Schütze 0004",
-                                      "Schütze 0009", "Gruppe 5", "Schütze 0005", "Schütze 0010"};
+        const QStringList erwartet = {"Gruppe 2",     "Schütze 0007", "Gruppe 3", "Schütze 0003", "Schütze 0008", "Gruppe 4",
+                                      "Schütze 0004", "Schütze 0009", "Gruppe 5", "Schütze 0005", "Schütze 0010"};
         QStringList gefunden;
         static const QRegularExpression re(QStringLiteral("(Gruppe\\s+\\d+|Schütze \\d{4})"));
         for (auto it = re.globalMatch(text); it.hasNext();)
