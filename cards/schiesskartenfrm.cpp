@@ -111,6 +111,8 @@ TSchießkartenFRM::~TSchießkartenFRM()
         report().trenne();
     if (m_formulare.ÜbersichtFRM)
         übersicht().trenne();
+    if (m_formulare.DruckenFRM)
+        druckDialog().hide();
 }
 
 void TSchießkartenFRM::baueOberfläche()
@@ -568,8 +570,10 @@ void TSchießkartenFRM::closeEvent(QCloseEvent* e)
     }
     verbindeSeitenwahl(false);
     FensterAktiv = false;
-    report().trenne();
-    übersicht().trenne();
+    if (m_formulare.KReportFRM)
+        report().trenne();
+    if (m_formulare.ÜbersichtFRM)
+        übersicht().trenne();
     if (m_schütze) {
         m_schütze->reaktionen = {};
         m_schütze->schließen();

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -244,6 +245,7 @@ private Q_SLOTS:
         QCOMPARE(f.RB3->text(), QStringLiteral("Gruppe:               (1)"));
         const QString pdf = druckePdf(QStringLiteral("karte"));
         QCOMPARE(pdfSeiten(pdf), 1);
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Gruppe %1").arg(gruppe));
         QVERIFY(pdfInfo(pdf, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 420 pts"))); // A5 landscape
 
         const QList<Wort> wörter = pdfWörter(pdf, 1);
@@ -399,6 +401,7 @@ private Q_SLOTS:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Schütze 0002 (Langbogen)")), qPrintable(text));
         QCOMPARE(kartenBarcodes(pdf, 1, m_ordner + QStringLiteral("/club")), QStringList({QStringLiteral("$2"), QStringLiteral("$2")}));
+        pdfBild(pdf, 1, bildOrdner() + QStringLiteral("/zwei_runden"));
         QVERIFY(text.contains(QStringLiteral("Ziel 2")));
         // Neither name nor bow class: no name, no barcode.
         wähleGruppe(4);
@@ -423,6 +426,7 @@ private Q_SLOTS:
         const QString pdf = druckePdf(QStringLiteral("blanko"));
         QCOMPARE(pdfSeiten(pdf), 1);
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Ohne Name"));
+        pdfBild(pdf, 1, bildOrdner() + QStringLiteral("/blanko"));
         const QList<Wort> wörter = pdfWörter(pdf, 1);
         QCOMPARE(hälfte(wörter, 4.5).ziele, QList<int>({1, 2, 3}));
         QCOMPARE(hälfte(wörter, 107.0).ziele, QList<int>({4, 5}));
@@ -571,6 +575,32 @@ private Q_SLOTS:
         QCOMPARE(pdfSeiten(ganz), 20);
         QCOMPARE(d.Abbrechen->text(), QStringLiteral("Fertig"));
         QCOMPARE(d.Fortschritt->value(), 20);
+
+        // The dialog's own contract: showing clears the stop mark, closing sets it.
+        d.show();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Drucke..."));
+        QVERIFY(!m_main->zustand.DruckAbbruch);
+        QCOMPARE(d.Abbrechen->text(), QStringLiteral("Druck abbrechen"));
+        d.close();
+        QVERIFY(m_main->zustand.DruckAbbruch);
+    }
+
+    void druckerliste()
+    {
+        Testdaten::Turnier kopf;
+        kopf.zieleP1 = 5;
+        auto& f = öffne(neueDatei(kopf, 3));
+        QStringList einträge;
+        for (int i = 0; i < f.Drucker->count(); ++i)
+            einträge << f.Drucker->itemText(i);
+        QCOMPARE(einträge, QPrinterInfo::availablePrinterNames() << QStringLiteral("PDF-Datei"));
+        // Cancelling the file name prints nothing.
+        f.Drucker->setCurrentIndex(f.Drucker->findText(QStringLiteral("PDF-Datei")));
+        f.DruckerChange();
+        Dialoge::setzeNächsteAntwort(QString());
+        f.Drucken->click();
+        QCOMPARE(QDir(m_ordner).entryList({QStringLiteral("*.pdf")}), QStringList());
+        QVERIFY(!f.druckDialog().isVisible());
     }
 
     void uebersichtTag2()
