@@ -1,4 +1,5 @@
 #include "core/mainfrm.h"
+#include "results/installation.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VendrelV4"));
     TMainFRM main;
+    installiereErgebnisse(main);
     main.show();
     return app.exec();
 }
