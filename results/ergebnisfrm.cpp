@@ -387,7 +387,7 @@ void TErgebnisFRM::Button2Click()
 void TErgebnisFRM::Button3Click()
 {
     m_main.setzeTitel(QStringLiteral("Ergebnisse (Nur Schützen ohne Punkte)"));
-    if (!m_grid->isVisible())
+    if (m_grid->isHidden())
         return;
     const Filter f = filterOhnePunkte(zweiTage());
     m_schütze->setzeFilter(f.ausdruck, f.werte);
@@ -495,6 +495,7 @@ bool TErgebnisFRM::findeKennung(int id)
     if (m_schütze->finde(QStringLiteral("ID"), id)) {
         m_gruppen->setCurrentIndex(-1);
         m_main.setzeTitel(QStringLiteral("Ergebnisse (Alle)"));
+        m_grid->setVisible(true);
         return true;
     }
     m_schütze->setzeGefiltert(true);

@@ -13,8 +13,16 @@ Tageseditor::Tageseditor(QWidget* parent) : QLineEdit(parent), m_knopf(new QTool
     setAccessibleName(QStringLiteral("Punkte"));
     setAlignment(Qt::AlignCenter);
     setFrame(false);
+    // The cell being edited keeps the colours of the selected cell.
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::blue);
+    p.setColor(QPalette::Text, Qt::yellow);
+    p.setColor(QPalette::Highlight, Qt::yellow);
+    p.setColor(QPalette::HighlightedText, Qt::blue);
+    setPalette(p);
     // Up to nine digits: always a valid 32-bit number, never a sign.
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this));
+    m_knopf->setPalette(QApplication::palette());
     m_knopf->setObjectName(QStringLiteral("Punkterechner"));
     m_knopf->setText(QStringLiteral("\u2026"));
     m_knopf->setToolTip(QStringLiteral("Punkterechner"));
@@ -44,6 +52,7 @@ Ergebnisgitter::Ergebnisgitter(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { padding: 1px; }"));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->setFixedWidth(16);

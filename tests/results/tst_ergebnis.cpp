@@ -241,6 +241,7 @@ private Q_SLOTS:
         QFETCH(int, id);
         QFETCH(int, erwartet);
         QVERIFY(öffne());
+        QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         if (titelKlick >= 0)
             m_f->DBGrid1TitleClick(titelKlick);
         if (ansicht.startsWith(QLatin1String("Button")))
@@ -341,6 +342,7 @@ private Q_SLOTS:
     void punkteUndWertung()
     {
         QVERIFY(öffne());
+        QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         geheZu(1);
         QCOMPARE(spalte(), 6); // both days: moving to the row keeps the day column
         m_f->grid()->setCurrentIndex(m_f->modell()->index(m_f->grid()->currentIndex().row(), 5));
@@ -421,6 +423,7 @@ private Q_SLOTS:
     void ansichten()
     {
         QVERIFY(öffne());
+        QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         knopf("Button2")->click();
         QCOMPARE(titel(), QStringLiteral("Ergebnisse (Alle in Gruppen eingeteilte Schützen)"));
         QCOMPARE(namen(), (QStringList{"Berta", "Cäsar", "Dora", "Anton"}));
@@ -449,6 +452,7 @@ private Q_SLOTS:
     void titelKlick()
     {
         QVERIFY(öffne());
+        QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto* m = m_f->modell();
         m_f->grid()->horizontalHeader()->sectionClicked(1);
         QCOMPARE(m_f->schütze().index(), QStringLiteral("ByVerein"));
@@ -547,6 +551,27 @@ private Q_SLOTS:
         QVERIFY(!m_f->Stimme());
         tippe(QStringLiteral("$4\r"));
         QCOMPARE(g_ansagen.texte.size(), 2);
+    }
+
+    void leereAnsichtVerstecktGrid()
+    {
+        QVERIFY(öffne());
+        m_main->DBTurnier()->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\"=0"));
+        knopf("Button2")->click();
+        QCOMPARE(m_f->schütze().anzahl(), 0);
+        QVERIFY(m_f->grid()->isHidden());
+        knopf("Button3")->click(); // hidden grid: only the caption changes
+        QCOMPARE(titel(), QStringLiteral("Ergebnisse (Nur Schützen ohne Punkte)"));
+        QCOMPARE(m_f->schütze().anzahl(), 0);
+        for (QChar c : QStringLiteral("$4\r"))
+            m_f->DBGrid1KeyPress(c, c == QLatin1Char('\r'));
+        QCOMPARE(aktuelleId(), 4); // found among all archers
+        QVERIFY(!m_f->grid()->isHidden());
+        QCOMPARE(titel(), QStringLiteral("Ergebnisse (Alle)"));
+        m_f->PunkterechnerClick();
+        knopf("Button1")->click();
+        QVERIFY(!m_f->grid()->isHidden());
+        QCOMPARE(m_f->schütze().anzahl(), 6);
     }
 
     void ohneSprachmaschineStill()
