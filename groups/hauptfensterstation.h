@@ -1,0 +1,47 @@
+#pragma once
+
+#include "groups/stationsumgebung.h"
+
+#include <QObject>
+
+class NetzLampe;
+class StationsClient;
+class TMainFRM;
+
+// The station link client's view of the main window: the open tournament, the lamp next
+// to "Netzwerkstatus:", status panel 0, the "Netzwerk" menu, the buttons and the progress
+// bar. Owns the client; lives as long as the main window.
+class HauptfensterStation : public QObject, public StationsUmgebung
+{
+    Q_OBJECT
+public:
+    explicit HauptfensterStation(TMainFRM& main);
+    ~HauptfensterStation() override;
+
+    StationsClient& client() const { return *m_client; }
+    NetzLampe* lampe() const { return m_lampe; }
+
+    Cursor* turnier() const override;
+    Cursor* schütze() const override;
+    bool datenbankOffen() const override;
+    void setzeStationVerbunden(bool verbunden) override;
+    void setzeLampe(Lampenfarbe farbe, bool an) override;
+    void setzeNetzwerkStatus(const QString& text) override;
+    void setzeFortschrittMaximum(int maximum) override;
+    void setzeFortschritt(int wert) override;
+    void setzeNeuStartenAktiv(bool aktiv) override;
+    void setzeStoppenAktiv(bool aktiv) override;
+    void setzeKnopfAktiv(const QString& name, bool aktiv) override;
+    void gruppenfensterAktualisieren() override;
+
+    // After the tournament was closed: the link is closed too, lamp red and dark.
+    void turnierGeschlossen();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TMainFRM& m_main;
+    NetzLampe* m_lampe = nullptr;
+    StationsClient* m_client = nullptr;
+};

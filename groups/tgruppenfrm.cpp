@@ -1,0 +1,317 @@
+#include "groups/tgruppenfrm.h"
+
+#include "core/cursor.h"
+#include "core/mainfrm.h"
+
+#include <QCloseEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+const QColor himmelblau(166, 202, 240);
+const QColor aqua(0, 255, 255);
+
+QColor farbe(Tafelschrift s)
+{
+    switch (s) {
+    case Tafelschrift::Gelb:
+        return QColor(255, 255, 0);
+    case Tafelschrift::Rot:
+        return QColor(255, 0, 0);
+    case Tafelschrift::Schwarz:
+        break;
+    }
+    return QColor(0, 0, 0);
+}
+} // namespace
+
+GruppenListe::GruppenListe(const QString& name, Ablage ablage, QWidget* parent) : QListWidget(parent), m_ablage(std::move(ablage))
+{
+    setObjectName(name);
+    setAccessibleName(name);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+}
+
+bool GruppenListe::nimmtAn(QObject* quelle) const
+{
+    return quelle && quelle != this;
+}
+
+void GruppenListe::startDrag(Qt::DropActions)
+{
+    QListWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    auto* daten = new QMimeData;
+    daten->setText(item->text());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(daten);
+    // A copy: the lists are rebuilt from the table on the drop, nothing is taken out here.
+    drag->exec(Qt::CopyAction);
+}
+
+void GruppenListe::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (nimmtAn(e->source())) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void GruppenListe::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (nimmtAn(e->source())) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void GruppenListe::dropEvent(QDropEvent* e)
+{
+    QObject* quelle = e->source();
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    if (m_ablage)
+        m_ablage(this, quelle);
+}
+
+TGruppenFRM::TGruppenFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m_main(main)
+{
+    setObjectName(QStringLiteral("TGruppenFRM"));
+    setWindowTitle(QStringLiteral("Kolventa"));
+    FormCreate();
+}
+
+TGruppenFRM::~TGruppenFRM()
+{
+    FormClose();
+}
+
+void TGruppenFRM::FormCreate()
+{
+    if (Cursor* t = m_main.Turnier()) {
+        m_kopf.ZieleGes = int(t->zahl(QStringLiteral("ZieleGes")));
+        m_kopf.ZieleP1 = int(t->zahl(QStringLiteral("ZieleP1")));
+        m_kopf.Parcours = int(t->zahl(QStringLiteral("Parcours")));
+        m_kopf.NameP1 = t->text(QStringLiteral("NameP1"));
+        m_kopf.NameP2 = t->text(QStringLiteral("NameP2"));
+    }
+    if (m_main.DBTurnier())
+        m_schützen = new Cursor(*m_main.DBTurnier(), QStringLiteral("Schütze"), this);
+
+    auto* haupt = new QHBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    auto* links = new QVBoxLayout;
+    m_label1 = new QLabel(QStringLiteral("Ohne Gruppe"), this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    QFont f = m_label1->font();
+    f.setPointSize(11);
+    f.setBold(true);
+    m_label1->setFont(f);
+    const auto ablage = [this](GruppenListe* ziel, QObject* quelle) { ListeDragDrop(ziel, quelle); };
+    m_liste = new GruppenListe(QStringLiteral("Liste"), ablage, this);
+    QFont lf = m_liste->font();
+    lf.setPointSize(11);
+    m_liste->setFont(lf);
+    m_liste->setFixedWidth(200);
+    m_label1->setBuddy(m_liste);
+    m_liste->setAccessibleName(QStringLiteral("Ohne Gruppe"));
+    links->addWidget(m_label1);
+    links->addWidget(m_liste, 1);
+    haupt->addLayout(links);
+
+    m_scrollBox = new QScrollArea(this);
+    m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scrollBox->setFocusPolicy(Qt::StrongFocus);
+    m_scrollBox->setWidgetResizable(false);
+    m_inhalt = new QWidget;
+    m_inhalt->setObjectName(QStringLiteral("ScrollInhalt"));
+    m_scrollBox->setWidget(m_inhalt);
+    m_scrollBox->hide();
+    haupt->addWidget(m_scrollBox, 1);
+    m_scrollBox->installEventFilter(this);
+    beobachte(m_scrollBox->viewport());
+    beobachte(m_inhalt);
+
+    QFont boxSchrift = m_liste->font();
+    boxSchrift.setPointSize(11);
+    QFont kopfSchrift = boxSchrift;
+    kopfSchrift.setBold(true);
+    for (int n = 1; n <= m_kopf.ZieleGes; ++n) {
+        auto* box = new GruppenListe(QStringLiteral("G") + QString::number(n), ablage, m_inhalt);
+        box->setFont(boxSchrift);
+        box->setFixedSize(Tafel::Breite, Tafel::Höhe);
+        auto* label = new QLabel(m_inhalt);
+        label->setObjectName(QStringLiteral("L") + QString::number(n));
+        label->setFixedSize(Tafel::Breite, Tafel::KopfHöhe);
+        label->setFont(kopfSchrift);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        label->setBuddy(box);
+        beobachte(box);
+        beobachte(box->viewport());
+        beobachte(label);
+        m_boxen << box;
+        m_labels << label;
+        zeigeKopf(n, -1);
+    }
+    FormResize();
+    m_main.setzeTitel(QStringLiteral("Kolventa"));
+}
+
+void TGruppenFRM::beobachte(QWidget* w)
+{
+    w->installEventFilter(this);
+}
+
+void TGruppenFRM::zeigeKopf(int n, int anzahl)
+{
+    const Tafelkopf k = tafelkopf(n, anzahl, m_kopf);
+    QLabel* label = m_labels[n - 1];
+    label->setText(k.text);
+    QFont f = label->font();
+    f.setBold(anzahl < 0 || k.fett);
+    label->setFont(f);
+    const QColor grund = k.grund == Tafelgrund::Aqua ? aqua : himmelblau;
+    const QColor schrift = farbe(k.schrift);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, grund);
+    p.setColor(QPalette::WindowText, schrift);
+    label->setPalette(p);
+    // The widget's own sheet wins over the skin, so the colours stay as they are meant.
+    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }").arg(grund.name(), schrift.name()));
+    label->setAccessibleName(k.text);
+}
+
+void TGruppenFRM::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_gezeigt) {
+        m_gezeigt = true;
+        FormShow();
+    }
+}
+
+void TGruppenFRM::FormShow()
+{
+    if (m_schützen && !m_schützen->istOffen())
+        m_schützen->öffnen();
+    UpdateGruppen();
+    m_scrollBox->show();
+    FormResize();
+    m_main.station().setzeTimer(true);
+}
+
+void TGruppenFRM::UpdateGruppen()
+{
+    if (!m_schützen || !m_schützen->istOffen())
+        return;
+    const GruppenStand stand = leseGruppen(*m_schützen, m_kopf.ZieleGes);
+    m_liste->clear();
+    m_liste->addItems(stand.ohneGruppe);
+    for (int n = 1; n <= m_boxen.size(); ++n) {
+        GruppenListe* box = m_boxen[n - 1];
+        const QStringList& namen = stand.gruppen.value(n - 1);
+        box->clear();
+        box->addItems(namen);
+        zeigeKopf(n, int(namen.size()));
+    }
+    m_label1->setText(ohneGruppeText(int(stand.ohneGruppe.size()), stand.schützenGesamt));
+}
+
+bool TGruppenFRM::ListeDragOver(QWidget* ziel, QObject* quelle) const
+{
+    return ziel && quelle && ziel != quelle;
+}
+
+void TGruppenFRM::ListeDragDrop(QWidget* ziel, QObject* quelle)
+{
+    auto* von = qobject_cast<QListWidget*>(quelle);
+    if (!ziel || !von || von == ziel || !m_schützen || !m_schützen->istOffen())
+        return;
+    const QList<QListWidgetItem*> auswahl = von->selectedItems();
+    QListWidgetItem* item = !auswahl.isEmpty() ? auswahl.first() : nullptr;
+    if (!item)
+        return;
+    const QString name = item->text();
+    const auto record = verschiebeSchützen(*m_schützen, name, zielGruppenText(ziel->objectName()), m_kopf.ZieleP1);
+    if (record && m_main.station().verbunden())
+        m_main.station().sende(*record);
+    UpdateGruppen();
+}
+
+void TGruppenFRM::FormResize()
+{
+    if (!m_scrollBox)
+        return;
+    const int w = m_scrollBox->width();
+    int rechts = 0;
+    int unten = 0;
+    for (int i = 0; i < m_boxen.size(); ++i) {
+        const QPoint p = Tafel::position(i, w);
+        m_boxen[i]->move(p);
+        m_labels[i]->move(p.x(), p.y() - Tafel::KopfHöhe);
+        rechts = std::max(rechts, p.x() + Tafel::Breite);
+        unten = std::max(unten, p.y() + Tafel::Höhe);
+    }
+    m_inhalt->resize(rechts + 4, unten + 4);
+}
+
+bool TGruppenFRM::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Enter:
+        m_scrollBox->setFocus();
+        break;
+    case QEvent::Wheel: {
+        const auto* rad = static_cast<QWheelEvent*>(e);
+        QScrollBar* bar = m_scrollBox->verticalScrollBar();
+        const int delta = rad->angleDelta().y() != 0 ? rad->angleDelta().y() : rad->pixelDelta().y();
+        if (delta == 0)
+            break;
+        bar->setValue(bar->value() + (delta < 0 ? Tafel::Raster : -Tafel::Raster));
+        return true;
+    }
+    case QEvent::Resize:
+        if (o == m_scrollBox)
+            FormResize();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TGruppenFRM::closeEvent(QCloseEvent* e)
+{
+    FormClose();
+    QWidget::closeEvent(e);
+}
+
+void TGruppenFRM::FormClose()
+{
+    if (m_geschlossen)
+        return;
+    m_geschlossen = true;
+    if (m_scrollBox)
+        m_scrollBox->hide();
+    m_main.setzeTitel(QString());
+    m_main.setzeStatus(QString());
+    if (m_schützen)
+        m_schützen->schließen();
+}

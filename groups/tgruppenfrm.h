@@ -1,0 +1,83 @@
+#pragma once
+
+#include "groups/gruppenregeln.h"
+
+#include <QListWidget>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class Cursor;
+class QLabel;
+class QScrollArea;
+class TMainFRM;
+
+// A list of archer names that takes part in the window's drag and drop: names are dragged
+// out as text and a drop is handed to the window, which rebuilds every list from the table.
+class GruppenListe : public QListWidget
+{
+    Q_OBJECT
+public:
+    using Ablage = std::function<void(GruppenListe* ziel, QObject* quelle)>;
+    GruppenListe(const QString& name, Ablage ablage, QWidget* parent = nullptr);
+
+    // Accepts a drag unless it started in this very list.
+    bool nimmtAn(QObject* quelle) const;
+
+protected:
+    void startDrag(Qt::DropActions erlaubt) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    Ablage m_ablage;
+};
+
+// The group assignment window ("Kolventa"): one board per group and the list of archers
+// without a group; names are moved by drag and drop.
+class TGruppenFRM : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TGruppenFRM(TMainFRM& main, QWidget* parent = nullptr);
+    ~TGruppenFRM() override;
+
+    // Rebuilds the list without group, every board and caption from the table.
+    void UpdateGruppen();
+    // Drop of the selected name of quelle onto ziel.
+    void ListeDragDrop(QWidget* ziel, QObject* quelle);
+    bool ListeDragOver(QWidget* ziel, QObject* quelle) const;
+
+    QListWidget* Liste() const { return m_liste; }
+    QListWidget* box(int n) const { return n >= 1 && n <= m_boxen.size() ? m_boxen[n - 1] : nullptr; }
+    QLabel* kopf(int n) const { return n >= 1 && n <= m_labels.size() ? m_labels[n - 1] : nullptr; }
+    QScrollArea* ScrollBox1() const { return m_scrollBox; }
+    Cursor* Schützen() const { return m_schützen; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormResize();
+    void beobachte(QWidget* w);
+    void zeigeKopf(int n, int anzahl);
+
+    TMainFRM& m_main;
+    GruppenKopf m_kopf;
+    Cursor* m_schützen = nullptr;
+    QLabel* m_label1 = nullptr;
+    GruppenListe* m_liste = nullptr;
+    QScrollArea* m_scrollBox = nullptr;
+    QWidget* m_inhalt = nullptr;
+    QVector<GruppenListe*> m_boxen;
+    QVector<QLabel*> m_labels;
+    bool m_gezeigt = false;
+    bool m_geschlossen = false;
+};

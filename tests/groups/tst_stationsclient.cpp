@@ -1,0 +1,469 @@
+#include "core/datenbank.h"
+#include "core/mainfrm.h"
+#include "groups/installation.h"
+#include "groups/netzlampe.h"
+#include "groups/stationsclient.h"
+#include "groups/tgruppenfrm.h"
+#include "tests/groups/gruppentest.h"
+#include "tests/support/testdaten.h"
+#include "tests/support/testumgebung.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStatusBar>
+
+#include <memory>
+
+namespace {
+QString tabelleAlsText(const QString& pfad)
+{
+    Datenbank db(pfad);
+    db.öffnen({QStringLiteral("Schütze")});
+    QSqlQuery q(db.sql());
+    q.exec(QStringLiteral("SELECT * FROM \"Schütze\" ORDER BY \"ID\""));
+    QString t;
+    while (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i)
+            t += q.value(i).toString() + (q.value(i).isNull() ? QStringLiteral("<null>|") : QStringLiteral("|"));
+        t += QLatin1Char('\n');
+    }
+    return t;
+}
+
+void sql(const QString& pfad, const QString& anweisung, const QVariantList& werte = {})
+{
+    Datenbank db(pfad);
+    db.öffnen({QStringLiteral("Schütze")});
+    db.ausführen(anweisung, werte);
+}
+
+QVariantList zeile(const QString& pfad, int id)
+{
+    Datenbank db(pfad);
+    db.öffnen({QStringLiteral("Schütze")});
+    QSqlQuery q(db.sql());
+    q.prepare(QStringLiteral("SELECT \"Gruppe\", \"GruppeTag1\", \"Parcours\" FROM \"Schütze\" WHERE \"ID\" = ?"));
+    q.addBindValue(id);
+    q.exec();
+    if (!q.next())
+        return {};
+    return {q.value(0), q.value(1), q.value(2)};
+}
+
+QStringList einträge(const QListWidget* l)
+{
+    QStringList t;
+    for (int i = 0; l && i < l->count(); ++i)
+        t << l->item(i)->text();
+    return t;
+}
+
+// The main window with the link client installed, a tournament open and the client aimed
+// at the test station.
+struct Aufbau
+{
+    std::unique_ptr<TMainFRM> main;
+    StationsClient* client = nullptr;
+    NetzLampe* lampe = nullptr;
+
+    Aufbau(const QString& pfad, const TestStation* station)
+    {
+        main = std::make_unique<TMainFRM>();
+        installiereGruppen(*main);
+        client = main->findChild<StationsClient*>(QStringLiteral("StationsClient"));
+        lampe = main->findChild<NetzLampe*>(QStringLiteral("NetzLed"));
+        if (station)
+            client->setzeZiel(QHostAddress(QHostAddress::LocalHost), station->udpPort(), station->tcpPort());
+        main->show();
+        if (!pfad.isEmpty() && !main->öffneTurnierDatei(pfad))
+            qFatal("Turnier nicht geöffnet");
+        // The tests drive the cycles themselves.
+        client->setzeTimer(false);
+    }
+    ~Aufbau()
+    {
+        main->SchließeAlleModulfenster();
+        client->setzeTimer(false);
+    }
+    QString statusText() const
+    {
+        const auto labels = main->statusBar()->findChildren<QLabel*>();
+        return labels.isEmpty() ? QString() : labels.first()->text();
+    }
+    QAction* aktion(const char* name) const { return main->aktion(QString::fromLatin1(name)); }
+    QPushButton* knopf(const char* name) const { return main->knopf(QString::fromLatin1(name)); }
+};
+
+QString turnierMit(const QString& ordner, int schützen, int parcours = 1)
+{
+    Testdaten::Turnier kopf;
+    kopf.name = QStringLiteral("Frühjahrsturnier");
+    kopf.dauer = parcours;
+    kopf.parcours = parcours;
+    kopf.zieleP1 = 6;
+    return Testdaten::turnier(Testumgebung::neuerOrdner(ordner) + QStringLiteral("/t.tm4"), kopf, schützen);
+}
+
+bool verbinde(Aufbau& a, TestStation& station, int erwarteteRecords)
+{
+    a.client->Timer1Timer();
+    return QTest::qWaitFor(
+        [&] { return station.empfangen.size() >= erwarteteRecords && a.client->netzwerkStatus() == QStringLiteral("Kolventa: Verbunden"); },
+        5000);
+}
+} // namespace
+
+class TestStationsClient : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void findsStationAndSendsHeaderAndArchers()
+    {
+        const QString pfad = turnierMit(QStringLiteral("senden"), 0, 2);
+        // Group beyond ZieleGes and empty go out as 0; no attendance days is sent as well.
+        sql(pfad, QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Gruppe\",\"Parcours\",\"AnwTage\") VALUES ('Berta', 3, 1, 12)"));
+        sql(pfad, QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Gruppe\",\"Parcours\",\"AnwTage\") VALUES ('Anton', 3, 1, 1)"));
+        sql(pfad, QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Gruppe\",\"Parcours\",\"AnwTage\") VALUES ('Zora', 99, 2, 2)"));
+        sql(pfad, QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Gruppe\",\"Parcours\") VALUES ('Ohne', NULL, NULL)"));
+        sql(pfad, QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Gruppe\",\"Parcours\",\"AnwTage\") VALUES ('Emil', 8, 2, 12)"));
+        TestStation station;
+        station.antwort = "  127.0.0.1 \r\n";
+        Aufbau a(pfad, &station);
+        a.main->Schütze()->setzeIndex(QStringLiteral("ByName"));
+        QProgressBar* fortschritt = a.main->Fortschritt();
+        QVector<int> fortschritte;
+        connect(fortschritt, &QProgressBar::valueChanged, this, [&](int v) { fortschritte << v; });
+
+        QVERIFY(verbinde(a, station, 6));
+        QCOMPARE(station.anfragen, 1);
+        QCOMPARE(station.empfangen.size(), 6);
+        const TNetzwerkRecord kopf = station.empfangen[0];
+        QCOMPARE(kopf, (TNetzwerkRecord{QStringLiteral("Anmeldung"), QStringLiteral("Frühjahrsturnier"), -1, -1, 2, 6, 12}));
+        const QVector<TNetzwerkRecord> erwartet = {
+            {QStringLiteral("Anmeldung"), QStringLiteral("Ohne"), 4, 0, 0, -1, 0},
+            {QStringLiteral("Anmeldung"), QStringLiteral("Anton"), 2, 3, 1, -1, 1},
+            {QStringLiteral("Anmeldung"), QStringLiteral("Berta"), 1, 3, 1, -1, 12},
+            {QStringLiteral("Anmeldung"), QStringLiteral("Emil"), 5, 8, 2, -1, 12},
+            {QStringLiteral("Anmeldung"), QStringLiteral("Zora"), 3, 0, 2, -1, 2},
+        };
+        QCOMPARE(station.empfangen.mid(1), erwartet);
+
+        QCOMPARE(a.statusText(), QStringLiteral("Kolventa: Verbunden"));
+        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Grün);
+        QVERIFY(a.lampe->an());
+        QVERIFY(a.main->zustand.StationVerbunden);
+        QVERIFY(!a.client->timerLäuft());
+        QCOMPARE(a.client->Verbindungsversuche(), 0);
+        QCOMPARE(fortschritt->maximum(), 5);
+        QCOMPARE(fortschritt->value(), 5);
+        QCOMPARE(fortschritte.mid(fortschritte.indexOf(1)), (QVector<int>{1, 2, 3, 4, 5}));
+        QVERIFY(a.knopf("BT_Kolventa")->isEnabled());
+        QVERIFY(a.knopf("BT_TurnierClose")->isEnabled());
+        QVERIFY(a.aktion("Netzwerk1")->isEnabled());
+        // The sort order of the main window's cursor is put back.
+        QCOMPARE(a.main->Schütze()->index(), QStringLiteral("ByName"));
+
+        // A cycle that finds the link up says so and stops.
+        a.client->setzeTimer(true);
+        a.client->Timer1Timer();
+        QVERIFY(!a.client->timerLäuft());
+        QVERIFY(!a.aktion("Stoppen1")->isEnabled());
+        QCOMPARE(station.verbindungen.size(), 1);
+
+        // Sends from the other windows go through the same link.
+        QVERIFY(a.main->station().sende(TNetzwerkRecord::löschung(5)));
+        QTRY_COMPARE(station.empfangen.size(), 7);
+        QCOMPARE(station.empfangen.last(), TNetzwerkRecord::löschung(5));
+    }
+
+    void emptyTournamentSendsHeaderOnly()
+    {
+        const QString pfad = turnierMit(QStringLiteral("leer"), 0);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        QVERIFY(!a.knopf("BT_Kolventa")->isEnabled());
+        QVERIFY(verbinde(a, station, 1));
+        QTest::qWait(50);
+        QCOMPARE(station.empfangen.size(), 1);
+        QCOMPARE(station.empfangen[0].ID, -1);
+        QCOMPARE(a.main->Fortschritt()->value(), 0);
+        QVERIFY(!a.knopf("BT_Kolventa")->isEnabled());
+        QVERIFY(a.knopf("BT_TurnierClose")->isEnabled());
+    }
+
+    void givesUpAfterThirtyOneCyclesAndBlinks()
+    {
+        const QString pfad = turnierMit(QStringLiteral("aufgeben"), 3);
+        TestStation station;
+        station.antworten = false;
+        Aufbau a(pfad, &station);
+        a.client->setzeAntwortFrist(5);
+        a.client->setzeTimer(true);
+        QVector<bool> lit;
+        for (int i = 1; i <= 30; ++i) {
+            a.client->Timer1Timer();
+            lit << a.lampe->an();
+            QCOMPARE(a.lampe->farbe(), Lampenfarbe::Gelb);
+        }
+        QCOMPARE(a.client->Verbindungsversuche(), 30);
+        QVERIFY(a.client->timerLäuft());
+        QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Verbindung herstellen..."));
+        QVERIFY(a.aktion("Stoppen1")->isEnabled());
+        QCOMPARE(lit.mid(0, 4), (QVector<bool>{false, true, false, true}));
+
+        a.client->Timer1Timer();
+        QCOMPARE(a.client->Verbindungsversuche(), 31);
+        QVERIFY(!a.client->timerLäuft());
+        QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: nicht verbunden"));
+        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Rot);
+        QVERIFY(!a.lampe->an());
+        QVERIFY(a.aktion("Netzwerk1")->isEnabled());
+        QVERIFY(!a.aktion("Stoppen1")->isEnabled());
+        QCOMPARE(station.anfragen, 31);
+        QVERIFY(station.verbindungen.isEmpty());
+
+        // "Neu Starten" begins anew.
+        a.aktion("Netzwerk1")->trigger();
+        QCOMPARE(a.client->Verbindungsversuche(), 0);
+        QVERIFY(a.client->timerLäuft());
+        QVERIFY(!a.aktion("Netzwerk1")->isEnabled());
+        QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Nicht verbunden"));
+        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Gelb);
+        QVERIFY(!a.lampe->an());
+    }
+
+    void successResetsTheCountOfAttempts()
+    {
+        const QString pfad = turnierMit(QStringLiteral("zuruecksetzen"), 2);
+        TestStation station;
+        station.antworten = false;
+        Aufbau a(pfad, &station);
+        a.client->setzeAntwortFrist(5);
+        a.client->Timer1Timer();
+        a.client->Timer1Timer();
+        QCOMPARE(a.client->Verbindungsversuche(), 2);
+        station.antworten = true;
+        a.client->setzeAntwortFrist(500);
+        QVERIFY(verbinde(a, station, 3));
+        QCOMPARE(a.client->Verbindungsversuche(), 0);
+
+        // The station goes away: red and lit, discovery again, a full 31 cycles allowed.
+        station.trenneAlle();
+        QTRY_VERIFY(!a.main->zustand.StationVerbunden);
+        QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Nicht verbunden"));
+        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Rot);
+        QVERIFY(a.lampe->an());
+        QVERIFY(a.client->timerLäuft());
+        QCOMPARE(a.main->Fortschritt()->value(), 0);
+        a.client->setzeTimer(false);
+        station.antworten = false;
+        a.client->setzeAntwortFrist(5);
+        for (int i = 0; i < 30; ++i)
+            a.client->Timer1Timer();
+        QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Verbindung herstellen..."));
+        a.client->Timer1Timer();
+        QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: nicht verbunden"));
+
+        // The next connection sends everything again.
+        station.antworten = true;
+        station.empfangen.clear();
+        a.client->setzeAntwortFrist(500);
+        QVERIFY(verbinde(a, station, 3));
+        QCOMPARE(station.empfangen.size(), 3);
+    }
+
+    void discoveryWaitLetsEventsRun()
+    {
+        const QString pfad = turnierMit(QStringLiteral("warten"), 1);
+        TestStation station;
+        station.antworten = false;
+        Aufbau a(pfad, &station);
+        bool gelaufen = false;
+        QTimer::singleShot(100, this, [&] { gelaufen = true; });
+        QElapsedTimer uhr;
+        uhr.start();
+        a.client->Timer1Timer();
+        const qint64 dauer = uhr.elapsed();
+        QVERIFY(gelaufen);
+        QVERIFY2(dauer >= 450 && dauer < 1500, qPrintable(QString::number(dauer)));
+    }
+
+    void badPeersChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<bool>("mitServer");
+        QTest::newRow("garbage reply") << QByteArray("\x00\xff garbage \x01", 13) << true;
+        QTest::newRow("broadcast reply") << QByteArray("255.255.255.255") << true;
+        QTest::newRow("empty reply") << QByteArray() << true;
+        QTest::newRow("address refuses connections") << QByteArray("127.0.0.1") << false;
+    }
+
+    void badPeersChangeNothing()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(bool, mitServer);
+        const QString pfad = turnierMit(QStringLiteral("schlecht"), 4);
+        const QString vorher = tabelleAlsText(pfad);
+        TestStation station;
+        station.antwort = antwort;
+        Aufbau a(pfad, &station);
+        if (!mitServer) {
+            // A port that surely has no listener: one we just gave back.
+            QTcpServer frei;
+            frei.listen(QHostAddress(QHostAddress::LocalHost), 0);
+            const quint16 port = frei.serverPort();
+            frei.close();
+            a.client->setzeZiel(QHostAddress(QHostAddress::LocalHost), station.udpPort(), port);
+        }
+        for (int i = 0; i < 3; ++i) {
+            a.client->Timer1Timer();
+            QTest::qWait(50);
+        }
+        QCOMPARE(station.anfragen, 3);
+        QVERIFY(station.verbindungen.isEmpty());
+        QVERIFY(!a.client->verbunden());
+        QCOMPARE(a.client->Verbindungsversuche(), 3);
+        QVERIFY(!a.main->zustand.StationVerbunden);
+        QCOMPARE(tabelleAlsText(pfad), vorher);
+    }
+
+    void groupChangesFromTheStation()
+    {
+        const QString pfad = turnierMit(QStringLiteral("empfang"), 20, 2);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        Gruppentest::registriereGruppenfenster();
+        Gruppentest::öffneGruppenfenster(*a.main);
+        TGruppenFRM* fenster = Gruppentest::gruppenfenster(*a.main);
+        QVERIFY(fenster && fenster->isVisible());
+        a.client->setzeTimer(false);
+        QVERIFY(verbinde(a, station, 21));
+        const QString name17 = QStringLiteral("Schütze 0017");
+        QVERIFY(einträge(fenster->box(5)).contains(name17));
+
+        station.schreibe(TNetzwerkRecord::gruppenwechsel(name17, 17, 4, 1).kodieren());
+        QTRY_COMPARE(zeile(pfad, 17), (QVariantList{4, 4, 1}));
+        QVERIFY(einträge(fenster->box(4)).contains(name17));
+        QVERIFY(!einträge(fenster->box(5)).contains(name17));
+        QCOMPARE(a.main->Schütze()->anzahl(), 20);
+
+        // Group 0: among the archers without group; the rebuild stores it empty.
+        station.schreibe(TNetzwerkRecord::gruppenwechsel(name17, 17, 0, 0).kodieren());
+        QTRY_VERIFY(einträge(fenster->Liste()).contains(name17));
+        QVERIFY(zeile(pfad, 17).at(0).isNull());
+        QVERIFY(zeile(pfad, 17).at(1).isNull());
+
+        // A record in two halves is applied once it is complete.
+        const QByteArray r = TNetzwerkRecord::gruppenwechsel(QStringLiteral("Schütze 0003"), 3, 12, 2).kodieren();
+        station.schreibe(r.left(100));
+        QTest::qWait(100);
+        QCOMPARE(zeile(pfad, 3).at(0).toInt(), 3);
+        station.schreibe(r.mid(100));
+        QTRY_COMPARE(zeile(pfad, 3), (QVariantList{12, 12, 2}));
+        QVERIFY(einträge(fenster->box(12)).contains(QStringLiteral("Schütze 0003")));
+
+        // Records other than group changes, changes for unknown IDs or groups the tournament
+        // does not have: nothing stored, but the window is rebuilt from the table.
+        const QString vorher = tabelleAlsText(pfad);
+        sql(pfad, QStringLiteral("UPDATE \"Schütze\" SET \"Name\" = 'Umbenannt' WHERE \"ID\" = 9"));
+        const QString mitUmbenennung = tabelleAlsText(pfad);
+        QVERIFY(mitUmbenennung != vorher);
+        station.schreibe(TNetzwerkRecord::schütze(QStringLiteral("X"), 2, 9, 1).kodieren() +
+                         TNetzwerkRecord::gruppenwechsel(QStringLiteral("X"), 999, 2, 1).kodieren() +
+                         TNetzwerkRecord::gruppenwechsel(QStringLiteral("X"), 2, 200, 1).kodieren() +
+                         TNetzwerkRecord::gruppenwechsel(QStringLiteral("X"), 2, 3, 7).kodieren() +
+                         TNetzwerkRecord::löschung(2).kodieren() + TNetzwerkRecord::turnierKopf(QStringLiteral("X"), 1, 1, 1).kodieren());
+        QTRY_VERIFY(einträge(fenster->box(9)).contains(QStringLiteral("Umbenannt")));
+        QTest::qWait(100);
+        QCOMPARE(tabelleAlsText(pfad), mitUmbenennung);
+        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Grün);
+
+        // Garbage and a trailing half record: whatever decodes is checked like any record.
+        QByteArray müll(532 * 3 + 200, '\0');
+        for (int i = 0; i < müll.size(); ++i)
+            müll[i] = char((i * 131 + 7) % 251);
+        station.schreibe(müll);
+        QTest::qWait(200);
+        QCOMPARE(tabelleAlsText(pfad), mitUmbenennung);
+        QVERIFY(a.client->verbunden());
+    }
+
+    void stopWhileConnectedKeepsTheLink()
+    {
+        const QString pfad = turnierMit(QStringLiteral("stoppen"), 2);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        QVERIFY(verbinde(a, station, 3));
+        a.client->setzeTimer(true);
+        a.aktion("Stoppen1")->setEnabled(true);
+        a.aktion("Stoppen1")->trigger();
+        QVERIFY(a.client->verbunden());
+        QVERIFY(!a.client->timerLäuft());
+        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Grün);
+        QVERIFY(a.lampe->an());
+        QCOMPARE(a.statusText(), QString());
+        QVERIFY(a.aktion("Netzwerk1")->isEnabled());
+        QVERIFY(!a.aktion("Stoppen1")->isEnabled());
+
+        // Without a link: red and dark.
+        station.trenneAlle();
+        QTRY_VERIFY(!a.client->verbunden());
+        a.client->Stoppen1Click();
+        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Rot);
+        QVERIFY(!a.lampe->an());
+    }
+
+    void linkDropsWhileTheListIsSent()
+    {
+        const QString pfad = turnierMit(QStringLiteral("abbruch"), 200);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        bool getrennt = false;
+        connect(a.main->Fortschritt(), &QProgressBar::valueChanged, this, [&](int v) {
+            if (v == 20 && !getrennt) {
+                getrennt = true;
+                station.trenneAlle();
+            }
+        });
+        a.client->Timer1Timer();
+        QTRY_VERIFY(getrennt);
+        QTRY_VERIFY(!a.main->zustand.StationVerbunden);
+        QVERIFY2(a.client->gesendeteSchützen() < 200, qPrintable(QString::number(a.client->gesendeteSchützen())));
+        QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Nicht verbunden"));
+        QTRY_VERIFY(a.knopf("BT_TurnierClose")->isEnabled());
+        QVERIFY(a.knopf("BT_Kolventa")->isEnabled());
+        QVERIFY(a.client->timerLäuft());
+
+        // The next connection sends the whole list again.
+        a.client->setzeTimer(false);
+        station.empfangen.clear();
+        QVERIFY(verbinde(a, station, 201));
+        QCOMPARE(station.empfangen.size(), 201);
+        QCOMPARE(a.client->gesendeteSchützen(), 200);
+    }
+
+    void closingTheTournamentClosesTheLink()
+    {
+        const QString pfad = turnierMit(QStringLiteral("schliessen"), 2);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        QVERIFY(verbinde(a, station, 3));
+        a.knopf("BT_TurnierClose")->click();
+        QVERIFY(!a.client->verbunden());
+        QVERIFY(!a.client->timerLäuft());
+        QVERIFY(!a.aktion("Netzwerk1")->isEnabled());
+        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Rot);
+        QVERIFY(!a.lampe->an());
+        QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Nicht verbunden"));
+        QVERIFY(!a.main->zustand.StationVerbunden);
+    }
+};
+
+VENDREL_TEST_MAIN(TestStationsClient)
+#include "tst_stationsclient.moc"
