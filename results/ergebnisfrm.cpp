@@ -16,11 +16,45 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 using namespace Ergebnis;
 
 namespace {
+// A push button whose caption wraps onto a second line in the narrow left panel.
+class Zeilenknopf : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override
+    {
+        const QRect r =
+            fontMetrics().boundingRect(QRect(0, 0, std::max(40, width() - 12), 1000), Qt::AlignCenter | Qt::TextWordWrap, text());
+        return {QPushButton::sizeHint().width(), std::max(36, r.height() + 14)};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override
+    {
+        const QRect r = fontMetrics().boundingRect(QRect(0, 0, std::max(40, w - 12), 1000), Qt::AlignCenter | Qt::TextWordWrap, text());
+        return std::max(36, r.height() + 14);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton o;
+        initStyleOption(&o);
+        o.text.clear();
+        p.drawControl(QStyle::CE_PushButton, o);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(rect().adjusted(6, 2, -6, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
 const QString abschnitt = QStringLiteral("Ergebnis");
 
 TErgebnisFRM::StimmenFabrik& stimmenFabrik()
@@ -66,11 +100,11 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
 
     m_panel2 = new QWidget(this);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
-    m_panel2->setFixedWidth(250);
+    m_panel2->setFixedWidth(190);
     auto* links = new QVBoxLayout(m_panel2);
     links->setContentsMargins(6, 6, 6, 6);
     auto knopf = [this, links](const QString& name, const QString& text) {
-        auto* b = new QPushButton(text, m_panel2);
+        auto* b = new Zeilenknopf(text, m_panel2);
         b->setObjectName(name);
         b->setMinimumHeight(36);
         links->addWidget(b);

@@ -13,16 +13,11 @@ Tageseditor::Tageseditor(QWidget* parent) : QLineEdit(parent), m_knopf(new QTool
     setAccessibleName(QStringLiteral("Punkte"));
     setAlignment(Qt::AlignCenter);
     setFrame(false);
-    // The cell being edited keeps the colours of the selected cell.
-    QPalette p = palette();
-    p.setColor(QPalette::Base, Qt::blue);
-    p.setColor(QPalette::Text, Qt::yellow);
-    p.setColor(QPalette::Highlight, Qt::yellow);
-    p.setColor(QPalette::HighlightedText, Qt::blue);
-    setPalette(p);
+    // The cell being edited keeps the colours of the selected cell, whatever the skin.
+    setStyleSheet(QStringLiteral("QLineEdit { background: blue; color: yellow; selection-background-color: yellow; "
+                                 "selection-color: blue; border: none; }"));
     // Up to nine digits: always a valid 32-bit number, never a sign.
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this));
-    m_knopf->setPalette(QApplication::palette());
     m_knopf->setObjectName(QStringLiteral("Punkterechner"));
     m_knopf->setText(QStringLiteral("\u2026"));
     m_knopf->setToolTip(QStringLiteral("Punkterechner"));
@@ -60,7 +55,8 @@ Ergebnisgitter::Ergebnisgitter(QWidget* parent) : QTableView(parent)
 
 void Ergebnisgitter::schließeEditor(bool übernehmen)
 {
-    if (!m_editor)
+    // An editor the view already let go of (on a reset) is hidden and about to go.
+    if (!m_editor || m_editor->isHidden())
         return;
     Tageseditor* e = m_editor;
     m_editor = nullptr;

@@ -47,7 +47,7 @@ public:
     }
 
     // The open cell editor, if any.
-    Tageseditor* editor() const { return m_editor; }
+    Tageseditor* editor() const { return m_editor && !m_editor->isHidden() ? m_editor.data() : nullptr; }
     void merkeEditor(Tageseditor* e) { m_editor = e; }
     // Closes the open editor, storing its text first when übernehmen.
     void schließeEditor(bool übernehmen);

@@ -38,8 +38,8 @@ int vorgabeBreite(int spalte, int gridbreite, bool zweiTage)
     for (int s = SpKlasse; s <= SpGesamt; ++s)
         if (s != SpTag2 || zweiTage)
             übrig -= spalten()[std::size_t(s)].breite;
-    const int name = std::max(180, übrig / 2);
-    return spalte == SpName ? name : std::max(180, übrig - name);
+    const int name = std::max(100, übrig / 2);
+    return spalte == SpName ? name : std::max(100, übrig - name);
 }
 
 bool tag1Erlaubt(int anwTage)

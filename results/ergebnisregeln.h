@@ -25,7 +25,7 @@ struct Spaltenbeschreibung
 const std::array<Spaltenbeschreibung, AnzahlSpalten>& spalten();
 QString feld(int spalte);
 // Width in pixels used when the settings file has none. Name and club share what the other
-// visible columns leave of the grid's width (gridbreite), each at least its usual 180.
+// visible columns leave of the grid's width (gridbreite), each at least 100.
 int vorgabeBreite(int spalte, int gridbreite, bool zweiTage);
 
 // Which day columns the current row may edit, and which column to select (-1: keep).

@@ -89,9 +89,9 @@ class TstErgebnis : public QObject
             qWarning() << "Turnier:" << fehler;
             return false;
         }
-        m_main->zustand.QVXModus = qvx;
         m_main->resize(1200, 800);
         m_main->show();
+        m_main->zustand.QVXModus = qvx; // after show: showing reads the program settings
         m_main->station().setzeTimer(true);
         m_main->oeffneModulKnopf(ModulErgebnisse);
         m_f = qobject_cast<TErgebnisFRM*>(m_main->modul(ModulErgebnisse));

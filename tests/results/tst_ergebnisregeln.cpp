@@ -102,11 +102,11 @@ private Q_SLOTS:
         const QList<int> üblich = {70, 60, 50, 55, 55, 55, 50};
         for (int s = 2; s <= 8; ++s)
             QCOMPARE(vorgabeBreite(s, 1000, true), üblich[s - 2]);
-        // 1000 - 40 - 345 = 615 shared by name and club; never below 180.
+        // 1000 - 40 - 345 = 615 shared by name and club; never below 100.
         QCOMPARE(vorgabeBreite(0, 1000, true), 307);
         QCOMPARE(vorgabeBreite(1, 1000, true), 308);
         QCOMPARE(vorgabeBreite(0, 1000, false), 335);
-        QCOMPARE(vorgabeBreite(1, 300, true), 180);
+        QCOMPARE(vorgabeBreite(1, 300, true), 100);
         for (QChar c : QStringLiteral("AZazÄÖÜßäöü"))
             QVERIFY(istSuchbuchstabe(c));
         for (QChar c : QStringLiteral("0$-/# é"))
