@@ -18,6 +18,7 @@
 #include <QScopedValueRollback>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Ergebnis;
@@ -91,8 +92,13 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     m_schütze->setzeIndex(QStringLiteral("ByGruppe"));
     m_schütze->öffnen();
 
-    if (m_main.zustand.QVXModus)
-        m_stimme = stimmenFabrik() ? stimmenFabrik()() : std::make_unique<QtSprachausgabe>();
+    if (m_main.zustand.QVXModus) {
+        // Starting the speech service can take seconds: the window shows first.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_stimme)
+                m_stimme = stimmenFabrik() ? stimmenFabrik()() : std::make_unique<QtSprachausgabe>();
+        });
+    }
 
     auto* haupt = new QHBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
