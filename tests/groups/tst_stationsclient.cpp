@@ -417,6 +417,13 @@ private Q_SLOTS:
         a.client->Stoppen1Click();
         QCOMPARE(a.lampe->farbe(), Lampenfarbe::Rot);
         QVERIFY(!a.lampe->an());
+
+        // The address monitor switches discovery on only when fewer than two addresses remain.
+        a.client->setzeTimer(false);
+        a.client->AddrMonStatusChanged(3);
+        QVERIFY(!a.client->timerLäuft());
+        a.client->AddrMonStatusChanged(1);
+        QVERIFY(a.client->timerLäuft());
     }
 
     void linkDropsWhileTheListIsSent()
