@@ -35,7 +35,10 @@ QMessageBox::StandardButton meldung(QWidget* parent, QMessageBox::Icon icon, con
             return QMessageBox::StandardButton(a.toInt());
         return knöpfe.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : (knöpfe.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Cancel);
     }
-    QMessageBox box(icon, titel, text, knöpfe, parent);
+    // A lone carriage return is a line break in the program's texts; Qt breaks only at LF.
+    QString anzeige = text;
+    anzeige.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(icon, titel, anzeige, knöpfe, parent);
     if (vorgabe != QMessageBox::NoButton)
         box.setDefaultButton(vorgabe);
     return QMessageBox::StandardButton(box.exec());

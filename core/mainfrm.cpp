@@ -1,24 +1,30 @@
 #include "core/mainfrm.h"
 
-#include "core/dialoge.h"
+#include "core/internet.h"
+#include "core/led.h"
 #include "core/modulfenster.h"
 #include "core/pfade.h"
+#include "core/splashfrm.h"
+#include "core/turniertagfrm.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMdiSubWindow>
-#include <QNetworkInterface>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+static void initBilder()
+{
+    Q_INIT_RESOURCE(bilder);
+}
 
 namespace {
 struct Knopf
@@ -29,30 +35,53 @@ struct Knopf
     bool aktiv;
 };
 const Knopf knöpfe[] = {
-    {"BT_TurnierNeu", "Turnier Neu", 1, true},     {"BT_TurnierOpen", "Turnier öffnen", 0, true},
+    {"BT_TurnierNeu", "Turnier Neu", 1, true},          {"BT_TurnierOpen", "Turnier öffnen", 0, true},
     {"BT_TurnierClose", "Turnier schließen", 0, false}, {"BT_Anmeldung", "Anmeldung", 2, false},
-    {"BT_Kolventa", "Kolventa", 3, false},         {"BT_SchiessKarten", "Schießkarten", 4, false},
-    {"BT_Ergebnisse", "Ergebnisse", 5, false},     {"BT_Auswertung", "Auswertung", 6, false},
+    {"BT_Kolventa", "Kolventa", 3, false},              {"BT_SchiessKarten", "Schießkarten", 4, false},
+    {"BT_Ergebnisse", "Ergebnisse", 5, false},          {"BT_Auswertung", "Auswertung", 6, false},
     {"BT_Close", "Beenden", 0, true},
 };
+// Buttons after which the column leaves a gap (file buttons, modules, end).
+bool lückeDanach(const char* name)
+{
+    return qstrcmp(name, "BT_TurnierClose") == 0 || qstrcmp(name, "BT_Auswertung") == 0;
+}
 } // namespace
 
-TMainFRM::TMainFRM(QWidget* parent) : QMainWindow(parent)
+TMainFRM::TMainFRM(QWidget* parent) : QMainWindow(parent), m_argumente(QCoreApplication::arguments().mid(1))
 {
+    initBilder();
     setObjectName(QStringLiteral("TMainFRM"));
     setWindowTitle(QStringLiteral("3D-Vendrel"));
+    setWindowIcon(QIcon(QStringLiteral(":/bilder/vendrel.png")));
     setMinimumSize(1023, 767);
+    resize(1023, 767);
+    splash(QStringLiteral("Lese Einstellungen"), 60);
+    // The settings folder (with its parents: a fresh home may not even have ~/.config).
     QDir().mkpath(Pfade::einstellungsOrdner());
     m_ini = std::make_unique<IniDatei>(Pfade::iniDatei());
     baueOberfläche();
     baueMenüs();
+    m_turnierTag = new TTurnierTagFRM(this);
+    setzeStatus(QStringLiteral("Lade History..."));
+    splash(QStringLiteral("Lese Einstellungen"), 75);
     ladePool();
+    LokaleIP = Internet::lokaleIP();
+    splash(QStringLiteral("Programmstart..."), 90);
+    if (TSplashFRM::aktiv()) {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 }
 
 TMainFRM::~TMainFRM()
 {
-    SchließeAlleModulfenster();
-    schließeTurnierDatenbank();
+    if (!m_geschlossen) {
+        SchließeAlleModulfenster();
+        schließeTurnierDatenbank();
+    }
     delete m_pool;
     m_pool = nullptr;
     m_poolDb.reset();
@@ -63,24 +92,77 @@ QString TMainFRM::EinstellungsOrdner() const
     return Pfade::einstellungsOrdner();
 }
 
+void TMainFRM::splash(const QString& text, int prozent)
+{
+    if (TSplashFRM* s = TSplashFRM::aktiv()) {
+        s->schritt(text, prozent);
+        QCoreApplication::processEvents();
+    }
+}
+
 void TMainFRM::baueOberfläche()
 {
     auto* zentral = new QWidget(this);
+    zentral->setObjectName(QStringLiteral("Hauptbereich"));
     auto* haupt = new QHBoxLayout(zentral);
     haupt->setContentsMargins(0, 0, 0, 0);
     haupt->setSpacing(0);
+    haupt->addWidget(baueKnopfleiste());
 
-    m_panel1 = new QFrame(zentral);
+    auto* rechts = new QVBoxLayout;
+    rechts->setSpacing(0);
+    auto* top = new QFrame(zentral);
+    top->setObjectName(QStringLiteral("TopPanelRahmen"));
+    top->setFixedHeight(29);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(8, 0, 8, 0);
+    m_topPanel = new QLabel(top);
+    m_topPanel->setObjectName(QStringLiteral("TopPanel"));
+    m_topPanel->setAlignment(Qt::AlignCenter);
+    QFont f = m_topPanel->font();
+    f.setPixelSize(16);
+    m_topPanel->setFont(f);
+    m_lqvx = new QLabel(top);
+    m_lqvx->setObjectName(QStringLiteral("LQVX"));
+    m_lqvx->setToolTip(QStringLiteral("QVX = FALSE"));
+    m_lqvx->setMinimumWidth(40);
+    m_lqvx->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lqvx->setFont(f);
+    topLayout->addSpacing(40); // balances LQVX so the title stays centred
+    topLayout->addWidget(m_topPanel, 1);
+    topLayout->addWidget(m_lqvx);
+    rechts->addWidget(top);
+    m_mdi = new QMdiArea(zentral);
+    m_mdi->setObjectName(QStringLiteral("Bild"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mdi->viewport()->installEventFilter(this);
+    rechts->addWidget(m_mdi, 1);
+    haupt->addLayout(rechts, 1);
+    setCentralWidget(zentral);
+    baueStatusleiste();
+}
+
+QWidget* TMainFRM::baueKnopfleiste()
+{
+    m_panel1 = new QFrame;
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     m_panel1->setFixedWidth(225);
     auto* spalte = new QVBoxLayout(m_panel1);
+    spalte->setContentsMargins(12, 16, 12, 12);
+    spalte->setSpacing(8);
     for (const Knopf& k : knöpfe) {
         auto* b = new QPushButton(QString::fromUtf8(k.text), m_panel1);
         b->setObjectName(QString::fromLatin1(k.name));
         b->setProperty("tag", k.tag);
         b->setEnabled(k.aktiv);
         b->setMinimumHeight(40);
+        b->setAutoDefault(false);
+        if (qstrcmp(k.name, "BT_Close") == 0)
+            spalte->addStretch();
         spalte->addWidget(b);
+        if (lückeDanach(k.name))
+            spalte->addSpacing(18);
         const QString name = b->objectName();
         if (name == QLatin1String("BT_TurnierNeu"))
             connect(b, &QPushButton::clicked, this, [this] { BT_TurnierNeuClick(); });
@@ -96,115 +178,46 @@ void TMainFRM::baueOberfläche()
         else
             connect(b, &QPushButton::clicked, this, [this, tag = k.tag] { oeffneModulKnopf(tag); });
     }
-    spalte->addStretch();
+    spalte->addSpacing(10);
+    auto* netz = new QHBoxLayout;
     auto* label1 = new QLabel(QStringLiteral("Netzwerkstatus:"), m_panel1);
     label1->setObjectName(QStringLiteral("Label1"));
-    spalte->addWidget(label1);
-    haupt->addWidget(m_panel1);
+    m_led = new TLed(m_panel1);
+    label1->setBuddy(m_led);
+    netz->addWidget(label1);
+    netz->addWidget(m_led);
+    netz->addStretch();
+    spalte->addLayout(netz);
+    return m_panel1;
+}
 
-    auto* rechts = new QVBoxLayout;
-    rechts->setSpacing(0);
-    auto* top = new QFrame(zentral);
-    top->setObjectName(QStringLiteral("TopPanelRahmen"));
-    top->setFixedHeight(29);
-    auto* topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(6, 0, 6, 0);
-    m_topPanel = new QLabel(top);
-    m_topPanel->setObjectName(QStringLiteral("TopPanel"));
-    QFont f = m_topPanel->font();
-    f.setPixelSize(16);
-    m_topPanel->setFont(f);
-    m_lqvx = new QLabel(top);
-    m_lqvx->setObjectName(QStringLiteral("LQVX"));
-    m_lqvx->setToolTip(QStringLiteral("QVX = FALSE"));
-    topLayout->addWidget(m_topPanel, 1);
-    topLayout->addWidget(m_lqvx);
-    rechts->addWidget(top);
-    m_mdi = new QMdiArea(zentral);
-    m_mdi->setObjectName(QStringLiteral("MDI"));
-    rechts->addWidget(m_mdi, 1);
-    haupt->addLayout(rechts, 1);
-    setCentralWidget(zentral);
-
+void TMainFRM::baueStatusleiste()
+{
+    QStatusBar* leiste = statusBar();
+    leiste->setObjectName(QStringLiteral("StatusBar"));
+    leiste->setSizeGripEnabled(false);
     m_status0 = new QLabel(this);
+    m_status0->setObjectName(QStringLiteral("StatusPanel0"));
     m_status0->setFixedWidth(225);
     m_status1 = new QLabel(this);
+    m_status1->setObjectName(QStringLiteral("StatusPanel1"));
     m_status1->setFixedWidth(250);
-    m_fortschritt = new QProgressBar(this);
+    // Panel 2 holds the progress bar: 2 px inside at left and top, 10 px narrower and
+    // 4 px lower than the panel.
+    auto* panel2 = new QWidget(this);
+    panel2->setObjectName(QStringLiteral("StatusPanel2"));
+    panel2->setFixedWidth(50);
+    auto* l = new QHBoxLayout(panel2);
+    l->setContentsMargins(2, 2, 8, 2);
+    m_fortschritt = new QProgressBar(panel2);
     m_fortschritt->setObjectName(QStringLiteral("Fortschritt"));
     m_fortschritt->setTextVisible(false);
-    m_fortschritt->setMaximumHeight(14);
-    statusBar()->addWidget(m_status0);
-    statusBar()->addWidget(m_status1);
-    statusBar()->addWidget(m_fortschritt, 1);
-}
-
-QAction* TMainFRM::neueAktion(QMenu* menü, const QString& name, const QString& text, bool aktiv, bool sichtbar)
-{
-    auto* a = menü->addAction(text);
-    a->setObjectName(name);
-    a->setEnabled(aktiv);
-    a->setVisible(sichtbar);
-    return a;
-}
-
-void TMainFRM::baueMenüs()
-{
-    QMenuBar* leiste = menuBar();
-    QMenu* skin = leiste->addMenu(QStringLiteral("Skin"));
-    skin->setObjectName(QStringLiteral("SkinMen"));
-    QMenu* netz = leiste->addMenu(QStringLiteral("Netzwerk"));
-    netz->setObjectName(QStringLiteral("Netzwerk"));
-    neueAktion(netz, QStringLiteral("Netzwerk1"), QStringLiteral("Neu Starten"), false);
-    neueAktion(netz, QStringLiteral("Stoppen1"), QStringLiteral("Stoppen"), false);
-    QMenu* info = leiste->addMenu(QStringLiteral("Info"));
-    info->setObjectName(QStringLiteral("InfoMenu"));
-    neueAktion(info, QStringLiteral("N1"), QStringLiteral("über 3D-Vendrel"));
-    info->addSeparator();
-    neueAktion(info, QStringLiteral("SerchUpdate"), QStringLiteral("Nach Updates suchen..."), false);
-    neueAktion(info, QStringLiteral("N6"), QStringLiteral("Änderungen in Version"), true, false);
-    QMenu* datei = leiste->addMenu(QStringLiteral("Datei"));
-    datei->setObjectName(QStringLiteral("DateiMen"));
-    neueAktion(datei, QStringLiteral("ImportDaten"), QStringLiteral("Daten importieren"), false);
-    datei->addSeparator();
-    neueAktion(datei, QStringLiteral("HistoryEdit"), QStringLiteral("History bearbeiten"));
-    datei->addSeparator();
-    neueAktion(datei, QStringLiteral("AlleAnwesend"), QStringLiteral("Alle Schützen Anwesend"), false);
-    QAction* n4 = datei->addSeparator();
-    n4->setObjectName(QStringLiteral("N4"));
-    n4->setVisible(false);
-    QMenu* qvx = datei->addMenu(QStringLiteral("QVX-Daten Importieren"));
-    qvx->setObjectName(QStringLiteral("QVX_ImportMenu"));
-    qvx->menuAction()->setObjectName(QStringLiteral("QVX_Import"));
-    qvx->menuAction()->setVisible(false);
-    neueAktion(qvx, QStringLiteral("Frühling"), QStringLiteral("Frühlingsturnier"));
-    neueAktion(qvx, QStringLiteral("Herbst"), QStringLiteral("Herbstturnier"));
-}
-
-QAction* TMainFRM::aktion(const QString& objectName) const
-{
-    return findChild<QAction*>(objectName);
-}
-
-void TMainFRM::ladePool()
-{
-    const QString pfad = Pfade::poolDatei();
-    if (!QFileInfo::exists(pfad))
-        schreibeVorlage(QStringLiteral("HISTORY"), pfad);
-    m_poolDb = std::make_unique<Datenbank>(pfad);
-    if (!m_poolDb->öffnen({QStringLiteral("Pool")}))
-        return;
-    m_pool = new Cursor(*m_poolDb, QStringLiteral("Pool"), this);
-    m_pool->setzeIndex(QStringLiteral("ByName"));
-    m_pool->öffnen();
-    for (int i = 0; i < m_pool->anzahl(); ++i) {
-        const QString name = m_pool->wertIn(i, QStringLiteral("Name")).toString();
-        const QString verein = m_pool->wertIn(i, QStringLiteral("Verein")).toString();
-        if (!name.isEmpty() && !PoolNamen.contains(name))
-            PoolNamen << name;
-        if (!verein.isEmpty() && !PoolVereine.contains(verein))
-            PoolVereine << verein;
-    }
+    m_fortschritt->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #7a7a7a; background: #f4f4f4; }"
+                                                "QProgressBar::chunk { background: #22b14c; }"));
+    l->addWidget(m_fortschritt);
+    leiste->addWidget(m_status0);
+    leiste->addWidget(m_status1);
+    leiste->addWidget(panel2);
 }
 
 void TMainFRM::setzeStationsLink(StationsLink* link)
@@ -215,6 +228,14 @@ void TMainFRM::setzeStationsLink(StationsLink* link)
 QPushButton* TMainFRM::knopf(const QString& objectName) const
 {
     return findChild<QPushButton*>(objectName);
+}
+
+QAction* TMainFRM::aktion(const QString& objectName) const
+{
+    const auto it = m_aktionen.find(objectName);
+    if (it != m_aktionen.end() && it->second)
+        return it->second.data();
+    return findChild<QAction*>(objectName);
 }
 
 void TMainFRM::EnableButtons()
@@ -236,23 +257,23 @@ void TMainFRM::OpenLastWindow()
 
 bool TMainFRM::InternetVerbunden() const
 {
-    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-        const auto f = i.flags();
-        if (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning) && !f.testFlag(QNetworkInterface::IsLoopBack))
-            return true;
-    }
-    return false;
+    return Internet::verbunden();
 }
 
 void TMainFRM::SchließeAlleModulfenster()
 {
-    const auto fenster = m_mdi ? m_mdi->subWindowList() : QList<QMdiSubWindow*>{};
+    if (!m_mdi)
+        return;
+    const auto fenster = m_mdi->subWindowList();
     for (auto it = fenster.rbegin(); it != fenster.rend(); ++it) {
         (*it)->close();
         QCoreApplication::processEvents();
     }
-    for (int i = 0; i < 1000 && m_mdi && !m_mdi->subWindowList().isEmpty(); ++i)
+    // Windows free themselves later (deleteLater): wait until every one is gone.
+    for (int i = 0; i < 1000 && !m_mdi->subWindowList().isEmpty(); ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 }
 
 void TMainFRM::setzeStatus(const QString& text)
@@ -265,18 +286,37 @@ void TMainFRM::setzeNetzwerkStatus(const QString& text)
     m_status0->setText(text);
 }
 
+QString TMainFRM::status() const
+{
+    return m_status1->text();
+}
+
+QString TMainFRM::netzwerkStatus() const
+{
+    return m_status0->text();
+}
+
 void TMainFRM::setzeTitel(const QString& text)
 {
     m_topPanel->setText(text);
 }
 
+QString TMainFRM::titel() const
+{
+    return m_topPanel->text();
+}
+
 void TMainFRM::zeigeModul(int art, QWidget* fenster)
 {
+    // A frameless child that always fills the area: one module at a time, and the main
+    // window's caption stays the program's own (a maximised MDI child would add its title).
     fenster->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = m_mdi->addSubWindow(fenster);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(fenster, Qt::FramelessWindowHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setGeometry(m_mdi->viewport()->rect());
     m_module[art] = fenster;
-    sub->showMaximized();
+    sub->show();
+    fenster->setFocus();
 }
 
 QWidget* TMainFRM::modul(int art) const
@@ -291,8 +331,13 @@ void TMainFRM::oeffneModulKnopf(int tag)
     if (tag < 2 || tag > 6)
         return;
     QPushButton* b = knopf(QString::fromLatin1(namen[tag]));
+    zeichneHintergrund();
     zustand.LetztesFenster = tag;
     m_panel1->setEnabled(false);
+    if (tag == Modulfenster::Schießkarten) {
+        b->setEnabled(false);
+        QCoreApplication::processEvents();
+    }
     SchließeAlleModulfenster();
     if (QWidget* w = modul(tag)) {
         w->raise();
@@ -304,241 +349,32 @@ void TMainFRM::oeffneModulKnopf(int tag)
     m_panel1->setEnabled(true);
 }
 
-ZielKopf TMainFRM::zielKopf() const
+void TMainFRM::zeichneHintergrund()
 {
-    ZielKopf k;
-    if (!m_turnier)
-        return k;
-    k.ZieleGes = int(m_turnier->zahl(QStringLiteral("ZieleGes")));
-    k.ZieleP1 = int(m_turnier->zahl(QStringLiteral("ZieleP1")));
-    k.ZieleP2 = int(m_turnier->zahl(QStringLiteral("ZieleP2")));
-    k.Parcours = int(m_turnier->zahl(QStringLiteral("Parcours")));
-    k.Dauer = int(m_turnier->zahl(QStringLiteral("Dauer")));
-    return k;
-}
-
-void TMainFRM::InitTurnier()
-{
-    InitKarten(zielKopf(), zustand.QVXModus || zustand.AltImport, zielMatrix, Karte1, Karte2);
-}
-
-void TMainFRM::BerechneSchießKarte(int AnzahlScheiben)
-{
-    ::BerechneSchießKarte(AnzahlScheiben, zielKopf(), zustand.QVXModus || zustand.AltImport, Karte1, Karte2);
-}
-
-bool TMainFRM::öffneTurnierDatei(const QString& pfad, QString* fehler)
-{
-    schließeTurnierDatenbank();
-    auto db = std::make_unique<Datenbank>(pfad);
-    if (!db->öffnen({QStringLiteral("Turnier"), QStringLiteral("Schütze")}, fehler))
-        return false;
-    m_db = std::move(db);
-    m_turnier = new Cursor(*m_db, QStringLiteral("Turnier"), this);
-    m_turnier->reaktionen.nachÖffnen = [this](Cursor&) { TurnierAfterOpen(); };
-    m_turnier->reaktionen.nachSpeichern = [this](Cursor&) { InitTurnier(); };
-    m_turnier->reaktionen.vorSchließen = [this](Cursor&) { setWindowTitle(QStringLiteral("3D-Vendel")); };
-    m_schütze = new Cursor(*m_db, QStringLiteral("Schütze"), this);
-    m_schütze->reaktionen.nachÖffnen = [this](Cursor&) { SchützeAfterPost(); };
-    m_schütze->reaktionen.nachSpeichern = [this](Cursor&) { SchützeAfterPost(); };
-    m_schütze->reaktionen.nachLöschen = [this](Cursor&) { SchützeAfterPost(); };
-    m_schütze->reaktionen.vorSchließen = [this](Cursor&) { SchützeBeforeClose(); };
-    try {
-        m_turnier->öffnen();
-        m_schütze->öffnen();
-    } catch (const DatenbankFehler& e) {
-        if (fehler)
-            *fehler = e.meldung();
-        schließeTurnierDatenbank();
-        return false;
-    }
-    zustand.TurnierDatei = pfad;
-    return true;
-}
-
-void TMainFRM::TurnierAfterOpen()
-{
-    Cursor& t = *m_turnier;
-    zustand.QVXEinTag = t.wahr(QStringLiteral("QVX")) && t.zahl(QStringLiteral("Dauer")) == 1;
-    if (t.zahl(QStringLiteral("Parcours")) == 2 && t.zahl(QStringLiteral("Dauer")) == 2) {
-        const QVariant tag = Dialoge::auswahl(QStringLiteral("TurnierTag"), [] { return QVariant(1); });
-        zustand.TurnierTag = tag.isValid() ? tag.toInt() : 1;
-        t.bearbeiten();
-        t.setze(QStringLiteral("QVX"), false);
-        t.speichern();
-        zustand.QVXModus = false;
-        zustand.QVXEinTag = false;
-    }
-    zustand.ZieleGesamt = int(t.zahl(QStringLiteral("ZieleP1")));
-    if (t.wahr(QStringLiteral("Import"))) {
-        m_lqvx->setText(QStringLiteral("Old"));
-        zustand.AltImport = true;
-    }
-    if (t.wahr(QStringLiteral("QVX"))) {
-        m_lqvx->setText(QStringLiteral("QVX"));
-        m_lqvx->setToolTip(QStringLiteral("QVX = TRUE"));
-        zustand.QVXModus = true;
-    }
-    if (t.zahl(QStringLiteral("Parcours")) > 1) {
-        zustand.ZieleGesamt += int(t.zahl(QStringLiteral("ZieleP1")));
-        zustand.QVXModus = false;
-        zustand.AltImport = false;
-    }
-    zustand.ZieleUngerade = t.zahl(QStringLiteral("ZieleGes")) % 2 == 1;
-    zustand.ParcoursName1 = t.text(QStringLiteral("NameP1"));
-    zustand.ParcoursName2 = t.text(QStringLiteral("NameP2"));
-    m_station->setzeTimer(true);
-    InitTurnier();
-}
-
-void TMainFRM::SchützeAfterPost()
-{
-    knopf(QStringLiteral("BT_Kolventa"))->setEnabled(m_schütze && m_schütze->anzahl() > 0);
-}
-
-void TMainFRM::SchützeBeforeClose()
-{
-    // Put back the day-1 groups (the score-card window may have moved them for day 2).
-    Cursor& s = *m_schütze;
-    ReaktionenAussetzen still(s);
-    s.setzeGefiltert(false);
-    const int p1 = int(m_turnier ? m_turnier->zahl(QStringLiteral("ZieleP1")) : 0);
-    Transaktion tx(*m_db);
-    for (s.erster(); !s.eof(); s.nächster()) {
-        s.bearbeiten();
-        const QVariant g = s.wert(QStringLiteral("GruppeTag1"));
-        const int n = g.toInt();
-        if (n > p1)
-            s.setze(QStringLiteral("Parcours"), 2);
-        else if (n > 0)
-            s.setze(QStringLiteral("Parcours"), 1);
-        s.setze(QStringLiteral("Gruppe"), g);
-        s.speichern();
-    }
-    tx.bestätigen();
-}
-
-void TMainFRM::schließeTurnierDatenbank()
-{
-    if (m_schütze)
-        m_schütze->schließen();
-    if (m_turnier)
-        m_turnier->schließen();
-    delete m_schütze;
-    delete m_turnier;
-    m_schütze = nullptr;
-    m_turnier = nullptr;
-    m_db.reset();
-}
-
-void TMainFRM::setzeKnöpfeOffen()
-{
-    knopf(QStringLiteral("BT_TurnierOpen"))->setEnabled(false);
-    knopf(QStringLiteral("BT_TurnierClose"))->setEnabled(true);
-    knopf(QStringLiteral("BT_Anmeldung"))->setEnabled(true);
-    knopf(QStringLiteral("BT_SchiessKarten"))->setEnabled(true);
-    const bool archer = m_schütze && m_schütze->anzahl() > 0;
-    knopf(QStringLiteral("BT_Kolventa"))->setEnabled(archer);
-    knopf(QStringLiteral("BT_Ergebnisse"))->setEnabled(archer);
-    knopf(QStringLiteral("BT_Auswertung"))->setEnabled(archer);
-}
-
-void TMainFRM::setzeKnöpfeGeschlossen()
-{
-    knopf(QStringLiteral("BT_TurnierNeu"))->setText(QStringLiteral("Neues Turnier"));
-    knopf(QStringLiteral("BT_TurnierOpen"))->setEnabled(true);
-    for (const char* n : {"BT_TurnierClose", "BT_Anmeldung", "BT_Kolventa", "BT_SchiessKarten", "BT_Ergebnisse", "BT_Auswertung"})
-        knopf(QString::fromLatin1(n))->setEnabled(false);
-}
-
-void TMainFRM::BT_TurnierOpenClick()
-{
-    zustand.LetztesFenster = -1;
-    BT_TurnierCloseClick();
-    zustand.DatenImportOK = false;
-    const QString pfad = Dialoge::dateiÖffnen(this, QStringLiteral("Turnier öffnen"), QString(),
-                                               QStringLiteral("3D-Vendrel Dateien (*.tm4 *.tm3 *.TM4 *.TM3)"));
-    if (pfad.isEmpty())
+    if (!m_mdi)
         return;
-    m_station->setzeTimer(false);
-    QString fehler;
-    if (!öffneTurnierDatei(pfad, &fehler)) {
-        Dialoge::fehler(this, QStringLiteral("Datenformat wird nicht unterstützt"));
-        setzeKnöpfeGeschlossen();
+    const QSize größe = m_mdi->viewport()->size();
+    if (größe.isEmpty())
         return;
+    static const QPixmap bild(QStringLiteral(":/bilder/hintergrund.png"));
+    QPixmap fläche(größe);
+    fläche.fill(palette().color(QPalette::Window));
+    if (!bild.isNull()) {
+        // Centred, scaled proportionally, blended with 75 of 255.
+        const QPixmap skaliert = bild.scaled(größe, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter p(&fläche);
+        p.setOpacity(75.0 / 255.0);
+        p.drawPixmap((größe.width() - skaliert.width()) / 2, (größe.height() - skaliert.height()) / 2, skaliert);
     }
-    zustand.TurnierDatei = QFileInfo(pfad).path() + QLatin1Char('/') + QFileInfo(pfad).completeBaseName() + QStringLiteral(".tm4");
-    SchließeAlleModulfenster();
-    knopf(QStringLiteral("BT_TurnierNeu"))->setText(QStringLiteral("Turniereinstellungen"));
-    setzeKnöpfeOffen();
-    setWindowTitle(QStringLiteral("3D-Vendel - ") + m_turnier->text(QStringLiteral("Name")));
+    m_mdi->setBackground(fläche);
 }
 
-bool TMainFRM::OpenParamTurnier()
+bool TMainFRM::eventFilter(QObject* objekt, QEvent* e)
 {
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2)
-        return false;
-    const QString pfad = args.at(1);
-    if (!QFileInfo(pfad).isFile() || !pfad.endsWith(QLatin1String(".tm4")))
-        return false;
-    if (turnierOffen() && zustand.TurnierDatei == pfad)
-        return true;
-    if (!öffneTurnierDatei(pfad))
-        return false;
-    zustand.ZieleGesamt = int(m_turnier->zahl(QStringLiteral("ZieleGes")));
-    setzeKnöpfeOffen();
-    BerechneSchießKarte(zustand.ZieleGesamt);
-    setzeStatus(QString());
-    setWindowTitle(QStringLiteral("3D-Vendel - ") + m_turnier->text(QStringLiteral("Name")));
-    m_station->setzeTimer(true);
-    return true;
-}
-
-void TMainFRM::BT_TurnierCloseClick()
-{
-    zustand.LetztesFenster = -1;
-    m_station->setzeTimer(false);
-    SchließeAlleModulfenster();
-    setzeKnöpfeGeschlossen();
-    schließeTurnierDatenbank();
-    setzeNetzwerkStatus(QStringLiteral("Netzwerk: Nicht verbunden"));
-    m_fortschritt->setValue(0);
-    m_topPanel->clear();
-    m_lqvx->clear();
-}
-
-void TMainFRM::BT_TurnierNeuClick()
-{
-    SchließeAlleModulfenster();
-    const bool offen = knopf(QStringLiteral("BT_TurnierNeu"))->text() == QLatin1String("Turniereinstellungen");
-    const int art = offen ? Modulfenster::Einstellungen : Modulfenster::NeuesTurnier;
-    if (QWidget* w = modul(art))
-        w->raise();
-    else if (QWidget* neu = Modulfenster::erzeuge(art, *this)) {
-        m_station->setzeTimer(false);
-        zeigeModul(art, neu);
+    if (m_mdi && objekt == m_mdi->viewport() && e->type() == QEvent::Resize) {
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            sub->setGeometry(m_mdi->viewport()->rect());
+        zeichneHintergrund();
     }
-    knopf(QStringLiteral("BT_TurnierNeu"))->setEnabled(false);
-    knopf(QStringLiteral("BT_TurnierOpen"))->setEnabled(false);
-    knopf(QStringLiteral("BT_Kolventa"))->setEnabled(m_schütze && m_schütze->anzahl() > 0);
-    zustand.LetztesFenster = -1;
-}
-
-void TMainFRM::closeEvent(QCloseEvent* e)
-{
-    m_station->setzeTimer(false);
-    SchließeAlleModulfenster();
-    if (m_pool) {
-        m_pool->schließen();
-        m_poolDb->kompaktieren([this](int p) { m_fortschritt->setValue(p); });
-    }
-    if (m_db) {
-        Datenbank* db = m_db.get();
-        if (m_schütze)
-            m_schütze->schließen();
-        db->kompaktieren([this](int p) { m_fortschritt->setValue(p); });
-    }
-    schließeTurnierDatenbank();
-    e->accept();
+    return QMainWindow::eventFilter(objekt, e);
 }

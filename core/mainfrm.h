@@ -22,6 +22,8 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 class QFrame;
+class TLed;
+class TTurnierTagFRM;
 
 // The main window: the button column, the module area, the status bar, and the one open
 // tournament with the state every module window reads.
@@ -63,46 +65,89 @@ public:
     void SchließeAlleModulfenster();
     void setzeStatus(const QString& text);          // status bar panel 1
     void setzeNetzwerkStatus(const QString& text);  // status bar panel 0
+    QString status() const;                         // status bar panel 1
+    QString netzwerkStatus() const;                 // status bar panel 0
     QProgressBar* Fortschritt() const { return m_fortschritt; }
     void setzeTitel(const QString& text);           // TopPanel caption
+    QString titel() const;
     QLabel* LQVX() const { return m_lqvx; }
-    // Shows a module window (or setup dialog) inside the frame, maximised, and remembers it
-    // by kind; the reference is cleared when the window is destroyed.
+    TLed* Led() const { return m_led; }             // network lamp, red and off at start
+    // Shows a module window (or setup dialog) inside the frame, filling it, and remembers
+    // it by kind; the reference is cleared when the window is destroyed.
     void zeigeModul(int art, QWidget* fenster);
     QWidget* modul(int art) const;
     void InitTurnier();
     void BerechneSchießKarte(int AnzahlScheiben);
     ZielKopf zielKopf() const;
+    // Redraws the background picture of the module area (after size or skin changes).
+    void zeichneHintergrund();
 
     // --- tournament lifecycle ---
-    // Opens a tournament file (the common part of the open dialog and the command line).
-    // Returns false with a German reason when the file is not a tournament.
+    // Opens a tournament file (the common part of the open dialog, the command line and a
+    // newly created file): the header cursor (with its after-open work) and the archer
+    // cursor. Returns false with a German reason when the file is not a usable
+    // tournament; then nothing is open.
     bool öffneTurnierDatei(const QString& pfad, QString* fehler = nullptr);
     void BT_TurnierOpenClick();
     bool OpenParamTurnier();
     void BT_TurnierCloseClick();
     void BT_TurnierNeuClick();
     void oeffneModulKnopf(int tag); // handlers of the module buttons
+    // Converts the chosen older-format file (asks for the new file); returns the new
+    // file's path, empty when cancelled or failed. Sets DatenImportOK and AltImport.
+    QString DatenImport(const QString& altPfad);
+    // The program's arguments without the program itself (default: the real ones);
+    // the first one names the tournament OpenParamTurnier opens.
+    void setzeBefehlszeile(const QStringList& argumente) { m_argumente = argumente; }
+    TTurnierTagFRM* TurnierTagFRM() const { return m_turnierTag; }
+
+    // --- skins ---
+    QMenu* SkinMen() const { return m_skinMen; }
+    void baueSkinMenü();
+    void SkinClick(QAction* eintrag);
+    // Applies a skin by name ("internal", "Dunkel.asz", ...) and remembers the name.
+    void wendeSkinAn(const QString& name);
+    QString aktiverSkin() const { return m_skin; }
 
     QPushButton* knopf(const QString& objectName) const;
     // Menu entries by their names ("ImportDaten", "HistoryEdit", "AlleAnwesend", "QVX_Import",
-    // "Frühling", "Herbst", "N1", "SerchUpdate", "N6", "Netzwerk1", "Stoppen1", ...).
+    // "Frühling", "Herbst", "N1", "SerchUpdate", "N6", "Netzwerk1", "Stoppen1", "N4",
+    // "SkinMenü", "NetzwerkMenü", "InfoMenü", "HistoryMenü", ...).
     QAction* aktion(const QString& objectName) const;
 
+Q_SIGNALS:
+    // The first showing found an internet connection: time for the update check.
+    void updatePruefungFaellig();
+
 protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
     void baueOberfläche();
+    QWidget* baueKnopfleiste();
+    void baueStatusleiste();
     void baueMenüs();
     QAction* neueAktion(QMenu* menü, const QString& name, const QString& text, bool aktiv = true, bool sichtbar = true);
-    void TurnierAfterOpen();
-    void SchützeBeforeClose();
-    void SchützeAfterPost();
+    void merke(QAction* a);
+    void splash(const QString& text, int prozent);
     void ladePool();
+    void ersteAnzeige();
+    void FormActivate();
+    void speichereFenster();
+
+    void TurnierAfterOpen();
+    void TurnierBeforeClose();
+    void SchützeAfterPost();
+    void SchützeBeforeClose();
+    void SchützeAfterClose();
+    void übernehmeKopfZustand();
     void schließeTurnierDatenbank();
     void setzeKnöpfeGeschlossen();
     void setzeKnöpfeOffen();
+    void kompaktiere(Datenbank& db);
 
     std::unique_ptr<IniDatei> m_ini;
     std::unique_ptr<Datenbank> m_db;
@@ -112,6 +157,10 @@ private:
     Cursor* m_pool = nullptr;
     NichtVerbunden m_keineStation;
     StationsLink* m_station = &m_keineStation;
+    QStringList m_argumente;
+    QString m_skin;
+    bool m_ersteAnzeigeErledigt = false;
+    bool m_geschlossen = false;
 
     QMdiArea* m_mdi = nullptr;
     QFrame* m_panel1 = nullptr;
@@ -120,5 +169,9 @@ private:
     QLabel* m_status0 = nullptr;
     QLabel* m_status1 = nullptr;
     QProgressBar* m_fortschritt = nullptr;
+    TLed* m_led = nullptr;
+    TTurnierTagFRM* m_turnierTag = nullptr;
+    QMenu* m_skinMen = nullptr;
+    std::map<QString, QPointer<QAction>> m_aktionen;
     std::map<int, QPointer<QWidget>> m_module;
 };

@@ -11,6 +11,8 @@ class TMainFRM;
 // Module windows and setup dialogs are built by the folders above core; the program's
 // main() registers a factory per kind, and the main window creates them through here.
 // Kinds: the module buttons' tags 2..6, and the two setup dialogs.
+// moc cannot read the umlaut enumerator; nothing here is for moc anyway.
+#ifndef Q_MOC_RUN
 namespace Modulfenster {
 enum Art : int {
     Anmeldung = 2,
@@ -27,3 +29,4 @@ void registriere(int art, Fabrik fabrik);
 bool hat(int art);
 QWidget* erzeuge(int art, TMainFRM& main);
 } // namespace Modulfenster
+#endif

@@ -20,6 +20,9 @@ public:
 
     // The settings dialog restarts the link when it is connected.
     virtual void neuStarten() = 0;
+
+    // Closes the connection to the station, if there is one (closing a tournament).
+    virtual void trennen() {}
 };
 
 class NichtVerbunden : public StationsLink

@@ -6,7 +6,10 @@ double berechneWertung(qint64 punkteGes, qint64 kill, qint64 körper)
 {
     if (punkteGes == 0)
         return 0.0;
-    return double(punkteGes) + double(kill) / 100.0 + double(körper) / 10000.0;
+    // Summed in extended precision from left to right, then stored as a double.
+    const long double w =
+        static_cast<long double>(punkteGes) + static_cast<long double>(kill) / 100.0L + static_cast<long double>(körper) / 10000.0L;
+    return static_cast<double>(w);
 }
 
 void wendeWertungAn(Cursor& s)

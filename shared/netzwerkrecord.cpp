@@ -8,7 +8,7 @@
 
 namespace {
 // 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes, which decode to the C1
-// control of the same value (as Windows does) and are never produced by the encoder.
+// control of the same value (as Windows does) and encode back to their byte.
 constexpr std::array<char16_t, 32> obererBereich = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
                                                     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                                                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
@@ -20,6 +20,9 @@ char byteFür(char32_t zeichen)
     for (std::size_t i = 0; i < obererBereich.size(); ++i)
         if (obererBereich[i] != 0 && obererBereich[i] == zeichen)
             return static_cast<char>(0x80 + i);
+    // The unassigned bytes come back as they were read.
+    if (zeichen >= 0x80 && zeichen <= 0x9F && obererBereich[zeichen - 0x80] == 0)
+        return static_cast<char>(zeichen);
     return '?';
 }
 

@@ -70,6 +70,7 @@ private Q_SLOTS:
         QTest::newRow("nicht darstellbar") << QStringLiteral("aΩ😀b") << QByteArray("a??b") << QStringLiteral("a??b");
         QTest::newRow("leer") << QString() << QByteArray() << QString();
         QTest::newRow("anfuehrungszeichen") << QStringLiteral("O\"Neil") << QByteArray("O\"Neil") << QStringLiteral("O\"Neil");
+        QTest::newRow("unbelegte bytes") << QStringLiteral("\u0081\u009D") << QByteArray("\x81\x9D") << QStringLiteral("\u0081\u009D");
     }
     void texteIn1252()
     {

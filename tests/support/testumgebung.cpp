@@ -28,6 +28,10 @@ void einrichten()
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
     qputenv("TMPDIR", tmp);
+    const QByteArray laufzeit = tmp + "/runtime";
+    QDir().mkpath(QString::fromLocal8Bit(laufzeit));
+    QFile::setPermissions(QString::fromLocal8Bit(laufzeit), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", laufzeit);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Dialoge::setzeTestmodus(true);

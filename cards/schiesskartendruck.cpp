@@ -1,0 +1,171 @@
+// Printing from the score-card window: the current card, the blank card, print runs and
+// the group overview.
+#include "cards/schiesskartenfrm.h"
+
+#include "cards/druckenfrm.h"
+#include "cards/druckziel.h"
+#include "cards/uebersichtfrm.h"
+#include "core/cursor.h"
+#include "core/dialoge.h"
+#include "core/mainfrm.h"
+#include "core/stationslink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+QString TSchießkartenFRM::pdfDateiErfragen(const QString& vorschlag)
+{
+    const QString ordner = QFileInfo(m_main.zustand.TurnierDatei).absolutePath();
+    const QString pfad = Dialoge::dateiSpeichern(this, QStringLiteral("PDF-Datei speichern"), ordner + QLatin1Char('/') + vorschlag,
+                                                 QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf"));
+    if (!pfad.isEmpty())
+        m_letztePdf = pfad;
+    return pfad;
+}
+
+void TSchießkartenFRM::DruckenClick()
+{
+    Cursor& s = *m_schütze;
+    TKReportFRM& r = report();
+    const QString drucker = Drucker->currentText();
+    QString pdf;
+    if (drucker == Druckerliste::PdfDatei) {
+        pdf = pdfDateiErfragen(QStringLiteral("Schießkarten.pdf"));
+        if (pdf.isEmpty())
+            return;
+    }
+    // 1.
+    if (r.Schützen())
+        r.Schützen()->aktualisieren();
+    r.übernimm(s);
+    const int nummer = s.istLeer() ? 1 : s.nummer();
+
+    if (s.istLeer()) {
+        // 2. The blank card: unrotated targets, no name, no group, no barcode.
+        m_main.zustand.OhneNamen = true;
+        legeKarteAus(1);
+        r.titel = QStringLiteral("Ohne Name");
+        {
+            Druckziel ziel(drucker, pdf, TKReportFRM::seitenLayout());
+            ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); });
+        }
+        m_main.zustand.OhneNamen = NoName->isChecked();
+        r.titel = QStringLiteral("Schießkarten");
+        Exemplare->setValue(1);
+        GleicheGruppe = false;
+        RefreshPreview(1);
+        return;
+    }
+    if (RB2->isChecked()) {
+        // 3. The card shown, always with the name.
+        m_main.zustand.OhneNamen = false;
+        GleicheGruppe = false;
+        s.gehezu(nummer);
+        r.übernimm(s);
+        r.titel = r.NameLinks;
+        {
+            Druckziel ziel(drucker, pdf, TKReportFRM::seitenLayout());
+            ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); });
+        }
+        m_main.zustand.OhneNamen = NoName->isChecked();
+        r.titel = QStringLiteral("Schießkarten");
+        Exemplare->setValue(1);
+        return;
+    }
+    // 4. A print run.
+    StationsTimerPause pause(m_main.station());
+    QWidget* knöpfe = m_main.findChild<QFrame*>(QStringLiteral("Panel1"));
+    sPanel1->setEnabled(false);
+    if (knöpfe)
+        knöpfe->setEnabled(false);
+    const QString index = s.index();
+    s.setzeIndex(QStringLiteral("ByParcoursGruppe"));
+    const int anzahl = s.anzahl();
+    TDruckenFRM& d = druckDialog();
+    d.Fortschritt->setMaximum(anzahl);
+    d.Fortschritt->setValue(0);
+    d.DruckText->setText(QStringLiteral("Drucke..."));
+    d.show();
+
+    m_imDruck = true;
+    bool gestoppt = false;
+    {
+        Druckziel ziel(drucker, pdf, TKReportFRM::seitenLayout());
+        GleicheGruppe = GleicherName = false;
+        VorherGruppe = -1;
+        VorherName.clear();
+        s.erster(); // the after-scroll handler lays out the card
+        for (int i = 1; i <= anzahl; ++i) {
+            d.DruckText->setText(QStringLiteral("Drucke Seite ") + QString::number(i) + QStringLiteral(" von ") + QString::number(anzahl));
+            d.Fortschritt->setValue(i);
+            QCoreApplication::processEvents();
+            r.titel = RB3->isChecked() ? QStringLiteral("Gruppe ") + s.text(QStringLiteral("Gruppe")) : r.NameLinks;
+            r.übernimm(s);
+            ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); });
+            s.nächster();
+            if (m_main.zustand.DruckAbbruch) {
+                r.titel = QStringLiteral("Schießkarten");
+                gestoppt = true;
+                break;
+            }
+        }
+    }
+    m_imDruck = false;
+    // 5.
+    d.Fortschritt->setValue(anzahl);
+    if (gestoppt)
+        d.DruckText->setText(QStringLiteral("Druck abgebrochen."));
+    d.Abbrechen->setText(gestoppt ? QStringLiteral("Schließen") : QStringLiteral("Fertig"));
+    r.titel = QStringLiteral("Schießkarten");
+    QCoreApplication::processEvents();
+    Exemplare->setValue(1);
+    if (nachlaufMs > 0) {
+        QEventLoop warten;
+        QTimer::singleShot(nachlaufMs, &warten, &QEventLoop::quit);
+        warten.exec();
+    }
+    d.close();
+    // 6.
+    GleicheGruppe = false;
+    s.setzeIndex(index);
+    RefreshPreview(aktuelleGruppe());
+    sPanel1->setEnabled(true);
+    if (knöpfe)
+        knöpfe->setEnabled(true);
+}
+
+void TSchießkartenFRM::PrintÜbersichtClick()
+{
+    TÜbersichtFRM& ü = übersicht();
+    ü.Tag = gewählterTag();
+    ü.ÜbersichtErsteZeile = true;
+    ü.Überschrift = QStringLiteral("Gruppenübersicht\n") + m_main.Turnier()->text(QStringLiteral("Name"));
+    ü.vorbereiten();
+    m_vorschauÜbersicht = true;
+    m_vorschauDrucker->setPageLayout(TÜbersichtFRM::seitenLayout());
+    Preview->updatePreview();
+    Preview->fitInView();
+
+    const QString drucker = Drucker->currentText();
+    QString pdf;
+    if (drucker != Druckerliste::PdfDatei || !(pdf = pdfDateiErfragen(QStringLiteral("Gruppenübersicht.pdf"))).isEmpty()) {
+        Druckziel ziel(drucker, pdf, TÜbersichtFRM::seitenLayout());
+        ziel.dokument(ü.titel, ü.seiten(), [&ü](QPainter& p, int seite) { ü.zeichneSeite(p, seite); });
+    }
+    GleicheGruppe = GleicherName = false;
+    zeigeKarteInVorschau();
+    RB1->setChecked(true);
+    RB1Click();
+}

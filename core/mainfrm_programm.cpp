@@ -1,0 +1,173 @@
+// Start, activation and end of the main window; section "Programm" of the settings file.
+#include "core/mainfrm.h"
+
+#include "core/dialoge.h"
+#include "core/led.h"
+#include "core/pfade.h"
+#include "core/programmeinstellungen.h"
+#include "core/splashfrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+
+void TMainFRM::ladePool()
+{
+    const QString pfad = Pfade::poolDatei();
+    QString fehler;
+    if (!QFileInfo::exists(pfad) && !schreibeVorlage(QStringLiteral("HISTORY"), pfad, &fehler)) {
+        Dialoge::warnung(this, QStringLiteral("Die Schützen-History kann nicht angelegt werden.\n%1").arg(fehler));
+        return;
+    }
+    m_poolDb = std::make_unique<Datenbank>(pfad);
+    if (!m_poolDb->öffnen({QStringLiteral("Pool")}, &fehler)) {
+        Dialoge::warnung(this, QStringLiteral("Die Schützen-History kann nicht geöffnet werden.\n%1").arg(fehler));
+        return;
+    }
+    m_pool = new Cursor(*m_poolDb, QStringLiteral("Pool"), this);
+    m_pool->setzeIndex(QStringLiteral("ByName"));
+    m_pool->öffnen();
+    for (int i = 0; i < m_pool->anzahl(); ++i) {
+        const QString name = m_pool->wertIn(i, QStringLiteral("Name")).toString();
+        const QString verein = m_pool->wertIn(i, QStringLiteral("Verein")).toString();
+        if (!name.isEmpty() && !PoolNamen.contains(name))
+            PoolNamen << name;
+        if (!verein.isEmpty() && !PoolVereine.contains(verein))
+            PoolVereine << verein;
+    }
+}
+
+void TMainFRM::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_ersteAnzeigeErledigt) {
+        m_ersteAnzeigeErledigt = true;
+        ersteAnzeige();
+    }
+}
+
+void TMainFRM::ersteAnzeige()
+{
+    QAction* qvxImport = aktion(QStringLiteral("QVX_Import"));
+    if (InternetVerbunden()) {
+        qvxImport->setText(QStringLiteral("QVX-Daten Importieren"));
+        aktion(QStringLiteral("SerchUpdate"))->setEnabled(true);
+        Q_EMIT updatePruefungFaellig();
+    } else {
+        aktion(QStringLiteral("Frühling"))->setEnabled(false);
+        aktion(QStringLiteral("Herbst"))->setEnabled(false);
+        qvxImport->setVisible(false);
+        aktion(QStringLiteral("SerchUpdate"))->setEnabled(false);
+        qvxImport->setText(QStringLiteral("Keine Internetverbindung"));
+    }
+    baueSkinMenü();
+
+    const Programmwerte werte = leseProgrammwerte(*m_ini);
+    SkinNr = werte.SkinNo;
+    wendeSkinAn(werte.Skin);
+    zustand.QVXModus = werte.QVX;
+    if (zustand.QVXModus) {
+        m_lqvx->setText(QStringLiteral("QVX"));
+        m_lqvx->setToolTip(QStringLiteral("QVX = TRUE"));
+    } else {
+        m_lqvx->clear();
+        m_lqvx->setToolTip(QStringLiteral("QVX = FALSE"));
+    }
+    if (werte.maximiert()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        move(werte.Left, werte.Top);
+        resize(werte.Width, werte.Height);
+    }
+    zeichneHintergrund();
+
+    if (TSplashFRM* s = TSplashFRM::aktiv()) {
+        s->schritt(QStringLiteral("Fertig."), 100);
+        delete s;
+    }
+    if (!m_argumente.isEmpty())
+        OpenParamTurnier();
+}
+
+void TMainFRM::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_ersteAnzeigeErledigt && !m_geschlossen)
+        FormActivate();
+}
+
+void TMainFRM::FormActivate()
+{
+    if (OpenParamTurnier())
+        knopf(QStringLiteral("BT_TurnierNeu"))->setText(QStringLiteral("Turniereinstellungen"));
+    aktion(QStringLiteral("Stoppen1"))->setEnabled(m_station->timerLäuft());
+}
+
+void TMainFRM::speichereFenster()
+{
+    Programmwerte werte = leseProgrammwerte(*m_ini);
+    werte.WindowState = isMaximized() ? 2 : 0;
+    werte.Width = width();
+    werte.Height = height();
+    werte.Left = x();
+    werte.Top = y();
+    werte.SkinNo = SkinNr;
+    werte.Skin = m_skin.isEmpty() ? werte.Skin : m_skin;
+    schreibeProgrammwerte(*m_ini, werte);
+}
+
+void TMainFRM::kompaktiere(Datenbank& db)
+{
+    db.kompaktieren([this](int prozent) {
+        m_fortschritt->setMaximum(100);
+        m_fortschritt->setValue(prozent);
+    });
+}
+
+void TMainFRM::closeEvent(QCloseEvent* e)
+{
+    if (m_geschlossen) {
+        e->accept();
+        return;
+    }
+    m_geschlossen = true;
+    m_station->setzeTimer(false);
+    speichereFenster();
+    PoolNamen.clear();
+    PoolVereine.clear();
+    for (QAction* a : m_skinMen->actions())
+        m_aktionen.erase(a->objectName());
+    m_skinMen->clear();
+
+    // A failure while putting back groups or compacting must not keep the program from
+    // ending: the error is shown, the transaction is rolled back, the rest goes on.
+    auto schritt = [this](const std::function<void()>& arbeit) {
+        try {
+            arbeit();
+        } catch (const DatenbankFehler& f) {
+            Datenbank::alleZurückrollen();
+            Dialoge::fehler(this, f.meldung());
+        }
+    };
+    if (m_schütze)
+        schritt([this] { m_schütze->schließen(); });
+    if (m_pool)
+        schritt([this] {
+            m_pool->schließen();
+            kompaktiere(*m_poolDb);
+        });
+    zielMatrix.freigeben();
+    SchließeAlleModulfenster();
+    if (m_db)
+        schritt([this] {
+            if (m_turnier)
+                m_turnier->schließen();
+            kompaktiere(*m_db);
+        });
+    schritt([this] { schließeTurnierDatenbank(); });
+    e->accept();
+}

@@ -1,0 +1,613 @@
+#include "evaluation/auswertungfrm.h"
+
+#include "core/cursor.h"
+#include "core/dialoge.h"
+#include "core/listenfeld.h"
+#include "core/mainfrm.h"
+#include "core/stationslink.h"
+#include "evaluation/auswahl.h"
+#include "evaluation/auswertungrpt.h"
+#include "evaluation/korrekturdelegate.h"
+#include "evaluation/platzierung.h"
+#include "evaluation/schuetzenmodell.h"
+#include "results/rechnerfrm.h"
+#include "results/wertung.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAbschnitt = QStringLiteral("Auswertung");
+const QString kPdf = QStringLiteral("PDF-Datei");
+
+struct Breite
+{
+    int spalte;
+    const char* schlüssel;
+    int vorgabe;
+};
+// Grid columns whose widths live in the settings file.
+constexpr Breite kBreiten[] = {
+    {SchuetzenModell::Name, "Name", 450},   {SchuetzenModell::Gruppe, "Gruppe", 48}, {SchuetzenModell::Klasse, "Klasse", 100},
+    {SchuetzenModell::Bogen, "Bogen", 90},  {SchuetzenModell::Tag1, "Tag1", 60},     {SchuetzenModell::Tag2, "Tag2", 60},
+    {SchuetzenModell::Punkte, "Punkte", 48}, {SchuetzenModell::Kill, "Kill", 50},
+};
+
+QLabel* überschrift(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+} // namespace
+
+TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m_main(main)
+{
+    setObjectName(QStringLiteral("TAuswertungFRM"));
+    setWindowTitle(QStringLiteral("Auswertung"));
+    if (!m_main.DBTurnier() || !m_main.DBTurnier()->istOffen())
+        throw DatenbankFehler(QStringLiteral("Es ist kein Turnier geöffnet."));
+    if (!m_main.Turnier()->istOffen())
+        m_main.Turnier()->öffnen();
+    if (!m_main.Schütze()->istOffen())
+        m_main.Schütze()->öffnen();
+
+    m_schütze = std::make_unique<Cursor>(*m_main.DBTurnier(), QStringLiteral("Schütze"));
+    m_rpt = std::make_unique<TAuswertungRPT>(*m_main.DBTurnier());
+    m_schütze->öffnen();
+    m_rpt->Schütze().öffnen();
+
+    baueOberfläche();
+    m_main.setzeTitel(QStringLiteral("Auswertung"));
+    setzeSpaltenbreiten();
+
+    m_rpt->kopf.überschrift = QStringLiteral("Punkteübersicht ") + turnierName();
+    m_rpt->kopf.klassen.clear();
+    m_schütze->setzeIndex(QStringLiteral("ByName"));
+    m_schütze->setzeFilter(QStringLiteral("\"AnwTage\" > 0"));
+    m_schütze->setzeGefiltert(true);
+    m_schütze->erster();
+}
+
+TAuswertungFRM::~TAuswertungFRM() = default;
+
+void TAuswertungFRM::baueOberfläche()
+{
+    auto* haupt = new QHBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    haupt->setSpacing(0);
+
+    auto* links = new QWidget(this);
+    links->setObjectName(QStringLiteral("Panel1"));
+    links->setFixedWidth(180);
+    auto* spalte = new QVBoxLayout(links);
+    spalte->setContentsMargins(8, 8, 8, 8);
+
+    auto* übersicht = new QPushButton(QStringLiteral("Punkteübersicht"), links);
+    übersicht->setObjectName(QStringLiteral("BT_Punkteuebersicht"));
+    spalte->addWidget(übersicht);
+    spalte->addSpacing(12);
+    spalte->addWidget(überschrift(QStringLiteral("Auswerten:"), links));
+    m_klasse = new QComboBox(links);
+    m_klasse->setObjectName(QStringLiteral("Klasse"));
+    m_klasse->setAccessibleName(QStringLiteral("Schützenklasse"));
+    spalte->addWidget(m_klasse);
+    m_bogen = new QComboBox(links);
+    m_bogen->setObjectName(QStringLiteral("Bogen"));
+    m_bogen->setAccessibleName(QStringLiteral("Bogenklasse"));
+    spalte->addWidget(m_bogen);
+    m_vorschau = new QPushButton(QStringLiteral("Vorschau"), links);
+    m_vorschau->setObjectName(QStringLiteral("BT_Vorschau"));
+    spalte->addWidget(m_vorschau);
+    spalte->addSpacing(12);
+    auto* druckerLabel = überschrift(QStringLiteral("Drucker:"), links);
+    spalte->addWidget(druckerLabel);
+    m_drucker = new QComboBox(links);
+    m_drucker->setObjectName(QStringLiteral("Drucker"));
+    druckerLabel->setBuddy(m_drucker);
+    spalte->addWidget(m_drucker);
+    auto* drucken = new QPushButton(QStringLiteral("Drucken"), links);
+    drucken->setObjectName(QStringLiteral("BT_Drucken"));
+    spalte->addWidget(drucken);
+    spalte->addSpacing(12);
+    spalte->addWidget(überschrift(QStringLiteral("Scheibenschoner:"), links));
+    auto* schoner = new QPushButton(QStringLiteral("Scheibenschonerliste"), links);
+    schoner->setObjectName(QStringLiteral("BT_Scheibenschoner"));
+    spalte->addWidget(schoner);
+    spalte->addStretch(1);
+
+    auto* seiten = new QHBoxLayout;
+    m_seiteLabel = new QLabel(QStringLiteral("Seite:"), links);
+    m_seite = new QSpinBox(links);
+    m_seite->setObjectName(QStringLiteral("Seite"));
+    m_seite->setMinimum(1);
+    m_seite->setMaximum(1);
+    if (auto* feld = m_seite->findChild<QLineEdit*>())
+        feld->setReadOnly(true);
+    m_seiteLabel->setBuddy(m_seite);
+    m_vonLabel = new QLabel(QStringLiteral("von 1"), links);
+    m_vonLabel->setObjectName(QStringLiteral("SeitenVon"));
+    seiten->addWidget(m_seiteLabel);
+    seiten->addWidget(m_seite);
+    seiten->addWidget(m_vonLabel);
+    spalte->addLayout(seiten);
+    for (QWidget* w : {static_cast<QWidget*>(m_seiteLabel), static_cast<QWidget*>(m_seite), static_cast<QWidget*>(m_vonLabel)})
+        w->hide();
+    haupt->addWidget(links);
+
+    m_modell = new SchuetzenModell(*m_schütze, this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("Grid"));
+    m_grid->setAccessibleName(QStringLiteral("Schützen"));
+    m_grid->setModel(m_modell);
+    m_delegate = new KorrekturDelegate(m_grid);
+    m_grid->setItemDelegate(m_delegate);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->horizontalHeader()->setSectionsMovable(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    QPalette pal = m_grid->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    for (auto gruppe : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(gruppe, QPalette::Highlight, Qt::blue);
+        pal.setColor(gruppe, QPalette::HighlightedText, Qt::yellow);
+    }
+    m_grid->setPalette(pal);
+    m_grid->setColumnHidden(SchuetzenModell::Platz, true);
+    m_grid->setColumnHidden(SchuetzenModell::Verein, true);
+    m_grid->setColumnHidden(SchuetzenModell::Wertung, true);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    haupt->addWidget(m_grid, 1);
+
+    m_vorschauDrucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_vorschauDrucker->setPageSize(QPageSize(QPageSize::A4));
+    m_preview = new QPrintPreviewWidget(m_vorschauDrucker.get(), this);
+    m_preview->setObjectName(QStringLiteral("Preview"));
+    m_preview->hide();
+    haupt->addWidget(m_preview, 1);
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    auto* kill = m_popup->addAction(QStringLiteral("Killtreffer bearbeiten"));
+    kill->setObjectName(QStringLiteral("KillBearbeiten"));
+    auto* tag1 = m_popup->addAction(QStringLiteral("Punkte Tag 1 bearbeiten"));
+    tag1->setObjectName(QStringLiteral("Tag1Bearbeiten"));
+    auto* tag2 = m_popup->addAction(QStringLiteral("Punkte Tag 2 bearbeiten"));
+    tag2->setObjectName(QStringLiteral("Tag2Bearbeiten"));
+
+    connect(übersicht, &QPushButton::clicked, this, &TAuswertungFRM::PunkteübersichtClick);
+    connect(m_vorschau, &QPushButton::clicked, this, &TAuswertungFRM::VorschauClick);
+    connect(drucken, &QPushButton::clicked, this, &TAuswertungFRM::DruckenClick);
+    connect(schoner, &QPushButton::clicked, this, &TAuswertungFRM::ScheibenschonerClick);
+    connect(m_klasse, &QComboBox::currentIndexChanged, this, &TAuswertungFRM::AuswertungChange);
+    connect(m_bogen, &QComboBox::currentIndexChanged, this, &TAuswertungFRM::AuswertungChange);
+    connect(m_seite, &QSpinBox::valueChanged, m_preview, &QPrintPreviewWidget::setCurrentPage);
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { m_rpt->male(*p); });
+    connect(kill, &QAction::triggered, this, [this] { korrigiere(SchuetzenModell::Kill); });
+    connect(tag1, &QAction::triggered, this, [this] { korrigiere(SchuetzenModell::Tag1); });
+    connect(tag2, &QAction::triggered, this, [this] { korrigiere(SchuetzenModell::Tag2); });
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { zeigePopup(m_grid->viewport()->mapToGlobal(p)); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { zeigePopup(QCursor::pos()); });
+    connect(m_delegate, &KorrekturDelegate::rechnerGewuenscht, this, &TAuswertungFRM::RechnerClick);
+    connect(m_delegate, &KorrekturDelegate::eingabeFertig, this, &TAuswertungFRM::EingabeEnde, Qt::QueuedConnection);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& aktuell) {
+        if (aktuell.isValid() && m_schütze->nummer() != aktuell.row() + 1)
+            m_schütze->gehezu(aktuell.row() + 1);
+        zeigeArcherInStatus();
+    });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int spalte, int, int neu) {
+        if (neu > 0 && spalte >= 0 && spalte < int(m_breiten.size()))
+            m_breiten[std::size_t(spalte)] = neu;
+    });
+    connect(m_modell, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_schütze->nummer() > 0)
+            m_grid->setCurrentIndex(m_modell->index(m_schütze->nummer() - 1, SchuetzenModell::Name));
+    });
+}
+
+int TAuswertungFRM::dauer() const
+{
+    return int(m_main.Turnier()->zahl(QStringLiteral("Dauer")));
+}
+
+QString TAuswertungFRM::turnierName() const
+{
+    return m_main.Turnier()->text(QStringLiteral("Name"));
+}
+
+bool TAuswertungFRM::vorschauSichtbar() const
+{
+    return !m_preview->isHidden();
+}
+
+void TAuswertungFRM::setzeSpaltenbreiten()
+{
+    const IniDatei& ini = m_main.ini();
+    for (const Breite& b : kBreiten) {
+        const int w = ini.leseZahl(kAbschnitt, QString::fromLatin1(b.schlüssel), b.vorgabe);
+        m_breiten[std::size_t(b.spalte)] = w > 0 ? w : b.vorgabe;
+        m_grid->setColumnWidth(b.spalte, m_breiten[std::size_t(b.spalte)]);
+    }
+}
+
+void TAuswertungFRM::speichereSpaltenbreiten()
+{
+    IniDatei& ini = m_main.ini();
+    ini.beginneStapel();
+    for (const Breite& b : kBreiten)
+        ini.schreibeZahl(kAbschnitt, QString::fromLatin1(b.schlüssel), m_breiten[std::size_t(b.spalte)]);
+    ini.beendeStapel();
+}
+
+void TAuswertungFRM::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        // Let the frame finish showing the window first, as an activation would.
+        QTimer::singleShot(0, this, [this] {
+            FormActivate();
+            m_aktiviert = false;
+        });
+    }
+}
+
+void TAuswertungFRM::closeEvent(QCloseEvent* e)
+{
+    speichereSpaltenbreiten();
+    m_preview->hide();
+    m_main.setzeTitel(QString());
+    m_main.statusBar()->clearMessage();
+    QWidget::closeEvent(e);
+}
+
+void TAuswertungFRM::FormActivate()
+{
+    if (!m_schütze->istOffen())
+        m_schütze->öffnen();
+    if (!m_rpt->Schütze().istOffen())
+        m_rpt->Schütze().öffnen();
+
+    {
+        const QSignalBlocker still(m_drucker);
+        m_drucker->clear();
+        m_drucker->addItems(QPrinterInfo::availablePrinterNames());
+        m_drucker->addItem(kPdf);
+        const int standard = m_drucker->findText(QPrinterInfo::defaultPrinterName());
+        m_drucker->setCurrentIndex(standard >= 0 ? standard : m_drucker->count() - 1);
+    }
+
+    m_grid->setColumnHidden(SchuetzenModell::Tag2, dauer() == 1);
+    m_main.Turnier()->aktualisieren();
+    m_schütze->aktualisieren();
+    m_rpt->kopf.verein = m_main.Turnier()->text(QStringLiteral("Veranstalter"));
+    m_rpt->kopf.tage = dauer() != 1;
+
+    {
+        const QSignalBlocker a(m_klasse), b(m_bogen);
+        m_klasse->clear();
+        m_bogen->clear();
+        m_klasse->addItem(kAlle);
+        m_klasse->addItems(textZuListe(m_main.Turnier()->text(QStringLiteral("Klassen"))));
+        m_bogen->addItem(kAlle);
+        m_bogen->addItems(textZuListe(m_main.Turnier()->text(QStringLiteral("Bogen"))));
+    }
+
+    UpdateRecords();
+    PunkteübersichtClick();
+
+    m_schütze->reaktionen.nachSpeichern = [this](Cursor&) { zurZeilenwahl(); };
+    m_schütze->reaktionen.nachBlättern = [this](Cursor&) { zurZeilenwahl(); };
+    // The grid cannot append archers.
+    m_schütze->reaktionen.nachEinfügen = [](Cursor& c) { c.abbrechen(); };
+    m_schütze->reaktionen.vorSpeichern = [](Cursor& c) { wendeWertungAn(c); };
+}
+
+void TAuswertungFRM::UpdateRecords()
+{
+    Platzrückmeldung r;
+    r.status = [this](const QString& t) { m_main.setzeStatus(t); };
+    r.balken = [this](int position, int maximum) {
+        m_main.Fortschritt()->setMaximum(std::max(1, maximum));
+        m_main.Fortschritt()->setValue(position);
+    };
+    // Paint and timers only: a click must not reach the cursor in the middle of the run.
+    r.ereignisse = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    m_modell->anhalten();
+    try {
+        ::UpdateRecords(*m_schütze, m_main.station(), r);
+    } catch (...) {
+        m_modell->fortsetzen();
+        m_main.setzeStatus(QString());
+        m_main.Fortschritt()->setValue(0);
+        throw;
+    }
+    m_modell->fortsetzen();
+    m_grid->show();
+    if (vorschauSichtbar())
+        m_grid->hide();
+}
+
+void TAuswertungFRM::setzeTitel(const QString& inhalt)
+{
+    m_titel = auswertungsTitel(vorschauSichtbar(), inhalt);
+    m_main.setzeTitel(m_titel);
+}
+
+void TAuswertungFRM::gleicheBerichtAn()
+{
+    Cursor& r = m_rpt->Schütze();
+    r.setzeFilter(m_schütze->filter(), m_schütze->filterWerte());
+    r.setzeIndex(m_schütze->index());
+    r.setzeGefiltert(m_schütze->gefiltert());
+    if (r.istOffen())
+        r.aktualisieren();
+}
+
+void TAuswertungFRM::AuswertungChange()
+{
+    m_schonerListe = false;
+    m_rpt->kopf.seitenBis = 0;
+    {
+        const QSignalBlocker still(m_seite);
+        m_seite->setValue(1);
+    }
+    const QString klasse = m_klasse->currentText();
+    const QString bogen = m_bogen->currentText();
+    const Auswahlfilter f = klassenFilter(klasse, bogen);
+    m_schütze->setzeFilter(f.ausdruck, f.werte);
+    m_schütze->setzeIndex(QStringLiteral("ByWertung"));
+    m_schütze->setzeGefiltert(true);
+    setzeTitel(klasse + QLatin1Char(' ') + bogen);
+    gleicheBerichtAn();
+    m_rpt->kopf.klassen = klassenZeile(klasse, bogen);
+
+    UpdateRecords();
+    m_rpt->Schütze().aktualisieren();
+
+    m_grid->setColumnHidden(SchuetzenModell::Platz, false);
+    m_grid->setColumnWidth(SchuetzenModell::Platz, 50);
+    m_rpt->kopf.überschrift = QStringLiteral("Ergebnis ") + turnierName();
+    m_rpt->kopf.tage = dauer() != 1;
+    m_rpt->kopf.platzUndKill = true;
+    if (vorschauSichtbar()) {
+        m_grid->hide();
+        UpdatePreview();
+    }
+}
+
+void TAuswertungFRM::PunkteübersichtClick()
+{
+    if (!m_schütze->istOffen())
+        m_schütze->öffnen();
+    m_schonerListe = false;
+    m_rpt->kopf.seitenBis = 0;
+    m_modell->anhalten();
+    {
+        const QSignalBlocker a(m_klasse), b(m_bogen);
+        m_klasse->setCurrentIndex(m_klasse->findText(kAlle));
+        m_bogen->setCurrentIndex(m_bogen->findText(kAlle));
+    }
+    try {
+        m_schütze->setzeIndex(QStringLiteral("ByName"));
+        m_schütze->setzeGefiltert(false);
+        gleicheBerichtAn();
+        m_rpt->kopf.überschrift = QStringLiteral("Punkteübersicht ") + turnierName();
+        m_rpt->kopf.klassen.clear();
+        m_rpt->kopf.platzUndKill = false;
+        m_rpt->kopf.tage = dauer() != 1;
+        leerePlätze(*m_schütze);
+    } catch (...) {
+        m_modell->fortsetzen();
+        throw;
+    }
+    m_modell->fortsetzen();
+    m_schütze->aktualisieren();
+    m_rpt->Schütze().aktualisieren();
+    m_grid->setColumnHidden(SchuetzenModell::Platz, true);
+    setzeTitel(QStringLiteral("Punkteübersicht"));
+    UpdatePreview();
+}
+
+void TAuswertungFRM::ScheibenschonerClick()
+{
+    {
+        const QSignalBlocker a(m_klasse), b(m_bogen);
+        m_klasse->setCurrentIndex(-1);
+        m_bogen->setCurrentIndex(-1);
+    }
+    m_schonerListe = true;
+    m_schütze->setzeIndex(QStringLiteral("BySchoner"));
+    const Auswahlfilter f = schonerFilter(dauer());
+    m_schütze->setzeFilter(f.ausdruck, f.werte);
+    m_schütze->setzeGefiltert(true);
+    m_rpt->kopf.überschrift = QStringLiteral("Scheibenschoner ") + turnierName();
+    m_rpt->kopf.klassen.clear();
+    m_rpt->kopf.platzUndKill = false;
+    m_rpt->kopf.tage = dauer() != 1;
+    m_rpt->kopf.seitenBis = 1;
+    m_main.Turnier()->aktualisieren();
+    m_schütze->aktualisieren();
+    m_grid->setColumnHidden(SchuetzenModell::Platz, true);
+    setzeTitel(QStringLiteral("Scheibenschonerliste"));
+    gleicheBerichtAn();
+    m_rpt->titel = m_rpt->kopf.überschrift;
+    UpdatePreview();
+    m_seite->setMaximum(1);
+    m_vonLabel->setText(QStringLiteral("von 1"));
+}
+
+void TAuswertungFRM::UpdatePreview()
+{
+    if (m_rpt->Schütze().istOffen())
+        m_rpt->Schütze().aktualisieren();
+    m_preview->updatePreview();
+    const int seiten = std::max(1, m_preview->pageCount());
+    m_vonLabel->setText(QStringLiteral("von ") + QString::number(seiten));
+    m_seite->setMaximum(seiten);
+    m_preview->fitInView();
+}
+
+void TAuswertungFRM::VorschauClick()
+{
+    UpdatePreview();
+    if (vorschauSichtbar()) {
+        for (QWidget* w : {static_cast<QWidget*>(m_seiteLabel), static_cast<QWidget*>(m_seite), static_cast<QWidget*>(m_vonLabel)})
+            w->hide();
+        m_titel.replace(QStringLiteral("Vorschau"), QStringLiteral("Auswertung"));
+        m_vorschau->setText(QStringLiteral("Vorschau"));
+        m_preview->hide();
+        m_grid->show();
+    } else {
+        for (QWidget* w : {static_cast<QWidget*>(m_seiteLabel), static_cast<QWidget*>(m_seite), static_cast<QWidget*>(m_vonLabel)})
+            w->show();
+        m_titel.replace(QStringLiteral("Auswertung"), QStringLiteral("Vorschau"));
+        m_vorschau->setText(QStringLiteral("Vorschau schließen"));
+        m_preview->show();
+        m_grid->hide();
+        if (m_schonerListe) {
+            m_seite->setMaximum(1);
+            m_vonLabel->setText(QStringLiteral("von 1"));
+        }
+    }
+    m_main.setzeTitel(m_titel);
+}
+
+void TAuswertungFRM::DruckenClick()
+{
+    m_rpt->titel = m_rpt->kopf.überschrift;
+    const QString ziel = m_drucker->currentText();
+    std::unique_ptr<QPrinter> drucker;
+    if (ziel == kPdf || ziel.isEmpty()) {
+        QString vorschlag = m_rpt->titel;
+        vorschlag.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+        const QString pfad = Dialoge::dateiSpeichern(this, QStringLiteral("PDF-Datei speichern"), vorschlag + QStringLiteral(".pdf"),
+                                                     QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral(".pdf"));
+        if (pfad.isEmpty())
+            return;
+        drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        drucker->setOutputFormat(QPrinter::PdfFormat);
+        drucker->setOutputFileName(pfad);
+    } else {
+        drucker = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(ziel), QPrinter::HighResolution);
+    }
+    drucker->setDocName(m_rpt->titel);
+    drucker->setCreator(QStringLiteral("3D-Vendrel"));
+    StationsTimerPause pause(m_main.station());
+    if (m_rpt->Schütze().istOffen())
+        m_rpt->Schütze().aktualisieren();
+    m_rpt->male(*drucker);
+}
+
+void TAuswertungFRM::zeigePopup(const QPoint& globalPos)
+{
+    if (m_schütze->istLeer())
+        return;
+    const QString name = m_schütze->text(QStringLiteral("Name"));
+    const auto aktionen = m_popup->actions();
+    aktionen[0]->setText(QStringLiteral("Killtreffer von ") + name + QStringLiteral(" bearbeiten"));
+    aktionen[1]->setText(QStringLiteral("Punkte Tag 1 von ") + name + QStringLiteral(" bearbeiten"));
+    aktionen[2]->setText(QStringLiteral("Punkte Tag 2 von ") + name + QStringLiteral(" bearbeiten"));
+    m_popup->popup(globalPos);
+}
+
+void TAuswertungFRM::korrigiere(int spalte)
+{
+    if (m_schütze->istLeer())
+        return;
+    zurZeilenwahl();
+    const QModelIndex index = m_modell->index(m_schütze->nummer() - 1, spalte);
+    m_modell->setzeEditierbar(spalte);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setCurrentIndex(index);
+    m_grid->openPersistentEditor(index);
+    m_editor = index;
+    if (QWidget* e = m_grid->indexWidget(index))
+        e->setFocus();
+}
+
+void TAuswertungFRM::zurZeilenwahl()
+{
+    m_modell->setzeEditierbar(-1);
+    if (m_editor.isValid())
+        m_grid->closePersistentEditor(m_editor);
+    m_editor = QPersistentModelIndex();
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (m_schütze->nummer() > 0)
+        m_grid->selectRow(m_schütze->nummer() - 1);
+}
+
+void TAuswertungFRM::RechnerClick()
+{
+    const int spalte = m_grid->currentIndex().column();
+    if (m_schütze->istLeer())
+        return;
+    const Rechnerwerte w = TRechnerFRM::rechne(this, m_main.zustand.QVXModus);
+    if (w.abgebrochen())
+        return;
+    m_schütze->bearbeiten();
+    m_schütze->setze(spalte == SchuetzenModell::Tag1 ? QStringLiteral("Punkte1") : QStringLiteral("Punkte2"), w.RechnerPunkte);
+    m_schütze->setze(QStringLiteral("Kill"), w.RechnerKill);
+    m_schütze->setze(QStringLiteral("Körper"), w.RechnerKoerper);
+    m_schütze->speichern();
+}
+
+void TAuswertungFRM::EingabeEnde()
+{
+    if (m_editor.isValid())
+        if (QWidget* editor = m_grid->indexWidget(m_editor))
+            m_delegate->setModelData(editor, m_modell, m_editor);
+    zurZeilenwahl();
+    m_schütze->nächster();
+    AuswertungChange();
+}
+
+void TAuswertungFRM::zeigeArcherInStatus()
+{
+    if (m_schütze->istLeer())
+        return;
+    m_main.statusBar()->showMessage(m_schütze->text(QStringLiteral("Name")) + QStringLiteral(" (") + m_schütze->text(QStringLiteral("ID")) +
+                                    QLatin1Char(')'));
+}
+
+bool TAuswertungFRM::eventFilter(QObject* objekt, QEvent* e)
+{
+    if (objekt == m_grid->viewport() && e->type() == QEvent::Enter) {
+        if (!m_grid->hasFocus() && m_grid->currentIndex().column() != SchuetzenModell::Kill)
+            m_grid->setFocus();
+    } else if (objekt == m_grid && e->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            EingabeEnde();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objekt, e);
+}

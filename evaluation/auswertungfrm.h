@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class Cursor;
+class KorrekturDelegate;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QPrintPreviewWidget;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class SchuetzenModell;
+class TAuswertungRPT;
+class TMainFRM;
+
+// The evaluation window: the archers in a grid, places for one class and bow class, the
+// points overview, the target-saver list, preview and printing of the result list, and
+// corrections of day points and kill hits.
+class TAuswertungFRM : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TAuswertungFRM(TMainFRM& main, QWidget* parent = nullptr);
+    ~TAuswertungFRM() override;
+
+    void UpdateRecords();
+    void UpdatePreview();
+
+    void FormActivate();
+    void AuswertungChange();
+    void PunkteübersichtClick();
+    void ScheibenschonerClick();
+    void VorschauClick();
+    void DruckenClick();
+    // Pop-up entries: the column to correct (SchuetzenModell::Kill, Tag1 or Tag2).
+    void korrigiere(int spalte);
+    void RechnerClick();
+    void EingabeEnde();
+
+    Cursor& Schütze() { return *m_schütze; }
+    TAuswertungRPT& AuswertungRPT() { return *m_rpt; }
+    QTableView* Grid() const { return m_grid; }
+    SchuetzenModell* Modell() const { return m_modell; }
+    QMenu* Popup() const { return m_popup; }
+    bool vorschauSichtbar() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objekt, QEvent* e) override;
+
+private:
+    void baueOberfläche();
+    void setzeSpaltenbreiten();
+    void speichereSpaltenbreiten();
+    void zurZeilenwahl();
+    void zeigePopup(const QPoint& globalPos);
+    void zeigeArcherInStatus();
+    void setzeTitel(const QString& inhalt);
+    void gleicheBerichtAn();
+    bool schoner() const { return m_schonerListe; }
+    int dauer() const;
+    QString turnierName() const;
+
+    TMainFRM& m_main;
+    std::unique_ptr<Cursor> m_schütze;
+    std::unique_ptr<TAuswertungRPT> m_rpt;
+    std::unique_ptr<QPrinter> m_vorschauDrucker;
+    SchuetzenModell* m_modell = nullptr;
+    KorrekturDelegate* m_delegate = nullptr;
+
+    QTableView* m_grid = nullptr;
+    QPrintPreviewWidget* m_preview = nullptr;
+    QComboBox* m_klasse = nullptr;
+    QComboBox* m_bogen = nullptr;
+    QComboBox* m_drucker = nullptr;
+    QPushButton* m_vorschau = nullptr;
+    QSpinBox* m_seite = nullptr;
+    QLabel* m_seiteLabel = nullptr;
+    QLabel* m_vonLabel = nullptr;
+    QMenu* m_popup = nullptr;
+
+    QPersistentModelIndex m_editor;
+    std::array<int, 11> m_breiten{};
+    QString m_titel;
+    bool m_schonerListe = false;
+    bool m_aktiviert = false;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class TMainFRM;
+
+// Registers the evaluation window for the main window's "Auswertung" button.
+void installiereAuswertung(TMainFRM& main);

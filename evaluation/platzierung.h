@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Cursor;
+class StationsLink;
+
+// What the place numbering reports while it runs; every member may be empty.
+struct Platzrückmeldung
+{
+    std::function<void(const QString&)> status;            // status bar panel 1
+    std::function<void(int position, int maximum)> balken; // progress bar
+    std::function<void()> ereignisse;                       // let pending window events run
+};
+
+// Numbers the places (Platz) of every record of the cursor's current selection, in its
+// current order: standard competition ranking (1, 1, 3, ...) on equal Wertung. Meant for
+// the index "ByWertung" (Wertung descending, then Name).
+//
+// The station timer is paused and the cursor's reactions are suspended for the run and
+// restored on every way out; all posts go into one transaction. Only Platz is written, so
+// the ratings the order was built from stay as they are.
+void UpdateRecords(Cursor& schütze, StationsLink& station, const Platzrückmeldung& rückmeldung = {});
+
+// Empties Platz of every record of the selection (one transaction, reactions suspended).
+void leerePlätze(Cursor& schütze);

@@ -1,0 +1,208 @@
+#include "registration/csvimport.h"
+
+#include "core/listenfeld.h"
+#include "registration/poolregeln.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringDecoder>
+
+namespace {
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F; the five unassigned bytes keep
+// their Latin-1 control characters.
+constexpr char16_t cp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString ausWindows1252(const QByteArray& daten)
+{
+    QString s(daten.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < daten.size(); ++i) {
+        const auto b = static_cast<unsigned char>(daten.at(i));
+        s[i] = (b >= 0x80 && b <= 0x9F) ? QChar(cp1252[b - 0x80]) : QChar(b);
+    }
+    return s;
+}
+
+QString dekodiere(QStringConverter::Encoding art, QByteArrayView daten)
+{
+    QStringDecoder d(art, QStringConverter::Flag::Stateless);
+    return d.decode(daten);
+}
+
+QString großerAnfang(const QString& feld)
+{
+    QString f = feld;
+    if (!f.isEmpty() && f.at(0) >= QLatin1Char('a') && f.at(0) <= QLatin1Char('z'))
+        f[0] = QChar(f.at(0).unicode() - 'a' + 'A');
+    return f.trimmed();
+}
+
+// Is there a registration of exactly this name? One prepared, indexed query per call.
+class NamensPrüfung
+{
+public:
+    explicit NamensPrüfung(const Cursor& schütze) : m_q(schütze.datenbank().sql())
+    {
+        const int f = schütze.feldNummer(QStringLiteral("Name"));
+        m_breite = f < 0 ? 0 : schütze.felder().at(f).breite;
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE \"Name\" = ? LIMIT 1").arg(sqlName(schütze.tabelle()))))
+            throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(m_q.lastError().text()));
+    }
+    bool gibt(const QString& name)
+    {
+        m_q.addBindValue(m_breite > 0 ? name.left(m_breite) : name);
+        if (!m_q.exec())
+            throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(m_q.lastError().text()));
+        const bool ja = m_q.next();
+        m_q.finish();
+        return ja;
+    }
+
+private:
+    QSqlQuery m_q;
+    int m_breite = 0;
+};
+
+// Savepoint around one line, so a failing line leaves nothing of itself behind.
+void sicherungspunkt(Datenbank* db, const char* anweisung)
+{
+    if (db)
+        db->ausführen(QString::fromLatin1(anweisung));
+}
+
+bool ergänze(QStringList& liste, const QString& wert)
+{
+    const QString w = wert.trimmed();
+    if (liste.contains(w))
+        return false;
+    liste << w;
+    return true;
+}
+} // namespace
+
+QString ImportText(const QByteArray& daten)
+{
+    if (daten.startsWith("\xEF\xBB\xBF"))
+        return dekodiere(QStringConverter::Utf8, QByteArrayView(daten).sliced(3));
+    if (daten.startsWith("\xFF\xFE"))
+        return dekodiere(QStringConverter::Utf16LE, QByteArrayView(daten).sliced(2));
+    if (daten.startsWith("\xFE\xFF"))
+        return dekodiere(QStringConverter::Utf16BE, QByteArrayView(daten).sliced(2));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(daten);
+    if (!utf8.hasError())
+        return text;
+    return ausWindows1252(daten);
+}
+
+QStringList ImportZeilen(const QString& text)
+{
+    return textZuListe(text);
+}
+
+std::optional<TDatenRecord> LeseImportZeile(const QString& zeile)
+{
+    const QStringList f = zeile.split(QLatin1Char(';'));
+    if (f.size() < 10 || f.at(0).isEmpty() || f.at(1).isEmpty())
+        return std::nullopt;
+    TDatenRecord r;
+    r.Name = großerAnfang(f.at(1)) + QLatin1Char(' ') + großerAnfang(f.at(0));
+    r.Klasse = f.at(7);
+    r.Bogen = f.at(8);
+    r.Verein = f.at(9);
+    return r;
+}
+
+ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool,
+                                const std::function<void(int)>& schritt)
+{
+    ImportErgebnis e;
+    e.zeilen = int(zeilen.size());
+    Datenbank& db = schütze.datenbank();
+    Datenbank* poolDb = pool && pool->istOffen() ? &pool->datenbank() : nullptr;
+    try {
+        NamensPrüfung registriert(schütze);
+        Transaktion tx(db);
+        std::optional<Transaktion> poolTx;
+        if (poolDb)
+            poolTx.emplace(*poolDb);
+        QStringList klassen = textZuListe(turnier.text(QStringLiteral("Klassen")));
+        QStringList bogen = textZuListe(turnier.text(QStringLiteral("Bogen")));
+
+        for (int i = 0; i < zeilen.size(); ++i) {
+            const std::optional<TDatenRecord> r = LeseImportZeile(zeilen.at(i));
+            if (!r) {
+                e.abbruchZeile = i + 1;
+                e.grund = zeilen.at(i).count(QLatin1Char(';')) < 9 ? QStringLiteral("Die Zeile hat weniger als zehn Felder.")
+                                                                   : QStringLiteral("Vor- oder Nachname fehlt.");
+                break;
+            }
+            sicherungspunkt(&db, "SAVEPOINT zeile");
+            sicherungspunkt(poolDb, "SAVEPOINT zeile");
+            try {
+                const bool vorhanden = registriert.gibt(r->Name) || registriert.gibt(ExtName(r->Name).trimmed());
+                const std::optional<QString> ausPool = pool ? PoolName(*pool, r->Name) : std::nullopt;
+                if (!vorhanden) {
+                    schütze.anhängen();
+                    schütze.setze(QStringLiteral("Name"), ausPool.value_or(r->Name));
+                    schütze.setze(QStringLiteral("Verein"), r->Verein);
+                    schütze.setze(QStringLiteral("Bogen"), r->Bogen);
+                    schütze.setze(QStringLiteral("Klasse"), r->Klasse);
+                    schütze.setze(QStringLiteral("Gruppe"), QVariant());
+                    schütze.setze(QStringLiteral("Neu"), true);
+                    schütze.speichern();
+                    ++e.neu;
+                }
+                if (ergänze(bogen, r->Bogen)) {
+                    turnier.bearbeiten();
+                    turnier.setze(QStringLiteral("Bogen"), listeZuText(bogen));
+                    turnier.speichern();
+                }
+                if (ergänze(klassen, r->Klasse)) {
+                    turnier.bearbeiten();
+                    turnier.setze(QStringLiteral("Klassen"), listeZuText(klassen));
+                    turnier.speichern();
+                }
+                if (pool)
+                    UpdatePool(*pool, r->Name, r->Verein, r->Klasse, r->Bogen);
+                sicherungspunkt(&db, "RELEASE zeile");
+                sicherungspunkt(poolDb, "RELEASE zeile");
+            } catch (const DatenbankFehler& f) {
+                e.abbruchZeile = i + 1;
+                e.grund = f.meldung();
+                for (Datenbank* d : {&db, poolDb}) {
+                    try {
+                        sicherungspunkt(d, "ROLLBACK TO zeile");
+                        sicherungspunkt(d, "RELEASE zeile");
+                    } catch (const DatenbankFehler&) {
+                        // the savepoint went with the failure; the outer commit reports it
+                    }
+                }
+                turnier.abbrechen();
+                schütze.abbrechen();
+                break;
+            }
+            ++e.verarbeitet;
+            if (schritt)
+                schritt(i + 1);
+        }
+        tx.bestätigen();
+        if (poolTx)
+            poolTx->bestätigen();
+    } catch (const DatenbankFehler& f) {
+        if (e.abbruchZeile == 0)
+            e.abbruchZeile = e.verarbeitet + 1;
+        e.grund = f.meldung();
+    }
+    // The cursors may hold rows of a rolled-back line; read them afresh.
+    for (Cursor* c : {&turnier, pool})
+        if (c && c->istOffen()) {
+            try {
+                c->aktualisieren();
+            } catch (const DatenbankFehler&) {
+            }
+        }
+    return e;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/cursor.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// Import of registrations from a ";"-separated text file: one registration per line, no
+// header, no quoting; name from fields 1 and 2, class 8, bow class 9, club 10.
+
+// One line's values.
+struct TDatenRecord
+{
+    QString Name;
+    QString Verein;
+    QString Klasse;
+    QString Bogen;
+};
+
+// The file's text: a UTF-8 or UTF-16 byte-order mark selects that encoding; without one the
+// bytes are read as UTF-8 when they are valid UTF-8, else as Windows-1252.
+QString ImportText(const QByteArray& daten);
+
+// Lines at CR LF, LF or CR; a final line break makes no empty line.
+QStringList ImportZeilen(const QString& text);
+
+// The record of one line, or std::nullopt when the line has fewer than ten fields or its
+// first or second field is empty. Name = field 2 + " " + field 1, each with a leading a-z
+// made upper case and then trimmed.
+std::optional<TDatenRecord> LeseImportZeile(const QString& zeile);
+
+struct ImportErgebnis
+{
+    int zeilen = 0;        // lines in the file
+    int verarbeitet = 0;   // lines taken over completely
+    int neu = 0;           // registrations added
+    int abbruchZeile = 0;  // 1-based line that stopped the import, 0 = none
+    QString grund;         // why it stopped (German)
+};
+
+// Imports the lines into the tournament (cursors on Schütze and Turnier of one file) and the
+// pool (may be closed). One transaction per file: the lines before a stopping line stay,
+// the stopping line leaves nothing behind. Never throws for bad input or database errors;
+// the result tells where and why it stopped. schritt runs after every line.
+ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool,
+                                const std::function<void(int)>& schritt = {});

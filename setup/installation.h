@@ -1,0 +1,6 @@
+#pragma once
+
+class TMainFRM;
+
+// Registers the new-tournament dialog and the settings dialog with the main window.
+void installiereEinrichtung(TMainFRM& main);

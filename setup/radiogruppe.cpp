@@ -1,0 +1,35 @@
+#include "setup/radiogruppe.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TRadioGruppe::TRadioGruppe(const QString& titel, const QStringList& einträge, QWidget* parent)
+    : QGroupBox(titel, parent), m_gruppe(new QButtonGroup(this))
+{
+    auto* spalte = new QVBoxLayout(this);
+    for (int i = 0; i < einträge.size(); ++i) {
+        auto* b = new QRadioButton(einträge.at(i), this);
+        b->setObjectName(objectName() + QString::number(i));
+        m_gruppe->addButton(b, i);
+        spalte->addWidget(b);
+    }
+    connect(m_gruppe, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT geaendert(id); });
+}
+
+int TRadioGruppe::itemIndex() const
+{
+    return m_gruppe->checkedId();
+}
+
+void TRadioGruppe::setItemIndex(int index)
+{
+    if (QAbstractButton* b = m_gruppe->button(index))
+        b->setChecked(true);
+    Q_EMIT geaendert(index);
+}
+
+QRadioButton* TRadioGruppe::knopf(int index) const
+{
+    return qobject_cast<QRadioButton*>(m_gruppe->button(index));
+}

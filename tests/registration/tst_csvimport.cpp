@@ -1,0 +1,250 @@
+#include "core/listenfeld.h"
+#include "registration/csvimport.h"
+#include "tests/support/testdaten.h"
+#include "tests/support/testumgebung.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <memory>
+
+namespace {
+// A tournament (classes Damen/Herren/Jugend, bows Blank/Compound/Langbogen) with the given
+// archers, and a pool with the given names.
+struct Umgebung
+{
+    std::unique_ptr<Datenbank> db, poolDb;
+    std::unique_ptr<Cursor> schütze, turnier, pool;
+
+    explicit Umgebung(const QStringList& schützen = {}, const QStringList& poolNamen = {})
+    {
+        const QString ordner = Testumgebung::neuerOrdner(QStringLiteral("import"));
+        Testdaten::turnier(ordner + QStringLiteral("/t.tm4"));
+        Testdaten::pool(ordner + QStringLiteral("/p.cfg"), 0);
+        db = std::make_unique<Datenbank>(ordner + QStringLiteral("/t.tm4"));
+        poolDb = std::make_unique<Datenbank>(ordner + QStringLiteral("/p.cfg"));
+        if (!db->öffnen({}) || !poolDb->öffnen({}))
+            qFatal("öffnen");
+        for (const QString& n : schützen)
+            db->ausführen(QStringLiteral("INSERT INTO \"Schütze\" (Name) VALUES (?)"), {n});
+        for (const QString& n : poolNamen)
+            poolDb->ausführen(QStringLiteral("INSERT INTO Pool (Name, Verein) VALUES (?, 'aus Pool')"), {n});
+        schütze = std::make_unique<Cursor>(*db, QStringLiteral("Schütze"));
+        turnier = std::make_unique<Cursor>(*db, QStringLiteral("Turnier"));
+        pool = std::make_unique<Cursor>(*poolDb, QStringLiteral("Pool"));
+        schütze->öffnen();
+        turnier->öffnen();
+        pool->öffnen();
+    }
+    ImportErgebnis importiere(const QStringList& zeilen) { return ImportiereZeilen(zeilen, *schütze, *turnier, pool.get()); }
+    QStringList abfrage(Datenbank& d, const QString& sql) const
+    {
+        QSqlQuery q(d.sql());
+        if (!q.exec(sql))
+            qFatal("abfrage");
+        QStringList r;
+        while (q.next()) {
+            QStringList z;
+            for (int i = 0; i < q.record().count(); ++i)
+                z << q.value(i).toString();
+            r << z.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    QStringList schützen() { return abfrage(*db, QStringLiteral("SELECT Name, Verein, Klasse, Bogen, Neu, Gruppe FROM \"Schütze\" ORDER BY ID")); }
+    QStringList poolZeilen() { return abfrage(*poolDb, QStringLiteral("SELECT Name, Verein, Klasse, Bogen FROM Pool ORDER BY rowid")); }
+    QStringList liste(const QString& feld) { return textZuListe(abfrage(*db, QStringLiteral("SELECT %1 FROM Turnier").arg(feld)).value(0)); }
+};
+
+const QString beispiel = QStringLiteral("Maier;hans;x;x;x;x;x;Senioren;Recurve;SV Nord");
+} // namespace
+
+class TestCsvImport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void zeile_data()
+    {
+        QTest::addColumn<QString>("zeile");
+        QTest::addColumn<QString>("name"); // empty = line refused
+        QTest::newRow("Beispiel") << QStringLiteral("Maier;hans;x;x;x;x;x;Herren;Compound;SV Nord") << QStringLiteral("Hans Maier");
+        QTest::newRow("nur das allererste Zeichen") << QStringLiteral("  maier ; hans;;;;;;H;B;V;x;y") << QStringLiteral("hans maier");
+        QTest::newRow("nur erster Buchstabe") << QStringLiteral("von hagen;ärger;;;;;;H;B;V") << QStringLiteral("ärger Von hagen");
+        QTest::newRow("neun Felder") << QStringLiteral("a;b;;;;;;H;B") << QString();
+        QTest::newRow("erstes Feld leer") << QStringLiteral(";b;;;;;;H;B;V") << QString();
+        QTest::newRow("zweites Feld leer") << QStringLiteral("a;;;;;;;H;B;V") << QString();
+    }
+    void zeile()
+    {
+        QFETCH(QString, zeile);
+        QFETCH(QString, name);
+        const auto r = LeseImportZeile(zeile);
+        QCOMPARE(r.has_value(), !name.isEmpty());
+        if (r)
+            QCOMPARE(r->Name, name);
+    }
+
+    void kodierung_data()
+    {
+        QTest::addColumn<QByteArray>("daten");
+        QTest::addColumn<QString>("text");
+        const QString t = QStringLiteral("Müller;Jürgen;€");
+        QTest::newRow("UTF-8") << t.toUtf8() << t;
+        QTest::newRow("UTF-8 mit BOM") << QByteArray("\xEF\xBB\xBF") + t.toUtf8() << t;
+        QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+        for (QChar c : t) {
+            le += char(c.unicode() & 0xFF);
+            le += char(c.unicode() >> 8);
+            be += char(c.unicode() >> 8);
+            be += char(c.unicode() & 0xFF);
+        }
+        QTest::newRow("UTF-16LE") << le << t;
+        QTest::newRow("UTF-16BE") << be << t;
+        QTest::newRow("Windows-1252") << QByteArray("M\xFCller;J\xFCrgen;\x80") << t;
+    }
+    void kodierung()
+    {
+        QFETCH(QByteArray, daten);
+        QFETCH(QString, text);
+        QCOMPARE(ImportText(daten), text);
+    }
+
+    void zeilenumbrueche()
+    {
+        QCOMPARE(ImportZeilen(QStringLiteral("a\r\nb\nc\rd\r\n")), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+        QCOMPARE(ImportZeilen(QString()), QStringList());
+    }
+
+    void beispielzeile()
+    {
+        Umgebung u;
+        const ImportErgebnis e = u.importiere({beispiel});
+        QCOMPARE(e.neu, 1);
+        QCOMPARE(e.abbruchZeile, 0);
+        QCOMPARE(u.schützen(), QStringList{QStringLiteral("Hans Maier|SV Nord|Senioren|Recurve|1|")});
+        QCOMPARE(u.liste(QStringLiteral("Klassen")).last(), QStringLiteral("Senioren"));
+        QCOMPARE(u.liste(QStringLiteral("Bogen")).last(), QStringLiteral("Recurve"));
+        QCOMPARE(u.poolZeilen(), QStringList{QStringLiteral("Hans Maier|SV Nord|Senioren|Recurve")});
+        // Again: no second row, no second list entry.
+        u.importiere({beispiel});
+        QCOMPARE(u.schützen().size(), 1);
+        QCOMPARE(u.liste(QStringLiteral("Klassen")).count(QStringLiteral("Senioren")), 1);
+    }
+
+    void vorhandenerSchuetzeErweitertNurDieListen()
+    {
+        Umgebung u({QStringLiteral("Maier Hans")});
+        const ImportErgebnis e = u.importiere({beispiel});
+        QCOMPARE(e.neu, 0);
+        QCOMPARE(e.verarbeitet, 1);
+        QCOMPARE(u.schützen().size(), 1);
+        QVERIFY(u.liste(QStringLiteral("Klassen")).contains(QStringLiteral("Senioren")));
+        QVERIFY(u.liste(QStringLiteral("Bogen")).contains(QStringLiteral("Recurve")));
+        QCOMPARE(u.poolZeilen(), QStringList{QStringLiteral("Hans Maier|SV Nord|Senioren|Recurve")});
+    }
+
+    void nameAusDemPool()
+    {
+        Umgebung u({}, {QStringLiteral("Maier Hans")});
+        u.importiere({beispiel});
+        QCOMPARE(u.schützen().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("Maier Hans"));
+        // The pool holds the swapped name: UpdatePool leaves it alone.
+        QCOMPARE(u.poolZeilen(), QStringList{QStringLiteral("Maier Hans|aus Pool||")});
+    }
+
+    void zweiGleichePoolnamenZaehlenNicht()
+    {
+        Umgebung u({}, {QStringLiteral("Maier Hans"), QStringLiteral("Maier Hans")});
+        u.importiere({beispiel});
+        QCOMPARE(u.schützen().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("Hans Maier"));
+    }
+
+    void kopfzeileUndNeunFelder()
+    {
+        Umgebung u;
+        const ImportErgebnis e = u.importiere({QStringLiteral("Nachname;Vorname;a;b;c;d;e;Klasse;Bogen;Verein"), beispiel,
+                                               QStringLiteral("Roth;eva;x;x;x;x;x;Damen;Blank"), QStringLiteral("Zahn;udo;;;;;;H;B;V")});
+        QCOMPARE(e.zeilen, 4);
+        QCOMPARE(e.verarbeitet, 2);
+        QCOMPARE(e.abbruchZeile, 3);
+        QVERIFY(!e.grund.isEmpty());
+        QCOMPARE(u.schützen(), (QStringList{QStringLiteral("Vorname Nachname|Verein|Klasse|Bogen|1|"),
+                                            QStringLiteral("Hans Maier|SV Nord|Senioren|Recurve|1|")}));
+    }
+
+    void leereWerteErweiternDieListe()
+    {
+        Umgebung u;
+        u.importiere({QStringLiteral("Roth;eva;;;;;;;;")});
+        QCOMPARE(u.liste(QStringLiteral("Klassen")).last(), QString());
+        QCOMPARE(u.liste(QStringLiteral("Bogen")).last(), QString());
+        u.importiere({QStringLiteral("Zahn;udo;;;;;;;;")});
+        QCOMPARE(u.liste(QStringLiteral("Klassen")).count(QString()), 1);
+    }
+
+    // Quotes, SQL, wildcards, umlauts and the mark arrive unchanged; long values are cut to
+    // the widths of the tournament (100) and the pool (50), and a repeat finds them again.
+    void boeseWerte()
+    {
+        Umgebung u({QStringLiteral("%_ x")});
+        const QString lang(300, QChar(0x00FC));
+        const QStringList zeilen = {QStringLiteral("O'Brien;\"jim\";;;;;;K'1;B%;V_"), QStringLiteral("Groß¹;jürgen;;;;;;Ü;ß;ä"),
+                                    QStringLiteral("x');DROP TABLE Pool;--;;;;;;;;"), lang + QStringLiteral(";") + lang + QStringLiteral(";;;;;;k;b;v")};
+        QCOMPARE(u.importiere(zeilen).abbruchZeile, 0);
+        u.importiere({zeilen.at(3)});
+        const QStringList s = u.schützen();
+        QCOMPARE(s.size(), 5);
+        QCOMPARE(s.value(1), QStringLiteral("\"jim\" O'Brien|V_|K'1|B%|1|"));
+        QCOMPARE(s.value(2), QStringLiteral("Jürgen Groß¹|ä|Ü|ß|1|"));
+        QCOMPARE(s.value(3).section(QLatin1Char('|'), 0, 0), QStringLiteral("DROP TABLE Pool X')"));
+        QCOMPARE(s.value(4).section(QLatin1Char('|'), 0, 0), QString(lang + QLatin1Char(0x20) + lang).left(100));
+        const QStringList p = u.poolZeilen();
+        QCOMPARE(p.size(), 4);
+        QCOMPARE(p.value(3).section(QLatin1Char('|'), 0, 0), lang.left(50));
+    }
+
+    void muelldateien_data()
+    {
+        QTest::addColumn<QByteArray>("daten");
+        QTest::addColumn<int>("verarbeitet");
+        QByteArray müll;
+        for (int i = 0; i < 4096; ++i)
+            müll += char((i * 7919 + 13) % 256);
+        const QByteArray gut = "Maier;hans;x;x;x;x;x;Herren;Compound;SV Nord\r\n";
+        QTest::newRow("leer") << QByteArray() << 0;
+        QTest::newRow("Müll") << müll << 0;
+        QTest::newRow("gut, dann Müll") << gut + müll << 1;
+        QTest::newRow("gut, dann NUL") << gut + QByteArray(64, '\0') << 1;
+        QTest::newRow("ungerades UTF-16") << QByteArray("\xFF\xFE\x41", 3) << 0;
+    }
+    void muelldateien()
+    {
+        QFETCH(QByteArray, daten);
+        QFETCH(int, verarbeitet);
+        Umgebung u;
+        const ImportErgebnis e = u.importiere(ImportZeilen(ImportText(daten)));
+        QCOMPARE(e.verarbeitet, verarbeitet);
+        QCOMPARE(u.schützen().size(), verarbeitet);
+        QCOMPARE(e.abbruchZeile == 0, e.zeilen == verarbeitet);
+    }
+
+    // A database error in the middle of a line: the lines before stay, nothing of that line
+    // (its registration, its list entries) is left behind.
+    void datenbankfehlerMitteInDerZeile()
+    {
+        Umgebung u;
+        u.poolDb->ausführen(QStringLiteral("CREATE TRIGGER stopp BEFORE INSERT ON Pool WHEN NEW.Name = 'Eva Roth' "
+                                           "BEGIN SELECT RAISE(ABORT, 'Pool gesperrt'); END"));
+        const ImportErgebnis e = u.importiere({beispiel, QStringLiteral("Roth;eva;;;;;;Damen2;Blank2;V"), QStringLiteral("Zahn;udo;;;;;;H;B;V")});
+        QCOMPARE(e.abbruchZeile, 2);
+        QVERIFY(e.grund.contains(QStringLiteral("Pool gesperrt")));
+        QCOMPARE(u.schützen().size(), 1);
+        QVERIFY(!u.liste(QStringLiteral("Klassen")).contains(QStringLiteral("Damen2")));
+        QVERIFY(u.liste(QStringLiteral("Klassen")).contains(QStringLiteral("Senioren")));
+        QCOMPARE(u.poolZeilen().size(), 1);
+        QVERIFY(!u.turnier->text(QStringLiteral("Klassen")).contains(QStringLiteral("Damen2")));
+    }
+};
+
+VENDREL_TEST_MAIN(TestCsvImport)
+#include "tst_csvimport.moc"
