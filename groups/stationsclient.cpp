@@ -402,13 +402,11 @@ void StationsClient::Stoppen1Click()
     m_umgebung.setzeStoppenAktiv(false);
 }
 
-void StationsClient::TurnierGeschlossen()
+void StationsClient::trennen()
 {
-    setzeTimer(false);
     m_client->abort();
-    m_umgebung.setzeNeuStartenAktiv(false);
-    lampe(Lampenfarbe::Rot, false);
-    status(QStringLiteral("Netzwerk: Nicht verbunden"));
+    // The disconnect event switched discovery on while the file was still open.
+    setzeTimer(false);
 }
 
 void StationsClient::neuStarten()

@@ -35,6 +35,8 @@ public:
     bool timerLäuft() const override { return m_timer.isActive(); }
     void setzeTimer(bool an) override;
     void neuStarten() override;
+    // Closing a tournament: the link goes down and discovery stays off.
+    void trennen() override;
 
     // Event handlers and commands.
     void Timer1Timer();
@@ -46,8 +48,6 @@ public:
     void ClientWrite();
     void Netzwerk1Click(); // "Neu Starten"
     void Stoppen1Click();  // "Stoppen"
-    // The tournament was closed: discovery off, the link closed, lamp red and dark.
-    void TurnierGeschlossen();
     // The address monitor saw a change; anzahlAdressen is the computer's count of
     // IP addresses now.
     void AddrMonStatusChanged(int anzahlAdressen);
