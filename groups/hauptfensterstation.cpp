@@ -41,19 +41,19 @@ void HauptfensterStation::setzeStationVerbunden(bool verbunden)
     m_main.zustand.StationVerbunden = verbunden;
 }
 
-void HauptfensterStation::setzeLampe(Lampenfarbe farbe, bool an)
+void HauptfensterStation::setzeLampe(LinkLampe farbe, bool an)
 {
     TLed* led = m_main.Led();
     if (!led)
         return;
     switch (farbe) {
-    case Lampenfarbe::Rot:
+    case LinkLampe::Rot:
         led->setzeFarbe(TLed::Farbe::Rot);
         break;
-    case Lampenfarbe::Gelb:
+    case LinkLampe::Gelb:
         led->setzeFarbe(TLed::Farbe::Gelb);
         break;
-    case Lampenfarbe::Grün:
+    case LinkLampe::Grün:
         led->setzeFarbe(TLed::Farbe::Gruen);
         break;
     }

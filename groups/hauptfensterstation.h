@@ -23,7 +23,7 @@ public:
     Cursor* schütze() const override;
     bool datenbankOffen() const override;
     void setzeStationVerbunden(bool verbunden) override;
-    void setzeLampe(Lampenfarbe farbe, bool an) override;
+    void setzeLampe(LinkLampe farbe, bool an) override;
     void setzeNetzwerkStatus(const QString& text) override;
     void setzeFortschrittMaximum(int maximum) override;
     void setzeFortschritt(int wert) override;

@@ -54,7 +54,7 @@ public:
 
     int Verbindungsversuche() const { return m_versuche; }
     bool LedBlink() const { return m_ledBlink; }
-    Lampenfarbe lampenfarbe() const { return m_lampenfarbe; }
+    LinkLampe lampenfarbe() const { return m_lampenfarbe; }
     bool lampeAn() const { return m_lampeAn; }
     QString netzwerkStatus() const { return m_status; }
     QTcpSocket* Client() const { return m_client; }
@@ -64,7 +64,7 @@ public:
 
 private:
     QString entdecke();
-    void lampe(Lampenfarbe farbe, bool an);
+    void lampe(LinkLampe farbe, bool an);
     void status(const QString& text);
     void zähleAdressen();
 
@@ -87,7 +87,7 @@ private:
     bool m_sendetListe = false;
     int m_gesendet = 0;
     int m_adressen = -1;
-    Lampenfarbe m_lampenfarbe = Lampenfarbe::Rot;
+    LinkLampe m_lampenfarbe = LinkLampe::Rot;
     bool m_lampeAn = false;
     QString m_status;
 };
