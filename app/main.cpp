@@ -6,7 +6,9 @@
 #include "evaluation/installation.h"
 #include "groups/installation.h"
 #include "registration/aktualisierung.h"
+#include "registration/installation.h"
 #include "setup/installation.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
@@ -31,6 +33,7 @@ int main(int argc, char* argv[])
     installiereSchiesskarten(main);
     installiereAuswertung(main);
     installiereGruppen(main);
+    installiereAnmeldung(main);
     main.show();
     return app.exec();
 }
