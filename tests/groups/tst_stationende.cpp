@@ -4,6 +4,7 @@
 #include "groups/installation.h"
 #include "groups/stationsclient.h"
 #include "groups/tgruppenfrm.h"
+#include "tests/groups/anmeldungshilfe.h"
 #include "tests/groups/gruppentest.h"
 #include "tests/station/stationstest.h"
 #include "tests/support/testdaten.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
 
         TMainFRM main;
         installiereGruppen(main);
+        Anmeldungshilfe::installiere(main);
         auto* client = main.findChild<StationsClient*>(QStringLiteral("StationsClient"));
         QVERIFY(client);
         client->setzeZiel(QHostAddress(QHostAddress::LocalHost), station->server().udpPort(), station->server().tcpPort());
@@ -97,14 +99,19 @@ private Q_SLOTS:
         QTRY_VERIFY(namenIn(brett.box(10)).contains(QStringLiteral("Schütze 0003")));
         QVERIFY(!namenIn(brett.box(3)).contains(QStringLiteral("Schütze 0003")));
 
-        // Sends of the other windows (saving and deleting a registration) through main.station().
-        QVERIFY(main.station().sende(TNetzwerkRecord::schütze(QStringLiteral("Neu, Nora"), 21, 2, 1)));
-        QTRY_VERIFY(namenIn(brett.box(2)).contains(QStringLiteral("Neu, Nora")));
-        QVERIFY(main.station().sende(TNetzwerkRecord::löschung(21)));
-        QTRY_VERIFY(!namenIn(brett.box(2)).contains(QStringLiteral("Neu, Nora")));
+        Testumgebung::bildschirmfoto(&main, QStringLiteral("gruppenfenster_nach_abgleich"));
+
+        // A registration saved while connected appears on the station; a deleted one goes.
+        QVERIFY(Anmeldungshilfe::öffne(main));
+        Anmeldungshilfe::erfasse(main, QStringLiteral("Neu, Nora"), QStringLiteral("SV Nord"), QStringLiteral("Damen"),
+                                 QStringLiteral("Blank"));
+        QTRY_VERIFY(namenIn(brett.G()).contains(QStringLiteral("Neu, Nora")));
+        QCOMPARE(namenGesamt(brett), 21);
+        QVERIFY(Anmeldungshilfe::lösche(main, QStringLiteral("Neu, Nora")));
+        QTRY_VERIFY(!namenIn(brett.G()).contains(QStringLiteral("Neu, Nora")));
+        QCOMPARE(namenGesamt(brett), 20);
 
         Testumgebung::bildschirmfoto(station.get(), QStringLiteral("station_nach_abgleich"));
-        Testumgebung::bildschirmfoto(&main, QStringLiteral("gruppenfenster_nach_abgleich"));
 
         // The station goes away and comes back: the manager finds it again and sends the
         // whole list, with the change made meanwhile.
