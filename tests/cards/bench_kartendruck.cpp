@@ -33,8 +33,8 @@ int main(int argc, char* argv[])
         const QString pfad = Testdaten::turnier(ordner + QStringLiteral("/turnier.tm4"), kopf, n);
         TMainFRM main;
         installiereSchiesskarten(main);
-        main.öffneTurnierDatei(pfad);
         main.show();
+        main.öffneTurnierDatei(pfad);
         main.oeffneModulKnopf(Modulfenster::Schießkarten);
         auto* f = dynamic_cast<TSchießkartenFRM*>(main.modul(Modulfenster::Schießkarten));
         while (!f->fensterAktiv())

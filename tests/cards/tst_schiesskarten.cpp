@@ -149,11 +149,11 @@ private:
         m_main.reset();
         m_main = std::make_unique<TMainFRM>();
         installiereSchiesskarten(*m_main);
+        m_main->resize(1280, 900);
+        m_main->show(); // the program starts before a tournament is opened
         QString fehler;
         if (!m_main->öffneTurnierDatei(pfad, &fehler))
             qFatal("nicht geöffnet: %s", qPrintable(fehler));
-        m_main->resize(1280, 900);
-        m_main->show();
         m_main->EnableButtons();
         m_main->knopf(QStringLiteral("BT_SchiessKarten"))->click();
         m_f = dynamic_cast<TSchießkartenFRM*>(m_main->findChild<QWidget*>(QStringLiteral("SchiessKartenFRM")));
