@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -551,7 +552,7 @@ private Q_SLOTS:
         auto v = connect(d.Fortschritt, &QProgressBar::valueChanged, &d, [&](int wert) {
             if (wert == 5) {
                 timerWährendDruck = m_main->station().timerLäuft();
-                panelWährendDruck = f.sPanel1->isEnabled();
+                panelWährendDruck = f.sPanel1->isEnabled() || m_main->findChild<QFrame*>(QStringLiteral("Panel1"))->isEnabled();
                 QTimer::singleShot(0, d.Abbrechen, [&d] { QTest::mouseClick(d.Abbrechen, Qt::LeftButton); });
             }
         });
@@ -567,7 +568,7 @@ private Q_SLOTS:
         QVERIFY(!timerWährendDruck);
         QVERIFY(!panelWährendDruck);
         QVERIFY(m_main->station().timerLäuft());
-        QVERIFY(f.sPanel1->isEnabled());
+        QVERIFY(f.sPanel1->isEnabled() && m_main->findChild<QFrame*>(QStringLiteral("Panel1"))->isEnabled());
 
         // A whole run ends with "Fertig".
         f.nachlaufMs = 0;
