@@ -19,9 +19,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressBar>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -602,6 +602,13 @@ private Q_SLOTS:
         f.Drucken->click();
         QCOMPARE(QDir(m_ordner).entryList({QStringLiteral("*.pdf")}), QStringList());
         QVERIFY(!f.druckDialog().isVisible());
+        // A file that cannot be written stops the run with a message instead of passing for done.
+        Dialoge::leereProtokoll();
+        Dialoge::setzeNächsteAntwort(QString(m_ordner + QStringLiteral("/fehlt/karten.pdf")));
+        f.Drucken->click();
+        QCOMPARE(f.druckDialog().DruckText->text(), QStringLiteral("Druck abgebrochen."));
+        QCOMPARE(Dialoge::gezeigt().size(), 2); // the file name, then the message
+        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Drucken auf \"PDF-Datei\" ist fehlgeschlagen."));
     }
 
     void uebersichtTag2()
