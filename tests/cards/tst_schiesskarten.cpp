@@ -659,6 +659,25 @@ private Q_SLOTS:
         QCOMPARE(std::count_if(ü.zeilen().begin(), ü.zeilen().end(), [](const auto& z) { return z.linieUnten; }), 1);
         pdfBild(pdf, 1, bildOrdner() + QStringLiteral("/gruppenuebersicht"));
     }
+
+    void uebersichtSeiten()
+    {
+        Testdaten::Turnier kopf;
+        kopf.zieleP1 = 5;
+        auto& f = öffne(neueDatei(kopf, 60));
+        f.Drucker->setCurrentIndex(f.Drucker->findText(QStringLiteral("PDF-Datei")));
+        const QString pdf = m_ordner + QStringLiteral("/seiten.pdf");
+        Dialoge::setzeNächsteAntwort(pdf);
+        f.PrintÜbersicht->click();
+        // 46 rows fit under the title band, the rest goes on page 2 without it.
+        QCOMPARE(pdfSeiten(pdf), 2);
+        const QString seite1 = pdfText(pdf, 1);
+        const QString seite2 = pdfText(pdf, 2);
+        QCOMPARE(seite1.count(QStringLiteral("Schütze 00")), 46);
+        QCOMPARE(seite2.count(QStringLiteral("Schütze 00")), 14);
+        QVERIFY(seite1.contains(QStringLiteral("60 Schützen")));
+        QVERIFY(!seite2.contains(QStringLiteral("Tag:")));
+    }
 };
 
 VENDREL_TEST_MAIN(TestSchiesskarten)
