@@ -241,7 +241,8 @@ bool TSchießkartenFRM::eventFilter(QObject* o, QEvent* e)
     if (o == VorschauSeite && (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress))
         VorschauSeiteClick();
     // Entering the group list selects "Gruppe:" as well.
-    if (o == Gruppen && e->type() == QEvent::MouseButtonPress && Gruppen->isEnabled() && !RB3->isChecked()) {
+    if (o == Gruppen && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn) && Gruppen->isEnabled() &&
+        !RB3->isChecked()) {
         RB3->setChecked(true);
         RB3Click();
     }

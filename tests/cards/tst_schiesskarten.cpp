@@ -15,12 +15,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressBar>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -149,11 +150,11 @@ private:
         m_main.reset();
         m_main = std::make_unique<TMainFRM>();
         installiereSchiesskarten(*m_main);
+        m_main->resize(1280, 900);
+        m_main->show(); // the program starts before a tournament is opened
         QString fehler;
         if (!m_main->öffneTurnierDatei(pfad, &fehler))
             qFatal("nicht geöffnet: %s", qPrintable(fehler));
-        m_main->resize(1280, 900);
-        m_main->show();
         m_main->EnableButtons();
         m_main->knopf(QStringLiteral("BT_SchiessKarten"))->click();
         m_f = dynamic_cast<TSchießkartenFRM*>(m_main->findChild<QWidget*>(QStringLiteral("SchiessKartenFRM")));
@@ -551,7 +552,7 @@ private Q_SLOTS:
         auto v = connect(d.Fortschritt, &QProgressBar::valueChanged, &d, [&](int wert) {
             if (wert == 5) {
                 timerWährendDruck = m_main->station().timerLäuft();
-                panelWährendDruck = f.sPanel1->isEnabled();
+                panelWährendDruck = f.sPanel1->isEnabled() || m_main->findChild<QFrame*>(QStringLiteral("Panel1"))->isEnabled();
                 QTimer::singleShot(0, d.Abbrechen, [&d] { QTest::mouseClick(d.Abbrechen, Qt::LeftButton); });
             }
         });
@@ -567,7 +568,7 @@ private Q_SLOTS:
         QVERIFY(!timerWährendDruck);
         QVERIFY(!panelWährendDruck);
         QVERIFY(m_main->station().timerLäuft());
-        QVERIFY(f.sPanel1->isEnabled());
+        QVERIFY(f.sPanel1->isEnabled() && m_main->findChild<QFrame*>(QStringLiteral("Panel1"))->isEnabled());
 
         // A whole run ends with "Fertig".
         f.nachlaufMs = 0;
@@ -601,6 +602,13 @@ private Q_SLOTS:
         f.Drucken->click();
         QCOMPARE(QDir(m_ordner).entryList({QStringLiteral("*.pdf")}), QStringList());
         QVERIFY(!f.druckDialog().isVisible());
+        // A file that cannot be written stops the run with a message instead of passing for done.
+        Dialoge::leereProtokoll();
+        Dialoge::setzeNächsteAntwort(QString(m_ordner + QStringLiteral("/fehlt/karten.pdf")));
+        f.Drucken->click();
+        QCOMPARE(f.druckDialog().DruckText->text(), QStringLiteral("Druck abgebrochen."));
+        QCOMPARE(Dialoge::gezeigt().size(), 2); // the file name, then the message
+        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Drucken auf \"PDF-Datei\" ist fehlgeschlagen."));
     }
 
     void uebersichtTag2()
@@ -650,6 +658,25 @@ private Q_SLOTS:
         QVERIFY(ü.zeilen().last().linieUnten);
         QCOMPARE(std::count_if(ü.zeilen().begin(), ü.zeilen().end(), [](const auto& z) { return z.linieUnten; }), 1);
         pdfBild(pdf, 1, bildOrdner() + QStringLiteral("/gruppenuebersicht"));
+    }
+
+    void uebersichtSeiten()
+    {
+        Testdaten::Turnier kopf;
+        kopf.zieleP1 = 5;
+        auto& f = öffne(neueDatei(kopf, 60));
+        f.Drucker->setCurrentIndex(f.Drucker->findText(QStringLiteral("PDF-Datei")));
+        const QString pdf = m_ordner + QStringLiteral("/seiten.pdf");
+        Dialoge::setzeNächsteAntwort(pdf);
+        f.PrintÜbersicht->click();
+        // 46 rows fit under the title band, the rest goes on page 2 without it.
+        QCOMPARE(pdfSeiten(pdf), 2);
+        const QString seite1 = pdfText(pdf, 1);
+        const QString seite2 = pdfText(pdf, 2);
+        QCOMPARE(seite1.count(QStringLiteral("Schütze 00")), 46);
+        QCOMPARE(seite2.count(QStringLiteral("Schütze 00")), 14);
+        QVERIFY(seite1.contains(QStringLiteral("60 Schützen")));
+        QVERIFY(!seite2.contains(QStringLiteral("Tag:")));
     }
 };
 
