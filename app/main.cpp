@@ -36,7 +36,6 @@ int main(int argc, char* argv[])
     installiereErgebnisse(main);
     installiereAuswertung(main);
     installiereGruppen(main);
-    installiereAnmeldung(main);
     main.show();
     return app.exec();
 }
