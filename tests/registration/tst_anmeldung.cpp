@@ -64,8 +64,10 @@ struct Sitzung
         {
             Datenbank db(Pfade::poolDatei());
             db.öffnen({});
+            Transaktion tx(db);
             for (const QStringList& e : pool)
                 db.ausführen(QStringLiteral("INSERT INTO Pool VALUES (?,?,?,?)"), {e.value(0), e.value(1), e.value(2), e.value(3)});
+            tx.bestätigen();
         }
         const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("sitzung")) + QStringLiteral("/t.tm4");
         Testdaten::turnier(pfad, kopf, schützen);
