@@ -436,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(s.k<QComboBox>("Name")->currentText(), QString());
         s.fenster->schütze().gehezu(4);
         QCOMPARE(grid->currentIndex().row(), 3);
-        QCOMPARE(s.main->findChildren<QLabel*>().size() > 0, true);
+        QCOMPARE(s.main->status(), QStringLiteral("Startnummer 4: Schütze 0004"));
         // Context menu captions.
         auto* menü = s.fenster->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
         Q_EMIT menü->aboutToShow();
