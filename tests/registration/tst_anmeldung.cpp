@@ -194,6 +194,7 @@ private Q_SLOTS:
         s.erfasse(QStringLiteral("Eva Roth"));
         QCOMPARE(s.zeilen(), QStringList{QStringLiteral("Eva Roth|SV Nord|Herren|Compound|1")});
         QVERIFY(!s.main->aktion(QStringLiteral("AlleAnwesend"))->isEnabled()); // no archer when shown
+        Testumgebung::bildschirmfoto(s.fenster, QStringLiteral("anmeldung-eintag"));
     }
 
     void eindeutigeNamenUndStationsrecord()
