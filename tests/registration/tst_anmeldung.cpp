@@ -173,6 +173,13 @@ private Q_SLOTS:
         QVERIFY(!s.k<QCheckBox>("Tag2")->isHidden());
         QVERIFY(s.k<QLabel>("Label5")->isHidden());
         QCOMPARE(s.k<QLabel>("Label1")->buddy(), s.name());
+        // Layout rule: H = (W - 500) div 2; name H - 7 wide, club H - 30, 3 pixels apart.
+        const int H = (s.fenster->width() - 500) / 2;
+        QCOMPARE(s.name()->width(), H - 7);
+        QCOMPARE(s.verein()->width(), H - 30);
+        QCOMPARE(s.verein()->x(), s.name()->x() + s.name()->width() + 3);
+        QCOMPARE(s.k<QComboBox>("Klasse")->x(), s.verein()->x() + s.verein()->width() + 3);
+        QCOMPARE(s.k<QLabel>("Label2")->x(), s.verein()->x());
         auto* grid = s.k<QTableView>("AnmeldeGrid");
         QCOMPARE(grid->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Anwesend"));
         QCOMPARE(grid->model()->data(grid->model()->index(0, 4)).toString(), QStringLiteral("12"));
