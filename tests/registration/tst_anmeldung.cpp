@@ -291,6 +291,8 @@ private Q_SLOTS:
         QCOMPARE(s.k<QComboBox>("Klasse")->currentText(), QStringLiteral("Damen"));
         QCOMPARE(s.k<QComboBox>("Bogen")->currentText(), QStringLiteral("Blank"));
         QCOMPARE(s.fenster->BearbeitungsSatz(), s.fenster->schütze().nummer());
+        Testumgebung::bildschirmfoto(s.fenster, QStringLiteral("anmeldung-bearbeiten"));
+        QVERIFY(s.k<QPushButton>("Abbrechen")->geometry().right() < s.fenster->width());
         s.k<QCheckBox>("Tag2")->setChecked(false);
         s.fenster->SpeichernClick();
         QCOMPARE(s.zeilen().value(1), QStringLiteral("Maier Max¹|SV Nord|Damen|Blank|1"));
