@@ -7,6 +7,7 @@
 #include "groups/installation.h"
 #include "registration/aktualisierung.h"
 #include "registration/installation.h"
+#include "results/installation.h"
 #include "setup/installation.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     installiereAnmeldung(main);
     installiereAktualisierung(main);
     installiereSchiesskarten(main);
+    installiereErgebnisse(main);
     installiereAuswertung(main);
     installiereGruppen(main);
     main.show();
