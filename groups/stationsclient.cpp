@@ -1,6 +1,7 @@
 #include "groups/stationsclient.h"
 
 #include "core/cursor.h"
+#include "core/datenbank.h"
 #include "groups/gruppenregeln.h"
 #include "shared/entdeckung.h"
 #include "shared/netzwerkeinstellungen.h"
@@ -17,8 +18,8 @@
 #include <utility>
 
 namespace {
-// Retries of one record while the link stays up but a socket error was reported.
-constexpr int MaxWiederholungen = 3;
+// Records applied between two looks at pending events while a burst is read.
+constexpr int RecordsProRunde = 32;
 
 template <typename F> struct ZumSchluss
 {
@@ -277,8 +278,7 @@ void StationsClient::ClientConnect()
         return;
 
     m_sendetListe = true;
-    int wiederholt = 0;
-    for (qsizetype i = 0; i < liste.size();) {
+    for (qsizetype i = 0; i < liste.size(); ++i) {
         lassEreignisseLaufen();
         if (!selbst)
             return;
@@ -292,17 +292,17 @@ void StationsClient::ClientConnect()
         lassEreignisseLaufen();
         if (!selbst)
             return;
-        if (ok && m_sendenOK) {
-            ++i;
-            ++m_gesendet;
-            wiederholt = 0;
-            m_umgebung.setzeFortschritt(m_gesendet);
-        } else if (verbunden() && ++wiederholt > MaxWiederholungen) {
-            // A link that keeps failing on one record is dropped: the station gets the
-            // complete list again on the next connection.
-            m_client->abort();
+        if (!ok || !m_sendenOK) {
+            // The record did not get out whole (the socket reported an error, or it could
+            // not get rid of the bytes in time). Sending it again could only duplicate
+            // what is already queued, so the link is dropped instead: the next connection
+            // sends the header and the complete list again.
+            if (verbunden())
+                m_client->abort();
             break;
         }
+        ++m_gesendet;
+        m_umgebung.setzeFortschritt(m_gesendet);
     }
     m_sendetListe = false;
 
@@ -358,24 +358,46 @@ void StationsClient::ClientRead()
         if (selbst)
             selbst->m_liest = false;
     }};
+    // Records are applied in rounds: each round is one transaction (one write to the disk
+    // instead of one per record) and ends with a refresh of the cursor before pending
+    // events run. The group window is rebuilt once for the whole burst, so a long burst
+    // (or a peer sending rubbish) does not rebuild it hundreds of times.
+    int gelesen = 0;
     for (;;) {
-        const std::optional<TNetzwerkRecord> record = m_leser.nächster(*m_client);
-        if (!record)
-            break;
-        lampe(LinkLampe::Gelb, true);
-        lassEreignisseLaufen();
-        if (!selbst)
-            return;
-        QPointer<Cursor> schützen(m_umgebung.schütze());
+        Cursor* schützen = m_umgebung.schütze();
         if (!m_umgebung.datenbankOffen() || !schützen || !schützen->istOffen())
             return;
         Cursor* turnier = m_umgebung.turnier();
         const int zieleGes = turnier && turnier->istOffen() ? int(turnier->zahl(QStringLiteral("ZieleGes"))) : 0;
-        wendeStationsRecordAn(*schützen, *record, zieleGes);
-        schützen->aktualisieren();
-        m_umgebung.gruppenfensterAktualisieren();
-        lampe(LinkLampe::Grün, m_lampeAn);
+        QVector<TNetzwerkRecord> runde;
+        while (runde.size() < RecordsProRunde) {
+            std::optional<TNetzwerkRecord> record = m_leser.nächster(*m_client);
+            if (!record)
+                break;
+            runde << std::move(*record);
+        }
+        const int inRunde = int(runde.size());
+        if (inRunde > 0) {
+            lampe(LinkLampe::Gelb, true);
+            Transaktion tx(schützen->datenbank());
+            wendeStationsRecordsAn(*schützen, runde, zieleGes);
+            tx.bestätigen();
+        }
+        if (inRunde == 0)
+            break;
+        gelesen += inRunde;
+        // Records that arrive meanwhile are taken by the next round (a nested read event
+        // leaves them to this loop); the loop ends with a round that finds none.
+        lassEreignisseLaufen();
+        if (!selbst)
+            return;
     }
+    if (gelesen == 0)
+        return;
+    if (!m_umgebung.datenbankOffen() || !m_umgebung.schütze() || !m_umgebung.schütze()->istOffen())
+        return;
+    m_umgebung.gruppenfensterAktualisieren();
+    lampe(LinkLampe::Grün, m_lampeAn);
 }
 
 void StationsClient::Netzwerk1Click()

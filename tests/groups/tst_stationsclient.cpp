@@ -455,6 +455,50 @@ private Q_SLOTS:
         QCOMPARE(a.client->gesendeteSchützen(), 200);
     }
 
+    void timesForALargeTournament()
+    {
+        // 2,000 archers on 2 x 28 targets: sending the list on connect, and a burst of 500
+        // group changes applied with the group window open.
+        Testdaten::Turnier k;
+        k.dauer = 2;
+        k.parcours = 2;
+        k.zieleP1 = 28;
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("gross")) + QStringLiteral("/t.tm4"), k, 2000);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        Gruppentest::registriereGruppenfenster();
+        Gruppentest::öffneGruppenfenster(*a.main);
+        TGruppenFRM* fenster = Gruppentest::gruppenfenster(*a.main);
+        QVERIFY(fenster);
+        a.client->setzeTimer(false);
+
+        QElapsedTimer uhr;
+        uhr.start();
+        QVERIFY(verbinde(a, station, 2001));
+        const qint64 liste = uhr.elapsed();
+
+        QByteArray burst;
+        for (int i = 1; i <= 500; ++i)
+            burst += TNetzwerkRecord::gruppenwechsel(QStringLiteral("Schütze %1").arg(i, 4, 10, QLatin1Char('0')), i, 56, 2).kodieren();
+        uhr.restart();
+        station.schreibe(burst);
+        QTRY_VERIFY_WITH_TIMEOUT(fenster->box(56)->count() == 500 + 27, 60000);
+        const qint64 änderungen = uhr.elapsed();
+        QCOMPARE(zeile(pfad, 500), (QVariantList{56, 56, 2})); // 27 of the others started there already
+
+        // One drop in the window: stored, sent, every list rebuilt.
+        const QString name = QStringLiteral("Schütze 1000");
+        fenster->box(48)->setCurrentItem(fenster->box(48)->findItems(name, Qt::MatchExactly).value(0));
+        uhr.restart();
+        fenster->ListeDragDrop(fenster->box(1), fenster->box(48));
+        const qint64 ablage = uhr.elapsed();
+        QCOMPARE(zeile(pfad, 1000), (QVariantList{1, 1, 1}));
+        QTRY_COMPARE(station.empfangen.last().ID, 1000);
+        qInfo("Liste mit 2000 Schützen gesendet in %lld ms; 500 Gruppenwechsel übernommen in %lld ms; eine Ablage in %lld ms", liste,
+              änderungen, ablage);
+        QVERIFY(liste < 60000);
+    }
+
     void closingTheTournamentClosesTheLink()
     {
         const QString pfad = turnierMit(QStringLiteral("schliessen"), 2);
