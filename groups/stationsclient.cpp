@@ -62,9 +62,15 @@ StationsClient::StationsClient(StationsUmgebung& umgebung, QObject* parent)
     connect(m_client, &QAbstractSocket::disconnected, this, [this] { ClientDisconnect(); });
     connect(m_client, &QAbstractSocket::errorOccurred, this, [this] { ClientError(); });
     connect(m_client, &QIODevice::readyRead, this, [this] { ClientRead(); });
+    // "Can take data again": the system held bytes back (some were still pending after a
+    // write) and has now taken all of them.
     connect(m_client, &QIODevice::bytesWritten, this, [this] {
-        if (m_client->bytesToWrite() == 0)
+        if (m_client->bytesToWrite() > 0) {
+            m_gestaut = true;
+        } else if (m_gestaut) {
+            m_gestaut = false;
             ClientWrite();
+        }
     });
 
     m_addrMon.setInterval(5000);
@@ -319,6 +325,7 @@ void StationsClient::ClientConnect()
 void StationsClient::ClientDisconnect()
 {
     m_umgebung.setzeStationVerbunden(false);
+    m_gestaut = false;
     m_umgebung.setzeFortschritt(0);
     status(QStringLiteral("Netzwerk: Nicht verbunden"));
     lampe(LinkLampe::Rot, true);

@@ -180,6 +180,14 @@ private Q_SLOTS:
         QVERIFY(a.main->station().sende(TNetzwerkRecord::löschung(5)));
         QTRY_COMPARE(station.empfangen.size(), 7);
         QCOMPARE(station.empfangen.last(), TNetzwerkRecord::löschung(5));
+
+        // The settings dialog restarts a connected link: the station gets header and list anew.
+        station.empfangen.clear();
+        a.main->station().neuStarten();
+        QTRY_COMPARE(station.empfangen.size(), 6);
+        QCOMPARE(station.empfangen[0], kopf);
+        QCOMPARE(station.verbindungen.size(), 2);
+        QTRY_COMPARE(a.statusText(), QStringLiteral("Kolventa: Verbunden"));
     }
 
     void emptyTournamentSendsHeaderOnly()
