@@ -224,6 +224,7 @@ void StationsClient::ClientConnecting()
 
 void StationsClient::ClientConnect()
 {
+    const int verbindung = ++m_verbindungNr;
     lampe(m_lampenfarbe, true);
     m_umgebung.setzeStationVerbunden(true);
     setzeTimer(false);
@@ -288,8 +289,9 @@ void StationsClient::ClientConnect()
         lassEreignisseLaufen();
         if (!selbst)
             return;
-        // The link broke in the middle: stop; the next connection sends everything again.
-        if (!verbunden())
+        // The link broke in the middle (or was replaced by a new one, which sends its own
+        // list): stop; the next connection sends everything again.
+        if (!verbunden() || verbindung != m_verbindungNr)
             break;
         m_sendenOK = true;
         m_ledBlink = !m_ledBlink;
@@ -298,6 +300,8 @@ void StationsClient::ClientConnect()
         lassEreignisseLaufen();
         if (!selbst)
             return;
+        if (verbindung != m_verbindungNr)
+            break;
         if (!ok || !m_sendenOK) {
             // The record did not get out whole (the socket reported an error, or it could
             // not get rid of the bytes in time). Sending it again could only duplicate

@@ -507,6 +507,34 @@ private Q_SLOTS:
         QVERIFY(liste < 60000);
     }
 
+    void restartWhileTheListIsSent()
+    {
+        // The settings dialog restarts the link in the middle of the list: the new connection
+        // gets header and list once, the old loop does not go on sending on it.
+        const QString pfad = turnierMit(QStringLiteral("neustart"), 200);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        bool neu = false;
+        connect(a.main->Fortschritt(), &QProgressBar::valueChanged, this, [&](int v) {
+            if (v == 20 && !neu) {
+                neu = true;
+                a.main->station().neuStarten();
+            }
+        });
+        a.client->Timer1Timer();
+        QTRY_VERIFY(neu);
+        QTRY_COMPARE(station.verbindungen.size(), 2);
+        QTRY_COMPARE(a.client->netzwerkStatus(), QStringLiteral("Kolventa: Verbunden"));
+        QTest::qWait(200);
+        qsizetype zweiterKopf = -1;
+        for (qsizetype i = 1; i < station.empfangen.size(); ++i)
+            if (station.empfangen[i].ID == -1)
+                zweiterKopf = i;
+        QVERIFY(zweiterKopf > 0);
+        QCOMPARE(station.empfangen.size() - zweiterKopf, 201);
+        QCOMPARE(a.client->gesendeteSchützen(), 200);
+    }
+
     void closingTheTournamentClosesTheLink()
     {
         const QString pfad = turnierMit(QStringLiteral("schliessen"), 2);
