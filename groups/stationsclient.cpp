@@ -252,6 +252,7 @@ void StationsClient::ClientConnect()
     {
         const QString index = schützen->index();
         const bool gefiltert = schützen->gefiltert();
+        const qint64 zeile = schützen->istLeer() ? -1 : schützen->rowid();
         schützen->setzeGefiltert(false);
         schützen->setzeIndex(QStringLiteral("ByGruppe"));
         schützen->aktualisieren();
@@ -264,10 +265,10 @@ void StationsClient::ClientConnect()
                                               int(schützen->zahl(QStringLiteral("AnwTage"))));
         }
         schützen->setzeIndex(index);
-        if (gefiltert) {
+        if (gefiltert)
             schützen->setzeGefiltert(true);
-            schützen->aktualisieren();
-        }
+        if (zeile >= 0)
+            schützen->findeZeile(zeile);
     }
 
     if (!sendeVollständig(m_client, kopf))

@@ -136,6 +136,7 @@ private Q_SLOTS:
         station.antwort = "  127.0.0.1 \r\n";
         Aufbau a(pfad, &station);
         a.main->Schütze()->setzeIndex(QStringLiteral("ByName"));
+        QVERIFY(a.main->Schütze()->finde(QStringLiteral("Name"), QStringLiteral("Emil")));
         QProgressBar* fortschritt = a.main->Fortschritt();
         QVector<int> fortschritte;
         connect(fortschritt, &QProgressBar::valueChanged, this, [&](int v) { fortschritte << v; });
@@ -166,8 +167,9 @@ private Q_SLOTS:
         QVERIFY(a.knopf("BT_Kolventa")->isEnabled());
         QVERIFY(a.knopf("BT_TurnierClose")->isEnabled());
         QVERIFY(a.aktion("Netzwerk1")->isEnabled());
-        // The sort order of the main window's cursor is put back.
+        // The sort order and the record of the main window's cursor are put back.
         QCOMPARE(a.main->Schütze()->index(), QStringLiteral("ByName"));
+        QCOMPARE(a.main->Schütze()->text(QStringLiteral("Name")), QStringLiteral("Emil"));
 
         // A cycle that finds the link up says so and stops.
         a.client->setzeTimer(true);
