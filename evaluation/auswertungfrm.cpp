@@ -10,7 +10,6 @@
 #include "evaluation/korrekturdelegate.h"
 #include "evaluation/platzierung.h"
 #include "evaluation/schuetzenmodell.h"
-#include "results/rechnerfrm.h"
 #include "results/wertung.h"
 
 #include <QAction>
@@ -19,7 +18,6 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,8 +46,8 @@ struct Breite
 };
 // Grid columns whose widths live in the settings file.
 constexpr Breite kBreiten[] = {
-    {SchuetzenModell::Name, "Name", 450},   {SchuetzenModell::Gruppe, "Gruppe", 48}, {SchuetzenModell::Klasse, "Klasse", 100},
-    {SchuetzenModell::Bogen, "Bogen", 90},  {SchuetzenModell::Tag1, "Tag1", 60},     {SchuetzenModell::Tag2, "Tag2", 60},
+    {SchuetzenModell::Name, "Name", 450},    {SchuetzenModell::Gruppe, "Gruppe", 48}, {SchuetzenModell::Klasse, "Klasse", 100},
+    {SchuetzenModell::Bogen, "Bogen", 90},   {SchuetzenModell::Tag1, "Tag1", 60},     {SchuetzenModell::Tag2, "Tag2", 60},
     {SchuetzenModell::Punkte, "Punkte", 48}, {SchuetzenModell::Kill, "Kill", 50},
 };
 
@@ -169,6 +167,7 @@ void TAuswertungFRM::baueOberfläche()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->horizontalHeader()->setSectionsMovable(false);
+    m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     QPalette pal = m_grid->palette();
     pal.setColor(QPalette::Base, Qt::white);
@@ -498,6 +497,7 @@ void TAuswertungFRM::VorschauClick()
         }
     }
     m_main.setzeTitel(m_titel);
+    layout()->activate();
 }
 
 void TAuswertungFRM::DruckenClick()
@@ -524,90 +524,4 @@ void TAuswertungFRM::DruckenClick()
     if (m_rpt->Schütze().istOffen())
         m_rpt->Schütze().aktualisieren();
     m_rpt->male(*drucker);
-}
-
-void TAuswertungFRM::zeigePopup(const QPoint& globalPos)
-{
-    if (m_schütze->istLeer())
-        return;
-    const QString name = m_schütze->text(QStringLiteral("Name"));
-    const auto aktionen = m_popup->actions();
-    aktionen[0]->setText(QStringLiteral("Killtreffer von ") + name + QStringLiteral(" bearbeiten"));
-    aktionen[1]->setText(QStringLiteral("Punkte Tag 1 von ") + name + QStringLiteral(" bearbeiten"));
-    aktionen[2]->setText(QStringLiteral("Punkte Tag 2 von ") + name + QStringLiteral(" bearbeiten"));
-    m_popup->popup(globalPos);
-}
-
-void TAuswertungFRM::korrigiere(int spalte)
-{
-    if (m_schütze->istLeer())
-        return;
-    zurZeilenwahl();
-    const QModelIndex index = m_modell->index(m_schütze->nummer() - 1, spalte);
-    m_modell->setzeEditierbar(spalte);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setCurrentIndex(index);
-    m_grid->openPersistentEditor(index);
-    m_editor = index;
-    if (QWidget* e = m_grid->indexWidget(index))
-        e->setFocus();
-}
-
-void TAuswertungFRM::zurZeilenwahl()
-{
-    m_modell->setzeEditierbar(-1);
-    if (m_editor.isValid())
-        m_grid->closePersistentEditor(m_editor);
-    m_editor = QPersistentModelIndex();
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    if (m_schütze->nummer() > 0)
-        m_grid->selectRow(m_schütze->nummer() - 1);
-}
-
-void TAuswertungFRM::RechnerClick()
-{
-    const int spalte = m_grid->currentIndex().column();
-    if (m_schütze->istLeer())
-        return;
-    const Rechnerwerte w = TRechnerFRM::rechne(this, m_main.zustand.QVXModus);
-    if (w.abgebrochen())
-        return;
-    m_schütze->bearbeiten();
-    m_schütze->setze(spalte == SchuetzenModell::Tag1 ? QStringLiteral("Punkte1") : QStringLiteral("Punkte2"), w.RechnerPunkte);
-    m_schütze->setze(QStringLiteral("Kill"), w.RechnerKill);
-    m_schütze->setze(QStringLiteral("Körper"), w.RechnerKoerper);
-    m_schütze->speichern();
-}
-
-void TAuswertungFRM::EingabeEnde()
-{
-    if (m_editor.isValid())
-        if (QWidget* editor = m_grid->indexWidget(m_editor))
-            m_delegate->setModelData(editor, m_modell, m_editor);
-    zurZeilenwahl();
-    m_schütze->nächster();
-    AuswertungChange();
-}
-
-void TAuswertungFRM::zeigeArcherInStatus()
-{
-    if (m_schütze->istLeer())
-        return;
-    m_main.statusBar()->showMessage(m_schütze->text(QStringLiteral("Name")) + QStringLiteral(" (") + m_schütze->text(QStringLiteral("ID")) +
-                                    QLatin1Char(')'));
-}
-
-bool TAuswertungFRM::eventFilter(QObject* objekt, QEvent* e)
-{
-    if (objekt == m_grid->viewport() && e->type() == QEvent::Enter) {
-        if (!m_grid->hasFocus() && m_grid->currentIndex().column() != SchuetzenModell::Kill)
-            m_grid->setFocus();
-    } else if (objekt == m_grid && e->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(e)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            EingabeEnde();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(objekt, e);
 }

@@ -3,8 +3,8 @@
 #include "core/cursor.h"
 
 #include <QFont>
-#include <QPagedPaintDevice>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 namespace {
@@ -22,17 +22,16 @@ struct Maß
     double dpi;
     double mm(double wert) const { return wert * dpi / 25.4; }
     double px(double wert) const { return wert * dpi / 96.0; }
-    QRectF rechteck(double links, double oben, double breite, double höhe) const
-    {
-        return {mm(links), mm(oben), mm(breite), mm(höhe)};
-    }
+    QRectF rechteck(double links, double oben, double breite, double höhe) const { return {mm(links), mm(oben), mm(breite), mm(höhe)}; }
 };
 
+// Text in a field of the band: cut at the field's left and right edge like a report label,
+// never at its top or bottom (descenders of a large heading reach below the box).
 void text(QPainter& p, const QRectF& r, int ausrichtung, const QString& t)
 {
     p.save();
-    p.setClipRect(r);
-    p.drawText(r, ausrichtung | Qt::TextSingleLine, t);
+    p.setClipRect(QRectF(r.left(), r.top() - r.height(), r.width(), 3 * r.height()));
+    p.drawText(r, ausrichtung | Qt::TextSingleLine | Qt::TextDontClip, t);
     p.restore();
 }
 } // namespace

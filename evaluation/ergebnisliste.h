@@ -10,12 +10,12 @@ class Cursor;
 
 struct Listenkopf
 {
-    QString überschrift;        // "Ergebnis ..." / "Punkteübersicht ..." / "Scheibenschoner ..."
-    QString verein;             // organiser
-    QString klassen;            // class line, empty outside a class evaluation
-    bool platzUndKill = false;  // place and kill columns: class evaluation only
-    bool tage = true;           // day fields: two-day tournaments only
-    int seitenBis = 0;          // last page printed, 0 = all pages
+    QString überschrift;       // "Ergebnis ..." / "Punkteübersicht ..." / "Scheibenschoner ..."
+    QString verein;            // organiser
+    QString klassen;           // class line, empty outside a class evaluation
+    bool platzUndKill = false; // place and kill columns: class evaluation only
+    bool tage = true;          // day fields: two-day tournaments only
+    int seitenBis = 0;         // last page printed, 0 = all pages
 };
 
 struct Listenzeile

@@ -12,7 +12,7 @@ struct Platzrückmeldung
 {
     std::function<void(const QString&)> status;            // status bar panel 1
     std::function<void(int position, int maximum)> balken; // progress bar
-    std::function<void()> ereignisse;                       // let pending window events run
+    std::function<void()> ereignisse;                      // let pending window events run
 };
 
 // Numbers the places (Platz) of every record of the cursor's current selection, in its

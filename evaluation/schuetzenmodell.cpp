@@ -14,12 +14,9 @@ struct Spaltenangabe
 };
 // Titles are UTF-8 literals; read through QString::fromUtf8.
 const Spaltenangabe kSpalten[SchuetzenModell::Spaltenzahl] = {
-    {"Platz", "Platz", true},           {"Name", "Name", false},
-    {"Gruppe", "Gruppe", true},         {"Verein", "Verein", false},
-    {"Klasse", "Schützenklasse", true}, {"Bogen", "Bogenklasse", true},
-    {"Punkte1", "Tag 1", true},         {"Punkte2", "Tag 2", true},
-    {"PunkteGes", "Punkte", true},      {"Kill", "Kill", true},
-    {"Wertung", "Wertung", true},
+    {"Platz", "Platz", true},           {"Name", "Name", false},        {"Gruppe", "Gruppe", true},   {"Verein", "Verein", false},
+    {"Klasse", "Schützenklasse", true}, {"Bogen", "Bogenklasse", true}, {"Punkte1", "Tag 1", true},   {"Punkte2", "Tag 2", true},
+    {"PunkteGes", "Punkte", true},      {"Kill", "Kill", true},         {"Wertung", "Wertung", true},
 };
 } // namespace
 
@@ -142,8 +139,7 @@ Qt::ItemFlags SchuetzenModell::flags(const QModelIndex& index) const
 
 bool SchuetzenModell::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !gültig(index) ||
-        index.column() != m_editierbar)
+    if (role != Qt::EditRole || !gültig(index) || index.column() != m_editierbar)
         return false;
     const QString text = value.toString().trimmed();
     QVariant neu;

@@ -5,6 +5,8 @@
 #include "shared/recordsenden.h"
 #include "station/stationstabelle.h"
 
+#include "core/datenbank.h"
+
 #include <QCoreApplication>
 #include <QNetworkDatagram>
 
@@ -25,8 +27,11 @@ StationsKonfiguration StationsKonfiguration::ausUmgebung()
 }
 
 StationsServer::StationsServer(Stationstabelle& tabelle, const StationsKonfiguration& konfiguration, QObject* parent)
-    : QObject(parent), m_tabelle(tabelle), m_konfiguration(konfiguration)
+    : QObject(parent), m_tabelle(tabelle), m_konfiguration(konfiguration), m_udp(this), m_server(this), m_client(this)
 {
+    m_udp.setObjectName(QStringLiteral("UDPServer"));
+    m_server.setObjectName(QStringLiteral("Server"));
+    m_client.setObjectName(QStringLiteral("Client"));
     connect(&m_udp, &QUdpSocket::readyRead, this, &StationsServer::entdeckung);
     connect(&m_server, &QTcpServer::newConnection, this, &StationsServer::neueVerbindungen);
     connect(&m_client, &QTcpSocket::disconnected, this, &StationsServer::eigeneGetrennt);
@@ -168,12 +173,18 @@ void StationsServer::lies(QTcpSocket* socket)
     if (v->liest)
         return;
     v->liest = true;
+    // Everything of one read in one transaction: a burst of archers is one write.
+    std::optional<Transaktion> transaktion;
+    if (Datenbank* db = m_tabelle.datenbank())
+        transaktion.emplace(*db);
     while (v->socket) {
         const auto record = v->leser.nächster(*v->socket);
         if (!record)
             break;
         behandle(*record, v->socket);
     }
+    if (transaktion)
+        transaktion->bestätigen();
     v->liest = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSqlError>
 
 static void initStationsVorlage()
 {
@@ -10,7 +11,14 @@ static void initStationsVorlage()
 
 namespace {
 const QString Tabelle = QStringLiteral("Schütze");
+constexpr int NamensBreite = 50;
+
+void führeAus(QSqlQuery& q)
+{
+    if (!q.exec())
+        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(q.lastError().text()));
 }
+} // namespace
 
 QByteArray stationsVorlage()
 {
@@ -25,12 +33,16 @@ Stationstabelle::Stationstabelle() = default;
 
 Stationstabelle::~Stationstabelle()
 {
+    m_ändern.reset();
+    m_einfügen.reset();
     m_cursor.reset();
     m_db.reset();
 }
 
 bool Stationstabelle::anlegen(const QString& pfad, QString* fehler)
 {
+    m_ändern.reset();
+    m_einfügen.reset();
     m_cursor.reset();
     m_db.reset();
     m_pfad = pfad;
@@ -50,16 +62,27 @@ bool Stationstabelle::anlegen(const QString& pfad, QString* fehler)
         m_db.reset();
         return false;
     }
-    // A scratch copy that is thrown away at the end: no need to wait for the disk.
+    // A scratch copy that is thrown away at the end: no need to wait for the disk or to
+    // keep a journal file beside it.
     m_db->ausführen(QStringLiteral("PRAGMA synchronous = OFF"));
+    m_db->ausführen(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     m_cursor = std::make_unique<Cursor>(*m_db, Tabelle);
     m_cursor->setzeIndex(QStringLiteral("ByID"));
     m_cursor->öffnen();
+    m_ändern = std::make_unique<QSqlQuery>(m_db->sql());
+    m_einfügen = std::make_unique<QSqlQuery>(m_db->sql());
+    if (!m_ändern->prepare(
+            QStringLiteral("UPDATE %1 SET \"Name\" = ?, \"Gruppe\" = ?, \"Parcours\" = ? WHERE \"ID\" = ?").arg(sqlName(Tabelle))) ||
+        !m_einfügen->prepare(
+            QStringLiteral("INSERT INTO %1 (\"ID\", \"Name\", \"Gruppe\", \"Parcours\") VALUES (?, ?, ?, ?)").arg(sqlName(Tabelle))))
+        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(m_ändern->lastError().text()));
     return true;
 }
 
 void Stationstabelle::entfernen()
 {
+    m_ändern.reset();
+    m_einfügen.reset();
     m_cursor.reset();
     if (m_db)
         m_db->schließen();
@@ -104,23 +127,27 @@ bool Stationstabelle::wähle(const QString& filter, const QVariantList& werte)
 
 StationsSchütze Stationstabelle::aktuelle() const
 {
-    return {int(m_cursor->zahl(QStringLiteral("ID"))), m_cursor->text(QStringLiteral("Name")), int(m_cursor->zahl(QStringLiteral("Gruppe"))),
-            int(m_cursor->zahl(QStringLiteral("Parcours")))};
+    return {int(m_cursor->zahl(QStringLiteral("ID"))), m_cursor->text(QStringLiteral("Name")),
+            int(m_cursor->zahl(QStringLiteral("Gruppe"))), int(m_cursor->zahl(QStringLiteral("Parcours")))};
 }
 
 void Stationstabelle::speichere(int id, const QString& name, int gruppe, int parcours)
 {
     if (!istOffen())
         return;
-    if (wähle(QStringLiteral("\"ID\" = ?"), {id}))
-        m_cursor->bearbeiten();
-    else
-        m_cursor->anhängen();
-    m_cursor->setze(QStringLiteral("ID"), id);
-    m_cursor->setze(QStringLiteral("Name"), name);
-    m_cursor->setze(QStringLiteral("Gruppe"), gruppe);
-    m_cursor->setze(QStringLiteral("Parcours"), parcours);
-    m_cursor->speichern();
+    const QString kurz = name.left(NamensBreite);
+    m_ändern->bindValue(0, kurz);
+    m_ändern->bindValue(1, gruppe);
+    m_ändern->bindValue(2, parcours);
+    m_ändern->bindValue(3, id);
+    führeAus(*m_ändern);
+    if (m_ändern->numRowsAffected() > 0)
+        return;
+    m_einfügen->bindValue(0, id);
+    m_einfügen->bindValue(1, kurz);
+    m_einfügen->bindValue(2, gruppe);
+    m_einfügen->bindValue(3, parcours);
+    führeAus(*m_einfügen);
 }
 
 bool Stationstabelle::lösche(int id)
@@ -157,21 +184,25 @@ void Stationstabelle::setzeGruppe(int id, int gruppe, std::optional<int> parcour
     m_cursor->speichern();
 }
 
+Datenbank* Stationstabelle::datenbank()
+{
+    return m_db.get();
+}
+
 QVector<StationsSchütze> Stationstabelle::alle()
 {
     QVector<StationsSchütze> aus;
     if (!istOffen())
         return aus;
-    m_cursor->setzeGefiltert(false);
-    m_cursor->erster();
-    const int id = m_cursor->feldNummer(QStringLiteral("ID"));
-    const int name = m_cursor->feldNummer(QStringLiteral("Name"));
-    const int gruppe = m_cursor->feldNummer(QStringLiteral("Gruppe"));
-    const int parcours = m_cursor->feldNummer(QStringLiteral("Parcours"));
-    aus.reserve(m_cursor->anzahl());
-    for (int i = 0; i < m_cursor->anzahl(); ++i)
-        aus.append({m_cursor->wertIn(i, id).toInt(), m_cursor->wertIn(i, name).toString(), m_cursor->wertIn(i, gruppe).toInt(),
-                    m_cursor->wertIn(i, parcours).toInt()});
+    // Table order: by ID, as the cursor shows it.
+    QSqlQuery q(m_db->sql());
+    q.setForwardOnly(true);
+    if (!q.prepare(
+            QStringLiteral("SELECT \"ID\", \"Name\", \"Gruppe\", \"Parcours\" FROM %1 ORDER BY \"ID\", rowid").arg(sqlName(Tabelle))))
+        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(q.lastError().text()));
+    führeAus(q);
+    while (q.next())
+        aus.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt()});
     return aus;
 }
 
@@ -179,6 +210,8 @@ int Stationstabelle::anzahl()
 {
     if (!istOffen())
         return 0;
-    m_cursor->setzeGefiltert(false);
-    return m_cursor->anzahl();
+    QSqlQuery q(m_db->sql());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sqlName(Tabelle))) || !q.next())
+        return 0;
+    return q.value(0).toInt();
 }

@@ -3,6 +3,7 @@
 #include "core/cursor.h"
 #include "core/datenbank.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <QVector>
 
@@ -19,7 +20,8 @@ struct StationsSchütze
 
 // The station's own database: a file in the temp folder written from the embedded empty
 // database at every start and deleted at the end, with one table "Schütze"
-// (ID, Name, Gruppe, Parcours). Reads go through a cursor in "ByID" order.
+// (ID, Name, Gruppe, Parcours). Lookups, deletes and the group changes of the board go
+// through a cursor in "ByID" order; storing an archer uses one prepared statement pair.
 class Stationstabelle
 {
 public:
@@ -52,6 +54,8 @@ public:
     int anzahl();
 
     Cursor& cursor() { return *m_cursor; }
+    // The open database (nullptr before anlegen), for transactions around bulk work.
+    Datenbank* datenbank();
 
 private:
     bool wähle(const QString& filter, const QVariantList& werte);
@@ -59,6 +63,8 @@ private:
 
     QString m_pfad;
     std::unique_ptr<Datenbank> m_db;
+    // Prepared once: a burst of thousands of archers runs the same two statements.
+    std::unique_ptr<QSqlQuery> m_ändern, m_einfügen;
     std::unique_ptr<Cursor> m_cursor;
 };
 

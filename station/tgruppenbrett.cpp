@@ -13,9 +13,12 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 constexpr int IdRolle = Qt::UserRole;
+constexpr int Ruhepause = 20;         // ms
+constexpr int HöchsteWartezeit = 250; // ms
 const QColor Silber(192, 192, 192);
 
 QColor farbe(const Brettregeln::Farbe& f)
@@ -33,9 +36,10 @@ QFont schrift12(const QFont& basis)
 
 TGruppenBrett::TGruppenBrett(Stationstabelle& tabelle, StationsServer& server, QScrollArea* scrollBox, TGruppenListe* g,
                              QProgressBar* fortschritt, QObject* parent)
-    : QObject(parent), m_tabelle(tabelle), m_server(server), m_scrollBox(scrollBox), m_inhalt(scrollBox->widget()), m_g(g),
-      m_fortschritt(fortschritt)
+    : QObject(parent), m_sortierung(QLocale(QLocale::German, QLocale::Germany)), m_tabelle(tabelle), m_server(server),
+      m_scrollBox(scrollBox), m_inhalt(scrollBox->widget()), m_g(g), m_fortschritt(fortschritt)
 {
+    m_sortierung.setCaseSensitivity(Qt::CaseInsensitive);
     m_menü = new QMenu(scrollBox);
     m_menü->setObjectName(QStringLiteral("GruppeMenu"));
     QAction* sperren = m_menü->addAction(QStringLiteral("Gruppe sperren"));
@@ -52,7 +56,7 @@ TGruppenBrett::TGruppenBrett(Stationstabelle& tabelle, StationsServer& server, Q
     m_scrollBox->installEventFilter(this);
 
     m_aktualisierung.setSingleShot(true);
-    m_aktualisierung.setInterval(0);
+    m_aktualisierung.setInterval(Ruhepause);
     connect(&m_aktualisierung, &QTimer::timeout, this, &TGruppenBrett::UpdateGruppen);
 }
 
@@ -168,12 +172,18 @@ void TGruppenBrett::ordneAn()
 
 void TGruppenBrett::aktualisierungPlanen()
 {
-    m_aktualisierung.start();
+    // While records keep coming the rebuild waits for a short pause, but never longer than
+    // HöchsteWartezeit, so a long burst still shows progress.
+    if (!m_geplantSeit.isValid())
+        m_geplantSeit.start();
+    if (!m_aktualisierung.isActive() || m_geplantSeit.elapsed() < HöchsteWartezeit)
+        m_aktualisierung.start();
 }
 
 void TGruppenBrett::UpdateGruppen()
 {
     m_aktualisierung.stop();
+    m_geplantSeit.invalidate();
     ++m_aktualisierungen;
     const QVector<StationsSchütze> alle = m_tabelle.alle();
     m_fortschritt->setValue(0);
@@ -185,8 +195,12 @@ void TGruppenBrett::UpdateGruppen()
         if (s.gruppe >= 0 && s.gruppe <= gruppen)
             jeGruppe[s.gruppe].append(&s);
 
-    QCollator sortierung(QLocale(QLocale::German, QLocale::Germany));
-    sortierung.setCaseSensitivity(Qt::CaseInsensitive);
+    // One sort key per name and rebuild; comparing keys is far cheaper than comparing texts.
+    std::unordered_map<const StationsSchütze*, QCollatorSortKey> schlüssel;
+    schlüssel.reserve(std::size_t(alle.size()));
+    for (const StationsSchütze& s : alle)
+        if (s.gruppe >= 1 && s.gruppe <= gruppen)
+            schlüssel.emplace(&s, m_sortierung.sortKey(s.name));
     int fortschritt = 0;
     for (int n = 1; n <= gruppen; ++n) {
         TGruppenListe* box = GruppenBoxen[n - 1];
@@ -195,30 +209,45 @@ void TGruppenBrett::UpdateGruppen()
         if (!box || !label)
             return;
         auto& namen = jeGruppe[n];
-        std::stable_sort(namen.begin(), namen.end(), [&](auto* a, auto* b) { return sortierung.compare(a->name, b->name) < 0; });
-        box->setUpdatesEnabled(false);
-        box->clear();
-        for (const StationsSchütze* s : namen) {
-            auto* eintrag = new QListWidgetItem(s->name, box);
-            eintrag->setData(IdRolle, s->id);
-            m_fortschritt->setValue(++fortschritt);
-        }
-        box->setUpdatesEnabled(true);
+        std::stable_sort(namen.begin(), namen.end(), [&](auto* a, auto* b) { return schlüssel.at(a).compare(schlüssel.at(b)) < 0; });
+        fülle(box, namen);
+        fortschritt += int(namen.size());
+        m_fortschritt->setValue(fortschritt);
         const int c = box->count();
-        QFont f = label->font();
-        f.setBold(c > 0);
-        label->setFont(f);
-        label->setText(Brettregeln::beschriftung(n, c, m_server.anzahlParcours(), m_server.zieleP1()));
-        setzeLabelFarben(n - 1, label->palette().color(QPalette::Window), farbe(Brettregeln::schriftfarbe(c)));
+        if (label->font().bold() != (c > 0)) {
+            QFont f = label->font();
+            f.setBold(c > 0);
+            label->setFont(f);
+        }
+        const QString text = Brettregeln::beschriftung(n, c, m_server.anzahlParcours(), m_server.zieleP1());
+        if (label->text() != text)
+            label->setText(text);
+        const QColor schrift = farbe(Brettregeln::schriftfarbe(c));
+        if (label->palette().color(QPalette::WindowText) != schrift)
+            setzeLabelFarben(n - 1, label->palette().color(QPalette::Window), schrift);
     }
 
-    m_g->setUpdatesEnabled(false);
-    m_g->clear();
-    for (const StationsSchütze* s : jeGruppe[0]) {
-        auto* eintrag = new QListWidgetItem(s->name, m_g);
+    fülle(m_g, jeGruppe[0]);
+}
+
+void TGruppenBrett::fülle(TGruppenListe* liste, const QVector<const StationsSchütze*>& schützen)
+{
+    // A list that already shows these archers is left alone: a rebuild after one change
+    // touches only the lists that changed.
+    bool gleich = liste->count() == schützen.size();
+    for (int i = 0; gleich && i < schützen.size(); ++i) {
+        const QListWidgetItem* e = liste->item(i);
+        gleich = e->text() == schützen[i]->name && e->data(IdRolle).toInt() == schützen[i]->id;
+    }
+    if (gleich)
+        return;
+    liste->setUpdatesEnabled(false);
+    liste->clear();
+    for (const StationsSchütze* s : schützen) {
+        auto* eintrag = new QListWidgetItem(s->name, liste);
         eintrag->setData(IdRolle, s->id);
     }
-    m_g->setUpdatesEnabled(true);
+    liste->setUpdatesEnabled(true);
 }
 
 void TGruppenBrett::Clear()

@@ -2,8 +2,11 @@
 
 #include "station/brettregeln.h"
 
+#include <QCollator>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <QVector>
 
 #include <array>
 
@@ -16,6 +19,7 @@ class QWidget;
 class Stationstabelle;
 class StationsServer;
 class TGruppenListe;
+struct StationsSchütze;
 
 // The group boards in the board area: one caption and one list of names per group, and
 // the list G of archers without group. Built from the station table and rebuilt after
@@ -63,8 +67,9 @@ protected:
 private:
     void färbe(int slot);
     void setzeLabelFarben(int slot, const QColor& hintergrund, const QColor& schrift);
-    void wähleZiel(TGruppenListe* liste);
+    void fülle(TGruppenListe* liste, const QVector<const StationsSchütze*>& schützen);
 
+    QCollator m_sortierung;
     Stationstabelle& m_tabelle;
     StationsServer& m_server;
     QScrollArea* m_scrollBox;
@@ -77,5 +82,6 @@ private:
     std::array<QLabel*, Brettregeln::MaxBretter> GruppenLabels{};
     std::array<bool, Brettregeln::MaxBretter> m_gesperrt{};
     QTimer m_aktualisierung;
+    QElapsedTimer m_geplantSeit;
     int m_aktualisierungen = 0;
 };

@@ -37,10 +37,11 @@ inline QString turnierMit(const QString& ordner, const QVector<Testschütze>& sc
     for (const Testschütze& s : schützen) {
         const qint64 gesamt = s.punkte1.toLongLong() + s.punkte2.toLongLong();
         const QVariant wertung = s.wertung.isValid() ? s.wertung : QVariant(berechneWertung(gesamt, s.kill, s.körper));
-        db.ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Verein\",\"Klasse\",\"Bogen\",\"AnwTage\",\"Gruppe\",\"Punkte1\","
-                                    "\"Punkte2\",\"PunkteGes\",\"Kill\",\"Körper\",\"Wertung\",\"Platz\") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,99)"),
-                     {s.name, QStringLiteral("SV Test"), s.klasse, s.bogen, dauer == 2 ? 12 : 1, ++gruppe % 28 + 1, s.punkte1,
-                      s.punkte2, gesamt == 0 ? QVariant() : QVariant(gesamt), s.kill, s.körper, wertung});
+        db.ausführen(
+            QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Verein\",\"Klasse\",\"Bogen\",\"AnwTage\",\"Gruppe\",\"Punkte1\","
+                           "\"Punkte2\",\"PunkteGes\",\"Kill\",\"Körper\",\"Wertung\",\"Platz\") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,99)"),
+            {s.name, QStringLiteral("SV Test"), s.klasse, s.bogen, dauer == 2 ? 12 : 1, ++gruppe % 28 + 1, s.punkte1, s.punkte2,
+             gesamt == 0 ? QVariant() : QVariant(gesamt), s.kill, s.körper, wertung});
     }
     tx.bestätigen();
     return pfad;

@@ -180,6 +180,7 @@ private Q_SLOTS:
         wähle(*f, QStringLiteral("Herren"), QStringLiteral("Compound"));
         QVERIFY(platzInDatei().contains(QVariant(1)));
         grid->horizontalHeader()->resizeSection(SchuetzenModell::Name, 300);
+        QCoreApplication::processEvents();
         Testumgebung::bildschirmfoto(m_main.get(), QStringLiteral("auswertung-klasse"));
         m_main->SchließeAlleModulfenster();
         QCOMPARE(m_main->ini().leseZahl(QStringLiteral("Auswertung"), QStringLiteral("Name")), 300);
@@ -203,12 +204,12 @@ private Q_SLOTS:
         QTest::newRow("alle alle") << QStringLiteral("Alle") << QStringLiteral("Alle")
                                    << QStringList{"Carl", "Gerd", "Anna", "Bert", "Dora", "Frida", "Emil"}
                                    << QStringList{"1", "2", "3", "3", "5", "6", "7"} << QStringLiteral("Alle    Alle");
-        QTest::newRow("klasse über alle bögen") << QStringLiteral("Herren") << QStringLiteral("Alle")
-                                                << QStringList{"Carl", "Gerd", "Bert", "Emil"} << QStringList{"1", "2", "3", "4"}
-                                                << QStringLiteral("Herren    Alle");
-        QTest::newRow("bogen über alle klassen") << QStringLiteral("Alle") << QStringLiteral("Blank")
-                                                 << QStringList{"Carl", "Anna", "Frida"} << QStringList{"1", "2", "3"}
-                                                 << QStringLiteral("Alle    Blank");
+        QTest::newRow("klasse über alle bögen")
+            << QStringLiteral("Herren") << QStringLiteral("Alle") << QStringList{"Carl", "Gerd", "Bert", "Emil"}
+            << QStringList{"1", "2", "3", "4"} << QStringLiteral("Herren    Alle");
+        QTest::newRow("bogen über alle klassen")
+            << QStringLiteral("Alle") << QStringLiteral("Blank") << QStringList{"Carl", "Anna", "Frida"} << QStringList{"1", "2", "3"}
+            << QStringLiteral("Alle    Blank");
         QTest::newRow("klasse und bogen") << QStringLiteral("Damen") << QStringLiteral("Compound") << QStringList{"Dora"}
                                           << QStringList{"1"} << QStringLiteral("Damen    Compound");
     }
@@ -265,6 +266,12 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(f->Modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(f->Grid()->isColumnHidden(SchuetzenModell::Tag2));
         QVERIFY(!f->AuswertungRPT().kopf.tage);
+        // No day-2 points can be entered.
+        Q_EMIT f->Grid()->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(!f->Popup()->actions().at(2)->isEnabled());
+        f->Popup()->hide();
+        f->korrigiere(SchuetzenModell::Tag2);
+        QCOMPARE(f->Modell()->editierbar(), -1);
         f->findChild<QPushButton*>(QStringLiteral("BT_Scheibenschoner"))->click();
         QCOMPARE(spalte(*f, SchuetzenModell::Name), (QStringList{"Carl", "Emil", "Anna"}));
         QCOMPARE(f->findChild<QComboBox*>(QStringLiteral("Klasse"))->currentIndex(), -1);
@@ -402,6 +409,7 @@ private Q_SLOTS:
         QCOMPARE(seite->maximum(), 3);
         seite->setValue(2);
         QCOMPARE(preview->currentPage(), 2);
+        QCOMPARE(preview->width(), f->width() - f->findChild<QWidget*>(QStringLiteral("Panel1"))->width());
         Testumgebung::bildschirmfoto(m_main.get(), QStringLiteral("auswertung-vorschau"));
 
         wähle(*f, QStringLiteral("Herren"), QStringLiteral("Blank"));
@@ -470,10 +478,10 @@ private Q_SLOTS:
         QVERIFY2(qAbs(höhen.value(QStringLiteral("Testturnier")) / höhen.value(QStringLiteral("Emil")) - 20.0 / 12.0) < 0.05,
                  qPrintable(QString::number(höhen.value(QStringLiteral("Testturnier")))));
 
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                       QStringLiteral("-singlefile"), klasse,
-                                                       qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", Testumgebung::ordner()) +
-                                                           QStringLiteral("/ergebnisliste-seite1")});
+        QProcess::execute(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-singlefile"), klasse,
+             qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", Testumgebung::ordner()) + QStringLiteral("/ergebnisliste-seite1")});
     }
 
     void eintaegigeListeOhneTageswerte()

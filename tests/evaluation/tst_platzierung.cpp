@@ -30,7 +30,7 @@ private Q_SLOTS:
     void plaetzeNachWertung_data()
     {
         QTest::addColumn<QVector<Schütze>>("schützen");
-        QTest::addColumn<QStringList>("namen");  // in index order
+        QTest::addColumn<QStringList>("namen"); // in index order
         QTest::addColumn<QStringList>("plätze");
         auto w = [](const char* n, double wertung) {
             Schütze s;
@@ -47,9 +47,8 @@ private Q_SLOTS:
         QTest::newRow("300.04 vor 300.0399") << QVector<Schütze>{dreiKill, vierKill} << QStringList{"Zora", "Anna"}
                                              << QStringList{"1", "2"};
         QTest::newRow("ein schütze") << QVector<Schütze>{w("Allein", 0)} << QStringList{"Allein"} << QStringList{"1"};
-        QTest::newRow("ohne wertung teilt mit 0")
-            << QVector<Schütze>{w("A", 12), Schütze{QStringLiteral("B")}, w("C", 0)} << QStringList{"A", "B", "C"}
-            << QStringList{"1", "2", "2"};
+        QTest::newRow("ohne wertung teilt mit 0") << QVector<Schütze>{w("A", 12), Schütze{QStringLiteral("B")}, w("C", 0)}
+                                                  << QStringList{"A", "B", "C"} << QStringList{"1", "2", "2"};
     }
     void plaetzeNachWertung()
     {
@@ -184,8 +183,11 @@ private Q_SLOTS:
 
     void schonerFilterJeTurnierdauer()
     {
-        QVector<Schütze> schützen{{QStringLiteral("Zwei"), 2, 5},   {QStringLiteral("Eins"), 1, 50}, {QStringLiteral("Leer"), {}, 50},
-                                  {QStringLiteral("Drei"), 30, 3},  {QStringLiteral("Tag2Leer"), 4, {}}};
+        QVector<Schütze> schützen{{QStringLiteral("Zwei"), 2, 5},
+                                  {QStringLiteral("Eins"), 1, 50},
+                                  {QStringLiteral("Leer"), {}, 50},
+                                  {QStringLiteral("Drei"), 30, 3},
+                                  {QStringLiteral("Tag2Leer"), 4, {}}};
         Datenbank db(turnierMit(QStringLiteral("schoner"), schützen));
         QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
         Cursor c(db, QStringLiteral("Schütze"));
@@ -217,8 +219,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("erwartet"); // per line: platz|name|tag1|tag2|punkte|kill|pt|fett|px
         QTest::newRow("klassenwertung") << QStringLiteral("ByWertung") << true << true
                                         << QStringList{"1|Anna|150|160|310|4|14|1|30", "1|Bert|100|210|310|4|14|1|30",
-                                                       "3|Carl|10||10|0|14|1|30", "4|Dora|5||5|0|12|0|27",
-                                                       "-|Emil|||||12|0|27"};
+                                                       "3|Carl|10||10|0|14|1|30", "4|Dora|5||5|0|12|0|27", "-|Emil|||||12|0|27"};
         QTest::newRow("übersicht eintägig") << QStringLiteral("ByName") << false << false
                                             << QStringList{"|Anna (Blank)|||310||12|0|27", "|Bert (Blank)|||310||12|0|27",
                                                            "|Carl (Blank)|||10||12|0|27", "|Dora (Blank)|||5||12|0|27",
@@ -254,8 +255,15 @@ private Q_SLOTS:
         kopf.tage = tage;
         QStringList ist;
         for (const Listenzeile& z : leseListenzeilen(c, kopf))
-            ist << QStringList{z.platz, z.name, z.tag1, z.tag2, z.punkte, z.kill, QString::number(z.schriftPt),
-                               QString::number(int(z.fett)), QString::number(z.bandPx)}
+            ist << QStringList{z.platz,
+                               z.name,
+                               z.tag1,
+                               z.tag2,
+                               z.punkte,
+                               z.kill,
+                               QString::number(z.schriftPt),
+                               QString::number(int(z.fett)),
+                               QString::number(z.bandPx)}
                        .join(QLatin1Char('|'));
         QCOMPARE(ist, erwartet);
     }

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTcpServer>
 #include <QUdpSocket>
 
 namespace {
@@ -29,7 +30,8 @@ struct Turnier
     std::unique_ptr<TForm1> form;
     TestManager manager;
 
-    explicit Turnier(const QString& name, const QList<R>& schützen = {}, const R& kopf = R::turnierKopf(QStringLiteral("Frühjahrscup"), 2, 12, 24))
+    explicit Turnier(const QString& name, const QList<R>& schützen = {},
+                     const R& kopf = R::turnierKopf(QStringLiteral("Frühjahrscup"), 2, 12, 24))
     {
         form = neueStation(name);
         QTRY_VERIFY(form->server().eigeneVerbindungSteht());
@@ -91,7 +93,7 @@ private Q_SLOTS:
     {
         const QString langerName = QString(255, QChar(u'ä'));
         Turnier t(QStringLiteral("kopf"), {R::schütze(QStringLiteral("Bär, Anna"), 1, 12, 1, -1, 12), R::schütze(langerName, 2, 13, 2),
-                                          R::schütze(QStringLiteral("Ohne, Gruppe"), 3, 0, 0)});
+                                           R::schütze(QStringLiteral("Ohne, Gruppe"), 3, 0, 0)});
         QTRY_COMPARE(namenGesamt(t.brett()), 3);
         QCOMPARE(t.form->windowTitle(), QStringLiteral("Kolventa [Frühjahrscup] (P1 = Parcours1, P2 = Parcours 2)"));
         QCOMPARE(t.brett().anzahlBretter(), 24);
@@ -199,16 +201,15 @@ private Q_SLOTS:
     void ablegenSendetDenGruppenwechselAnJedenManager()
     {
         const R kopf = R::turnierKopf(QStringLiteral("Frühjahrscup"), 2, 10, 20);
-        Turnier t(QStringLiteral("ablegen"), {R::schütze(QStringLiteral("Zander, Zoe"), 17, 0, 0), R::schütze(QStringLiteral("Adler, Axel"), 18, 5, 1)},
-                  kopf);
+        Turnier t(QStringLiteral("ablegen"),
+                  {R::schütze(QStringLiteral("Zander, Zoe"), 17, 0, 0), R::schütze(QStringLiteral("Adler, Axel"), 18, 5, 1)}, kopf);
         QTRY_COMPARE(namenGesamt(t.brett()), 2);
         TestManager zweiter;
         QVERIFY(zweiter.verbinde(t.form->server().tcpPort()));
         QTRY_COMPARE(t.form->server().verbindungen(), 2);
         // The second manager's connection clears the board until its header comes.
         QCOMPARE(t.brett().anzahlBretter(), 0);
-        zweiter.sende({kopf, R::schütze(QStringLiteral("Zander, Zoe"), 17, 0, 0),
-                       R::schütze(QStringLiteral("Adler, Axel"), 18, 5, 1)});
+        zweiter.sende({kopf, R::schütze(QStringLiteral("Zander, Zoe"), 17, 0, 0), R::schütze(QStringLiteral("Adler, Axel"), 18, 5, 1)});
         QTRY_COMPARE(t.brett().anzahlBretter(), 20);
         QTRY_COMPARE(namenGesamt(t.brett()), 2);
 
@@ -253,7 +254,8 @@ private Q_SLOTS:
 
     void gleichnamigeSchuetzenWerdenNichtVerwechselt()
     {
-        Turnier t(QStringLiteral("gleichnamig"), {R::schütze(QStringLiteral("Meier, Max"), 1, 3, 1), R::schütze(QStringLiteral("Meier, Max"), 2, 4, 1)});
+        Turnier t(QStringLiteral("gleichnamig"),
+                  {R::schütze(QStringLiteral("Meier, Max"), 1, 3, 1), R::schütze(QStringLiteral("Meier, Max"), 2, 4, 1)});
         QTRY_COMPARE(namenGesamt(t.brett()), 2);
         TGruppenListe* b4 = t.brett().box(4);
         b4->setCurrentRow(0);
@@ -298,7 +300,8 @@ private Q_SLOTS:
 
     void sperrenUndFreigeben()
     {
-        Turnier t(QStringLiteral("sperren"), {R::schütze(QStringLiteral("Fest, Fritz"), 1, 3, 1), R::schütze(QStringLiteral("Frei, Frida"), 2, 0, 0)});
+        Turnier t(QStringLiteral("sperren"),
+                  {R::schütze(QStringLiteral("Fest, Fritz"), 1, 3, 1), R::schütze(QStringLiteral("Frei, Frida"), 2, 0, 0)});
         QTRY_COMPARE(namenGesamt(t.brett()), 2);
         TGruppenListe* b3 = t.brett().box(3);
         const QImage vorher = b3->grab().toImage();
@@ -437,14 +440,39 @@ private Q_SLOTS:
         QTRY_COMPARE(m.hole(), QList<R>{R::gruppenwechsel(QStringLiteral("A"), 1, 4, 1)});
     }
 
+    void eigeneVerbindungWirdSofortNeuAufgebaut()
+    {
+        auto form = neueStation(QStringLiteral("eigene"));
+        QTRY_VERIFY(form->server().eigeneVerbindungSteht());
+        auto* server = form->server().findChild<QTcpServer*>(QStringLiteral("Server"));
+        QVERIFY(server);
+        // Without managers the only server connection is the own link: cut it from the server side.
+        QList<QTcpSocket*> offen = server->findChildren<QTcpSocket*>();
+        QCOMPARE(offen.size(), 1);
+        auto* client = form->server().findChild<QTcpSocket*>(QStringLiteral("Client"));
+        const quint16 vorher = client->localPort();
+        offen.first()->abort();
+        QTRY_VERIFY(client->state() == QAbstractSocket::ConnectedState && client->localPort() != vorher);
+        QCOMPARE(form->server().verbindungen(), 0);
+        QCOMPARE(form->statusText(), QStringLiteral("Keine Verbindung zum Server"));
+
+        TestManager m;
+        QVERIFY(m.verbinde(form->server().tcpPort()));
+        m.sende({R::turnierKopf(QStringLiteral("Wieder da"), 1, 3, 3), R::schütze(QStringLiteral("B"), 2, 1, 1)});
+        QTRY_COMPARE(form->brett().box(1) ? form->brett().box(1)->count() : 0, 1);
+        QCOMPARE(form->server().verbindungen(), 1);
+        form->brett().box(1)->setCurrentRow(0);
+        form->brett().DrgDrop(form->brett().box(3), form->brett().box(1));
+        QTRY_COMPARE(m.hole(), QList<R>{R::gruppenwechsel(QStringLiteral("B"), 2, 3, 1)});
+    }
+
     void skins()
     {
         auto form = neueStation(QStringLiteral("skins"));
         QCOMPARE(form->skin(), QStringLiteral("MyWood"));
-        const QList<std::pair<QString, QString>> menü = {
-            {QStringLiteral("Neutral1"), QStringLiteral("MyNeutral")},
-            {QStringLiteral("MacMetall1"), QStringLiteral("Mac Metal")},
-            {QStringLiteral("Wood1"), QStringLiteral("MyWood")}};
+        const QList<std::pair<QString, QString>> menü = {{QStringLiteral("Neutral1"), QStringLiteral("MyNeutral")},
+                                                         {QStringLiteral("MacMetall1"), QStringLiteral("Mac Metal")},
+                                                         {QStringLiteral("Wood1"), QStringLiteral("MyWood")}};
         for (const auto& [aktion, skin] : menü) {
             form->findChild<QAction*>(aktion)->trigger();
             QCOMPARE(form->skin(), skin);
@@ -459,8 +487,8 @@ private Q_SLOTS:
     void bildschirmfotos()
     {
         QList<R> schützen;
-        const QStringList namen = {QStringLiteral("Müller, Hans"), QStringLiteral("Özdemir, Aylin"), QStringLiteral("Bauer, Jörg"),
-                                   QStringLiteral("Schäfer, Lena"), QStringLiteral("Weiß, Paul"), QStringLiteral("Krüger, Tom"),
+        const QStringList namen = {QStringLiteral("Müller, Hans"),  QStringLiteral("Özdemir, Aylin"), QStringLiteral("Bauer, Jörg"),
+                                   QStringLiteral("Schäfer, Lena"), QStringLiteral("Weiß, Paul"),     QStringLiteral("Krüger, Tom"),
                                    QStringLiteral("Zimmer, Uwe")};
         int id = 1;
         for (int gruppe = 1; gruppe <= 10; ++gruppe)

@@ -2,9 +2,9 @@
 // Usage: bench_platzierung [ordner]  (the files stay in the folder for comparison runs)
 #include "core/cursor.h"
 #include "core/datenbank.h"
+#include "core/listenfeld.h"
 #include "core/stationslink.h"
 #include "evaluation/platzierung.h"
-#include "tests/support/testdaten.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,19 +22,23 @@ int main(int argc, char* argv[])
     QDir().mkpath(ordner);
     for (int n : {500, 5000}) {
         const QString pfad = ordner + QStringLiteral("/bench%1.tm4").arg(n);
-        QFile::remove(pfad);
-        Testdaten::turnier(pfad, {}, n);
+        if (!schreibeVorlage(QStringLiteral("DATABASE"), pfad))
+            return 1;
         {
             Datenbank db(pfad);
-            db.öffnen({QStringLiteral("Schütze")});
-            QRandomGenerator zufall(n);
+            if (!db.öffnen({QStringLiteral("Schütze")}))
+                return 1;
+            QRandomGenerator zufall{quint32(n)};
             Transaktion tx(db);
-            for (int id = 1; id <= n; ++id) {
-                // Few distinct totals, so ties occur as in a real class.
+            db.ausführen(QStringLiteral("INSERT INTO \"Turnier\" (\"Name\",\"Dauer\",\"Klassen\",\"Bogen\") VALUES ('Bench',1,?,?)"),
+                         {listeZuText({QStringLiteral("Herren")}), listeZuText({QStringLiteral("Compound")})});
+            for (int i = 1; i <= n; ++i) {
+                // About 250 distinct totals, so ties occur as in a real field.
                 const int punkte = 150 + int(zufall.bounded(250));
                 const double wertung = punkte + int(zufall.bounded(10)) / 100.0;
-                db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = ?, \"PunkteGes\" = ?, \"Wertung\" = ? WHERE \"ID\" = ?"),
-                             {punkte, punkte, wertung, id});
+                db.ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Klasse\",\"Bogen\",\"AnwTage\",\"Punkte1\",\"PunkteGes\","
+                                            "\"Wertung\") VALUES (?,'Herren','Compound',1,?,?,?)"),
+                             {QStringLiteral("Schütze %1").arg(i, 5, 10, QLatin1Char('0')), punkte, punkte, wertung});
             }
             tx.bestätigen();
         }
