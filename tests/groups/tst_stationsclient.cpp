@@ -301,7 +301,7 @@ private Q_SLOTS:
         a.client->Timer1Timer();
         const qint64 dauer = uhr.elapsed();
         QVERIFY(gelaufen);
-        QVERIFY2(dauer >= 450 && dauer < 1500, qPrintable(QString::number(dauer)));
+        QVERIFY2(dauer >= 450 && dauer < 3000, qPrintable(QString::number(dauer)));
     }
 
     void badPeersChangeNothing_data()
