@@ -105,9 +105,11 @@ bool StationsClient::sende(const TNetzwerkRecord& record)
 
 void StationsClient::setzeTimer(bool an)
 {
-    if (an)
+    // Switching on a running timer leaves its rhythm alone (a restart would put the next
+    // cycle off again).
+    if (an && !m_timer.isActive())
         m_timer.start();
-    else
+    else if (!an)
         m_timer.stop();
 }
 
