@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -524,6 +525,16 @@ private Q_SLOTS:
         QCOMPARE(m->DBTurnier()->pfad(), param);
         QCOMPARE(m->knopf(QStringLiteral("BT_TurnierNeu"))->text(), QStringLiteral("Turniereinstellungen"));
         QCOMPARE(m->aktion(QStringLiteral("Stoppen1"))->isEnabled(), m->station().timerLäuft());
+
+        // A module window that closes by itself gives the input back: an activation too.
+        m->BT_TurnierCloseClick();
+        Modulfenster::registriere(Modulfenster::NeuesTurnier, [](TMainFRM&) { return new QWidget; });
+        m->BT_TurnierNeuClick();
+        QVERIFY(!m->turnierOffen());
+        m->modul(Modulfenster::NeuesTurnier)->close();
+        QTRY_VERIFY(m->findChild<QMdiArea*>()->subWindowList().isEmpty());
+        QTRY_VERIFY(m->turnierOffen());
+        QCOMPARE(m->DBTurnier()->pfad(), param);
 
         // A tournament opened from the dialog is not replaced by the command-line one.
         Dialoge::setzeNächsteAntwort(zweites);
