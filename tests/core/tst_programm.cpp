@@ -503,6 +503,8 @@ private Q_SLOTS:
         splash->show();
         QCOMPARE(splash->Progress()->maximum(), 100);
         QCOMPARE(splash->Progress()->value(), 0);
+        splash->schritt(QStringLiteral("Erzeuge Formulare..."), 40);
+        QCOMPARE(QImage(Testumgebung::bildschirmfoto(splash, QStringLiteral("startfenster"))).size(), splash->size());
         // The main window reports its start steps and frees the splash when first shown.
         auto m = neuesHauptfenster();
         QCOMPARE(splash->Progress()->value(), 90);
@@ -527,6 +529,7 @@ private Q_SLOTS:
         tag.show();
         tag.reject();
         QVERIFY(tag.isVisible());
+        QVERIFY(!QImage(Testumgebung::bildschirmfoto(&tag, QStringLiteral("turniertag"))).isNull());
         tag.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
         QVERIFY(!tag.isVisible());
         QCOMPARE(tag.result(), int(QDialog::Accepted));
