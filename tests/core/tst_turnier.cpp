@@ -163,6 +163,21 @@ private Q_SLOTS:
         }
     }
 
+    void kopfAenderungBerechnetKartenNeu()
+    {
+        const QString pfad = Testdaten::turnier(ordner(QStringLiteral("kopf")) + QStringLiteral("/k.tm4"), {}, 2);
+        auto m = neuesHauptfenster({pfad});
+        QCOMPARE(m->zielMatrix.größe(), 29);
+        Cursor& t = *m->Turnier();
+        t.bearbeiten();
+        t.setze(QStringLiteral("ZieleP1"), 15);
+        t.setze(QStringLiteral("ZieleGes"), 15);
+        t.speichern();
+        QCOMPARE(m->zielMatrix.größe(), 16);
+        QCOMPARE(m->Karte1.Anzahl, 15);
+        QCOMPARE(m->Karte1.LinksBis, 8); // first half of an odd count: (n + 1) / 2
+    }
+
     void befehlszeileNurFuerVorhandeneTm4()
     {
         const QString ordnerPfad = ordner(QStringLiteral("param"));
