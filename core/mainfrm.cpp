@@ -87,7 +87,12 @@ TMainFRM::~TMainFRM()
     m_wächter.reset(); // module frames that go later must not call back
     if (!m_geschlossen) {
         SchließeAlleModulfenster();
-        schließeTurnierDatenbank();
+        try {
+            schließeTurnierDatenbank();
+        } catch (const DatenbankFehler& e) {
+            // Nobody is left to tell; the groups stay as they were in the file.
+            qWarning("Turnier beim Beenden nicht sauber geschlossen: %s", e.what());
+        }
     }
     delete m_pool;
     m_pool = nullptr;
