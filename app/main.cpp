@@ -6,7 +6,11 @@
 #include "evaluation/installation.h"
 #include "groups/installation.h"
 #include "registration/aktualisierung.h"
+#include "registration/installation.h"
+#include "results/installation.h"
 #include "setup/installation.h"
+
+#include <QApplication>
 
 int main(int argc, char* argv[])
 {
@@ -26,8 +30,10 @@ int main(int argc, char* argv[])
 
     // Subsystems: each registers its windows and connects its menu entries.
     installiereEinrichtung(main);
+    installiereAnmeldung(main);
     installiereAktualisierung(main);
     installiereSchiesskarten(main);
+    installiereErgebnisse(main);
     installiereAuswertung(main);
     installiereGruppen(main);
     main.show();

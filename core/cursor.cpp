@@ -50,7 +50,10 @@ Feldinfo::Art artAus(const QString& typ)
 
 Cursor::Cursor(Datenbank& db, const QString& tabelle, QObject* parent) : QObject(parent), m_db(db), m_tabelle(tabelle) {}
 
-Cursor::~Cursor() = default;
+Cursor::~Cursor()
+{
+    m_anweisungen.clear();
+}
 
 void Cursor::ladeSchema()
 {
@@ -129,6 +132,7 @@ void Cursor::schließen()
     if (m_zustand != Zustand::Lesen)
         abbrechen();
     melde(reaktionen.vorSchließen);
+    m_anweisungen.clear();
     m_offen = false;
     m_zeilen.clear();
     m_pos = 0;
@@ -524,20 +528,36 @@ void Cursor::speichern()
             QStringList zuweisungen;
             for (const QString& n : namen)
                 zuweisungen << n + QStringLiteral(" = ?");
-            if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sqlName(m_tabelle), zuweisungen.join(QLatin1Char(',')))))
-                wirf(q);
-            for (const QVariant& w : werte)
-                q.addBindValue(w);
-            q.addBindValue(id);
-            if (!q.exec())
-                wirf(q);
-            m_zeilen[m_pos] = leseZeile(id);
+            // Bulk work posts the same fields row after row: keep the statement prepared.
+            QSqlQuery& u = vorbereitet(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sqlName(m_tabelle), zuweisungen.join(QLatin1Char(','))));
+            for (int i = 0; i < werte.size(); ++i)
+                u.bindValue(i, werte[i]);
+            u.bindValue(int(werte.size()), id);
+            if (!u.exec())
+                wirf(u);
+            u.finish();
+            // The buffer holds exactly what was written; no need to read the row back.
+            m_zeilen[m_pos].werte = m_puffer;
         }
     }
     m_zustand = Zustand::Lesen;
     m_eof = m_bof = false;
     Q_EMIT zeileGeaendert(m_pos);
     melde(reaktionen.nachSpeichern);
+}
+
+QSqlQuery& Cursor::vorbereitet(const QString& anweisung)
+{
+    auto it = m_anweisungen.find(anweisung);
+    if (it == m_anweisungen.end()) {
+        if (m_anweisungen.size() > 32)
+            m_anweisungen.clear();
+        QSqlQuery q(m_db.sql());
+        if (!q.prepare(anweisung))
+            wirf(q);
+        it = m_anweisungen.emplace(anweisung, std::move(q)).first;
+    }
+    return it->second;
 }
 
 void Cursor::abbrechen()

@@ -3,11 +3,13 @@
 #include "core/datenbank.h"
 
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <map>
 
 // Editing state of a cursor (outside the class: moc cannot read umlauts in enumerators).
 enum class CursorZustand { Lesen, Bearbeiten, Einfügen };
@@ -136,6 +138,7 @@ private:
     void melde(const std::function<void(Cursor&)>& reaktion);
     void geblättert();
     void prüfeOffen() const;
+    QSqlQuery& vorbereitet(const QString& anweisung);
 
     Datenbank& m_db;
     QString m_tabelle;
@@ -155,6 +158,7 @@ private:
     Zustand m_zustand = Zustand::Lesen;
     QVector<QVariant> m_puffer;
     QVector<bool> m_geändert;
+    std::map<QString, QSqlQuery> m_anweisungen;
 };
 
 // Suspends every reaction of a cursor for a scope and puts them back on every way out,

@@ -1,0 +1,290 @@
+#include "station/stationsserver.h"
+
+#include "shared/entdeckung.h"
+#include "shared/netzwerkeinstellungen.h"
+#include "shared/recordsenden.h"
+#include "station/stationstabelle.h"
+
+#include "core/datenbank.h"
+
+#include <QCoreApplication>
+#include <QNetworkDatagram>
+
+namespace {
+constexpr int MaxID = 32000;
+// Bounded read buffer per connection: a peer that sends faster than we handle is held
+// back by TCP instead of filling our memory.
+constexpr qint64 Lesepuffer = 64 * 1024;
+} // namespace
+
+StationsKonfiguration StationsKonfiguration::ausUmgebung()
+{
+    StationsKonfiguration k;
+    k.udpPort = Netzwerkeinstellungen::udpPort();
+    k.tcpPort = Netzwerkeinstellungen::tcpPort();
+    k.lokaleIP = Netzwerkeinstellungen::lokaleIP();
+    return k;
+}
+
+StationsServer::StationsServer(Stationstabelle& tabelle, const StationsKonfiguration& konfiguration, QObject* parent)
+    : QObject(parent), m_tabelle(tabelle), m_konfiguration(konfiguration), m_udp(this), m_server(this), m_client(this)
+{
+    m_udp.setObjectName(QStringLiteral("UDPServer"));
+    m_server.setObjectName(QStringLiteral("Server"));
+    m_client.setObjectName(QStringLiteral("Client"));
+    connect(&m_udp, &QUdpSocket::readyRead, this, &StationsServer::entdeckung);
+    connect(&m_server, &QTcpServer::newConnection, this, &StationsServer::neueVerbindungen);
+    connect(&m_client, &QTcpSocket::disconnected, this, &StationsServer::eigeneGetrennt);
+    // Errors of the own link are consumed: no message, no retry.
+    connect(&m_client, &QTcpSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
+}
+
+StationsServer::~StationsServer()
+{
+    anhalten();
+}
+
+bool StationsServer::starten()
+{
+    m_angehalten = false;
+    antworterAn();
+    const bool ok = serverAn();
+    verbindeEigene();
+    return ok;
+}
+
+void StationsServer::anhalten()
+{
+    m_angehalten = true;
+    m_udp.close();
+    m_client.abort();
+    m_server.close();
+    // Open connections go with the server.
+    auto offen = std::move(m_offen);
+    m_offen.clear();
+    for (auto& [socket, v] : offen)
+        if (v->socket) {
+            v->socket->disconnect(this);
+            v->socket->abort();
+            v->socket->deleteLater();
+        }
+    m_verbindungen = 0;
+}
+
+void StationsServer::neuStarten()
+{
+    anhalten();
+    QCoreApplication::processEvents();
+    starten();
+}
+
+quint16 StationsServer::udpPort() const
+{
+    return m_udp.localPort();
+}
+
+quint16 StationsServer::tcpPort() const
+{
+    return m_server.serverPort();
+}
+
+void StationsServer::antworterAn()
+{
+    if (m_udp.state() == QAbstractSocket::BoundState)
+        return;
+    const quint16 port = m_udp.localPort() ? m_udp.localPort() : m_konfiguration.udpPort;
+    m_udp.bind(m_konfiguration.udpAdresse, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+}
+
+bool StationsServer::serverAn()
+{
+    if (m_server.isListening())
+        return true;
+    // After a restart the server takes the port it had, so the own link finds it again.
+    const quint16 port = m_server.serverPort() ? m_server.serverPort() : m_konfiguration.tcpPort;
+    const bool ok = m_server.listen(m_konfiguration.tcpAdresse, port);
+    if (ok)
+        m_konfiguration.tcpPort = m_server.serverPort();
+    return ok;
+}
+
+void StationsServer::entdeckung()
+{
+    while (m_udp.hasPendingDatagrams()) {
+        const QNetworkDatagram anfrage = m_udp.receiveDatagram(512);
+        if (!anfrage.senderAddress().isNull() && anfrage.senderPort() > 0)
+            m_udp.writeDatagram(Entdeckung::antwort(m_konfiguration.lokaleIP), anfrage.senderAddress(), quint16(anfrage.senderPort()));
+        serverAn();
+    }
+}
+
+void StationsServer::verbindeEigene()
+{
+    if (m_angehalten || m_client.state() != QAbstractSocket::UnconnectedState || !m_server.isListening())
+        return;
+    // Bound before connecting, so its port is known when the server sees it arrive.
+    m_client.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    m_client.connectToHost(QHostAddress(QHostAddress::LocalHost), m_server.serverPort());
+}
+
+void StationsServer::eigeneGetrennt()
+{
+    if (m_angehalten)
+        return;
+    // Reconnect at once; a refused attempt ends in an error and is not repeated.
+    QTimer::singleShot(0, this, &StationsServer::verbindeEigene);
+}
+
+void StationsServer::neueVerbindungen()
+{
+    while (QTcpSocket* s = m_server.nextPendingConnection()) {
+        auto v = std::make_shared<Verbindung>();
+        v->socket = s;
+        v->eigene = s->peerAddress().isLoopback() && m_client.localPort() != 0 && s->peerPort() == m_client.localPort();
+        s->setReadBufferSize(Lesepuffer);
+        m_offen[s] = v;
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { lies(s); });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] { getrennt(s); });
+        connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) { fehler(s, e); });
+
+        if (!v->eigene) {
+            ++m_verbindungen;
+            v->gezählt = true;
+            Q_EMIT managerNeu();
+        }
+        if (m_verbindungen > 0) {
+            Q_EMIT verbunden(s->peerAddress().toString());
+            Q_EMIT lampe(Lampenfarbe::Gruen);
+        }
+        // Bytes that came with the connection.
+        if (s->bytesAvailable() > 0)
+            lies(s);
+    }
+}
+
+void StationsServer::lies(QTcpSocket* socket)
+{
+    const auto it = m_offen.find(socket);
+    if (it == m_offen.end())
+        return;
+    std::shared_ptr<Verbindung> v = it->second;
+    // Handling a record may let events run; a nested call for this connection leaves the
+    // bytes to the running loop, which takes them in order.
+    if (v->liest)
+        return;
+    v->liest = true;
+    // Everything of one read in one transaction: a burst of archers is one write.
+    std::optional<Transaktion> transaktion;
+    if (Datenbank* db = m_tabelle.datenbank())
+        transaktion.emplace(*db);
+    while (v->socket) {
+        const auto record = v->leser.nächster(*v->socket);
+        if (!record)
+            break;
+        behandle(*record, v->socket);
+    }
+    if (transaktion)
+        transaktion->bestätigen();
+    v->liest = false;
+}
+
+void StationsServer::behandle(const TNetzwerkRecord& r, QTcpSocket* quelle)
+{
+    Q_UNUSED(quelle);
+    if (r.istLöschung()) {
+        if (r.Befehl == TNetzwerkRecord::BefehlAnmeldung)
+            m_tabelle.lösche(r.ID);
+        Q_EMIT tabelleGeaendert();
+        return;
+    }
+    if (r.istKopf()) {
+        m_tabelle.leeren();
+        m_anzahlGruppen = r.ZieleGes;
+        m_anzahlParcours = r.Parcours;
+        m_zieleP1 = r.ZieleP1;
+        m_turnierName = r.Name;
+        Q_EMIT lampe(Lampenfarbe::Gruen);
+        Q_EMIT kopfErhalten();
+        return;
+    }
+    if (r.istGruppenwechsel()) {
+        const QByteArray daten = r.kodieren();
+        // Collected first: sending lets events run, and connections may come and go.
+        QList<QPointer<QTcpSocket>> ziele;
+        for (const auto& [socket, v] : m_offen)
+            if (!v->eigene && v->socket && v->socket->state() == QAbstractSocket::ConnectedState)
+                ziele.append(v->socket);
+        for (const auto& ziel : ziele)
+            if (ziel)
+                sendeVollständig(ziel, daten);
+        return;
+    }
+    if (r.ID <= MaxID) {
+        m_tabelle.speichere(r.ID, r.Name, r.Gruppe, r.Parcours);
+        Q_EMIT tabelleGeaendert();
+        Q_EMIT lampe(Lampenfarbe::Gruen);
+        return;
+    }
+    Q_EMIT lampe(Lampenfarbe::Gelb);
+}
+
+bool StationsServer::abmelden(Verbindung& v)
+{
+    if (!v.gezählt)
+        return false;
+    v.gezählt = false;
+    m_verbindungen = std::max(0, m_verbindungen - 1);
+    antworterAn();
+    return true;
+}
+
+void StationsServer::getrennt(QTcpSocket* socket)
+{
+    const auto it = m_offen.find(socket);
+    if (it == m_offen.end())
+        return;
+    std::shared_ptr<Verbindung> v = it->second;
+    m_offen.erase(it);
+    socket->deleteLater();
+    if (v->eigene)
+        return;
+    abmelden(*v);
+    if (m_verbindungen == 0) {
+        Q_EMIT lampe(Lampenfarbe::Rot);
+        Q_EMIT keineVerbindung();
+    }
+}
+
+void StationsServer::fehler(QTcpSocket* socket, QAbstractSocket::SocketError fehler)
+{
+    // The peer closing its end is an orderly end, handled by getrennt().
+    if (fehler == QAbstractSocket::RemoteHostClosedError)
+        return;
+    const auto it = m_offen.find(socket);
+    if (it != m_offen.end() && !it->second->eigene) {
+        abmelden(*it->second);
+        Q_EMIT managerFehler();
+    }
+    serverAn();
+}
+
+bool StationsServer::sendeGruppenwechsel(const TNetzwerkRecord& record)
+{
+    if (!eigeneVerbindungSteht())
+        return false;
+    m_ausgang.enqueue(record);
+    QTimer::singleShot(0, this, &StationsServer::sendeAusgang);
+    return true;
+}
+
+void StationsServer::sendeAusgang()
+{
+    if (m_sendet)
+        return;
+    m_sendet = true;
+    while (!m_ausgang.isEmpty()) {
+        const TNetzwerkRecord r = m_ausgang.dequeue();
+        sendeVollständig(&m_client, r);
+    }
+    m_sendet = false;
+}
