@@ -142,6 +142,9 @@ private Q_SLOTS:
         QProcess erster;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Nothing of the program may leave loopback, whoever runs this test.
+        env.insert(QStringLiteral("VENDREL_STATION_ADDRESS"), QStringLiteral("127.0.0.1"));
+        env.insert(QStringLiteral("VENDREL_LOCAL_IP"), QStringLiteral("127.0.0.1"));
         erster.setProcessEnvironment(env);
         erster.start(QStringLiteral(VENDREL_PROGRAMM), {});
         QVERIFY(erster.waitForStarted());
