@@ -10,8 +10,6 @@
 #include "results/installation.h"
 #include "setup/installation.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
     VendrelAnwendung app(argc, argv);
