@@ -1,10 +1,5 @@
 #include "evaluation/schuetzenmodell.h"
 
-#include "core/cursor.h"
-
-#include <QColor>
-#include <QFont>
-
 namespace {
 struct Spaltenangabe
 {
@@ -18,13 +13,20 @@ const Spaltenangabe kSpalten[SchuetzenModell::Spaltenzahl] = {
     {"Klasse", "Schützenklasse", true}, {"Bogen", "Bogenklasse", true}, {"Punkte1", "Tag 1", true},   {"Punkte2", "Tag 2", true},
     {"PunkteGes", "Punkte", true},      {"Kill", "Kill", true},         {"Wertung", "Wertung", true},
 };
+
+QVector<CursorTabelle::Spalte> spaltenliste()
+{
+    QVector<CursorTabelle::Spalte> liste;
+    for (const Spaltenangabe& s : kSpalten)
+        liste.append({QString::fromUtf8(s.feld), QString::fromUtf8(s.titel),
+                      s.mittig ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | Qt::AlignVCenter)});
+    return liste;
+}
 } // namespace
 
-SchuetzenModell::SchuetzenModell(Cursor& schütze, QObject* parent) : QAbstractTableModel(parent), m_schütze(schütze)
+SchuetzenModell::SchuetzenModell(Cursor& schütze, QObject* parent) : CursorTabelle(&schütze, spaltenliste(), parent), m_schütze(schütze)
 {
-    m_zeilen = m_schütze.istOffen() ? m_schütze.anzahl() : 0;
-    connect(&m_schütze, &Cursor::datenNeu, this, &SchuetzenModell::neu);
-    connect(&m_schütze, &Cursor::zeileGeaendert, this, &SchuetzenModell::zeile);
+    setzeTitelKursiv(true);
 }
 
 QString SchuetzenModell::feld(int spalte)
@@ -37,94 +39,26 @@ QString SchuetzenModell::titel(int spalte)
     return (spalte >= 0 && spalte < Spaltenzahl) ? QString::fromUtf8(kSpalten[spalte].titel) : QString();
 }
 
-bool SchuetzenModell::gültig(const QModelIndex& index) const
-{
-    return index.isValid() && index.model() == this && index.row() < m_zeilen && index.column() < Spaltenzahl;
-}
-
-void SchuetzenModell::neu()
-{
-    if (m_angehalten > 0)
-        return;
-    beginResetModel();
-    m_zeilen = m_schütze.istOffen() ? m_schütze.anzahl() : 0;
-    endResetModel();
-}
-
-void SchuetzenModell::zeile(int z)
-{
-    if (m_angehalten > 0)
-        return;
-    const int anzahl = m_schütze.istOffen() ? m_schütze.anzahl() : 0;
-    if (anzahl != m_zeilen || z < 0 || z >= m_zeilen) {
-        neu();
-        return;
-    }
-    Q_EMIT dataChanged(index(z, 0), index(z, Spaltenzahl - 1));
-}
-
-void SchuetzenModell::fortsetzen()
-{
-    if (m_angehalten > 0 && --m_angehalten == 0)
-        neu();
-}
-
-int SchuetzenModell::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_zeilen;
-}
-
-int SchuetzenModell::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : Spaltenzahl;
-}
-
 QVariant SchuetzenModell::data(const QModelIndex& index, int role) const
 {
-    if (!gültig(index))
-        return {};
-    const int spalte = index.column();
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole: {
-        const QVariant v = m_schütze.wertIn(index.row(), feld(spalte));
-        if (v.isNull())
-            return QString();
-        if (spalte == Wertung)
-            return v.toDouble();
-        return v.toString();
-    }
-    case Qt::TextAlignmentRole:
-        return kSpalten[spalte].mittig ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::BackgroundRole:
-        // Every other row light grey; record numbers count from 1.
-        return (index.row() + 1) % 2 == 0 ? QColor(0xDD, 0xDD, 0xDD) : QColor(Qt::white);
-    case Qt::ForegroundRole:
-        return QColor(Qt::black);
-    default:
-        return {};
-    }
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !gültig(index))
+        return CursorTabelle::data(index, role);
+    const QVariant v = wertIn(index.row(), index.column());
+    if (v.isNull())
+        return QString();
+    if (index.column() == Wertung)
+        return v.toDouble();
+    return v.toString();
 }
 
 QVariant SchuetzenModell::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole && section >= 0 && section < m_zeilen)
-            return section + 1;
+    // The rating column has no title; titles keep the header's own colour.
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == Wertung)
+        return QString();
+    if (orientation == Qt::Horizontal && role == Qt::ForegroundRole)
         return {};
-    }
-    if (section < 0 || section >= Spaltenzahl)
-        return {};
-    if (role == Qt::DisplayRole)
-        return section == Wertung ? QString() : titel(section);
-    if (role == Qt::FontRole) {
-        QFont f;
-        f.setItalic(true);
-        return f;
-    }
-    if (role == Qt::TextAlignmentRole)
-        return kSpalten[section].mittig ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
-    return {};
+    return CursorTabelle::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags SchuetzenModell::flags(const QModelIndex& index) const

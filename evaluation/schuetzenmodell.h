@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QAbstractTableModel>
-
-class Cursor;
+#include "core/cursortabelle.h"
 
 // The evaluation grid's view of the archer cursor: one row per record of the selection,
 // the columns below. Nothing is editable except the one column a correction unlocks;
 // an edit posts the record through the cursor (so its reactions run).
-class SchuetzenModell : public QAbstractTableModel
+class SchuetzenModell : public CursorTabelle
 {
     Q_OBJECT
 public:
@@ -18,8 +16,6 @@ public:
     static QString feld(int spalte);
     static QString titel(int spalte);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -29,17 +25,7 @@ public:
     void setzeEditierbar(int spalte) { m_editierbar = spalte; }
     int editierbar() const { return m_editierbar; }
 
-    // Bulk work on the cursor: no per-row updates, one reset at the end.
-    void anhalten() { ++m_angehalten; }
-    void fortsetzen();
-
 private:
-    bool gültig(const QModelIndex& index) const;
-    void neu();
-    void zeile(int z);
-
     Cursor& m_schütze;
     int m_editierbar = -1;
-    int m_angehalten = 0;
-    int m_zeilen = 0;
 };

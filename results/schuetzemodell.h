@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "core/cursortabelle.h"
 
 #include <functional>
 
-class Cursor;
-
 // The results grid's view of the window's archer cursor: the nine columns in their fixed
 // order, only the day points editable and only on the days the archer attends.
-class SchuetzeModell : public QAbstractTableModel
+class SchuetzeModell : public CursorTabelle
 {
     Q_OBJECT
 public:
@@ -17,26 +15,21 @@ public:
 
     SchuetzeModell(Cursor& schütze, Speichern speichern, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // The title shown in bold blue (the sort column); -1 none.
-    void setzeSortierspalte(int spalte);
-    int sortierspalte() const { return m_sortierspalte; }
+    void setzeSortierspalte(int spalte) { setzeHervorgehoben(spalte); }
+    int sortierspalte() const { return hervorgehoben(); }
     // The row marked in the row indicator.
     void setzeAktuelleZeile(int zeile);
 
-private:
-    void cursorNeu();
-    void zeileGeändert(int zeile);
+protected:
+    void zurückgesetzt() override { m_aktuell = -1; }
 
-    Cursor& m_schütze;
+private:
     Speichern m_speichern;
-    QVector<qint64> m_ids;
-    int m_sortierspalte = 4;
     int m_aktuell = -1;
 };
