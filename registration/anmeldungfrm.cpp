@@ -5,6 +5,7 @@
 #include "core/mainfrm.h"
 #include "registration/anmelderegeln.h"
 #include "registration/cursormodell.h"
+#include "registration/fensterhilfen.h"
 #include "registration/historyfrm.h"
 #include "registration/poolregeln.h"
 
@@ -56,15 +57,6 @@ QStringList einträge(const QComboBox* box)
     return l;
 }
 
-bool istSuchbuchstabe(const QString& t)
-{
-    if (t.size() != 1)
-        return false;
-    const QChar c = t.at(0);
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           QStringLiteral("ÄÖÜäöüß").contains(c);
-}
-
 // Adds a value to an editable combo's sorted item list at its place (the list may hold the
 // whole pool, so it is not sorted again).
 void ergänze(QComboBox* box, const QString& wert)
@@ -85,18 +77,6 @@ void ergänze(QComboBox* box, const QString& wert)
     box->insertItem(links, wert);
     box->setEditText(text);
 }
-
-// Runs a handler; a database error ends it with its German message instead of escaping
-// into the event loop.
-template <typename F> void sicher(QWidget* fenster, F handler)
-{
-    try {
-        handler();
-    } catch (const DatenbankFehler& e) {
-        Datenbank::alleZurückrollen();
-        Dialoge::fehler(fenster, e.meldung());
-    }
-}
 } // namespace
 
 TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m_main(main)
@@ -111,17 +91,8 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("AnmeldeGrid"));
     m_grid->setAccessibleName(QStringLiteral("Anmeldungen"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setShowGrid(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setSectionsClickable(true);
+    richteGitterEin(m_grid, false);
     m_grid->horizontalHeader()->setSectionsMovable(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->setItemDelegate(new ZeilenDelegat(false, m_grid));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_grid, 1);
 
     m_eingabe = new QFrame(this);

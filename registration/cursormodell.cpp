@@ -1,7 +1,9 @@
 #include "registration/cursormodell.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTableView>
 
 ZeilenDelegat::ZeilenDelegat(bool markierteRot, QObject* parent) : QStyledItemDelegate(parent), m_markierteRot(markierteRot) {}
 
@@ -21,4 +23,17 @@ void ZeilenDelegat::initStyleOption(QStyleOptionViewItem* option, const QModelIn
         option->backgroundBrush = QColor(Qt::blue);
         option->palette.setColor(QPalette::Text, Qt::yellow);
     }
+}
+
+void richteGitterEin(QTableView* grid, bool mehrfach)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(mehrfach ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->setItemDelegate(new ZeilenDelegat(mehrfach, grid));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
 }

@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 // The read-only grids of the registration and pool windows: the cursor's selection with
 // the base's title style and row colours.
 class CursorModell : public CursorTabelle
@@ -28,3 +30,8 @@ protected:
 private:
     bool m_markierteRot;
 };
+
+// The look both grids share: whole rows, no editing, no row numbers, 20-pixel rows, titles
+// that take clicks without lighting up, the row colours above and a context menu. With
+// mehrfach, rows form a multi-selection shown in red.
+void richteGitterEin(QTableView* grid, bool mehrfach);

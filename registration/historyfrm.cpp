@@ -3,6 +3,7 @@
 #include "core/dialoge.h"
 #include "core/mainfrm.h"
 #include "registration/cursormodell.h"
+#include "registration/fensterhilfen.h"
 #include "registration/poolregeln.h"
 
 #include <QAction>
@@ -40,25 +41,6 @@ protected:
         return QItemSelectionModel::NoUpdate;
     }
 };
-
-template <typename F> void sicher(QWidget* fenster, F handler)
-{
-    try {
-        handler();
-    } catch (const DatenbankFehler& e) {
-        Datenbank::alleZurückrollen();
-        Dialoge::fehler(fenster, e.meldung());
-    }
-}
-
-bool istSuchbuchstabe(const QString& t)
-{
-    if (t.size() != 1)
-        return false;
-    const QChar c = t.at(0);
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           QStringLiteral("ÄÖÜäöüß").contains(c);
-}
 } // namespace
 
 THistoryFRM::THistoryFRM(TMainFRM& main) : QDialog(&main), m_main(main)
@@ -73,16 +55,8 @@ THistoryFRM::THistoryFRM(TMainFRM& main) : QDialog(&main), m_main(main)
     m_grid = new MehrfachGitter(this);
     m_grid->setObjectName(QStringLiteral("HistoryGrid"));
     m_grid->setAccessibleName(QStringLiteral("History"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
+    richteGitterEin(m_grid, true);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setItemDelegate(new ZeilenDelegat(true, m_grid));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->viewport()->setToolTip(QString(hinweis).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
