@@ -59,12 +59,8 @@ void TSchießkartenFRM::DruckenClick()
         r.Schützen()->aktualisieren();
     r.übernimm(s);
     const int nummer = s.istLeer() ? 1 : s.nummer();
-
-    if (s.istLeer()) {
-        // 2. The blank card: unrotated targets, no name, no group, no barcode.
-        m_main.zustand.OhneNamen = true;
-        legeKarteAus(1);
-        r.titel = QStringLiteral("Ohne Name");
+    // One card as prepared, in as many copies as asked; then the window's own settings again.
+    const auto druckeKarte = [&] {
         bool gedruckt = false;
         {
             Druckziel ziel(drucker, pdf, TKReportFRM::seitenLayout());
@@ -75,6 +71,14 @@ void TSchießkartenFRM::DruckenClick()
         Exemplare->setValue(1);
         if (!gedruckt)
             meldeDruckfehler(this, drucker);
+    };
+
+    if (s.istLeer()) {
+        // 2. The blank card: unrotated targets, no name, no group, no barcode.
+        m_main.zustand.OhneNamen = true;
+        legeKarteAus(1);
+        r.titel = QStringLiteral("Ohne Name");
+        druckeKarte();
         GleicheGruppe = false;
         RefreshPreview(1);
         return;
@@ -86,16 +90,7 @@ void TSchießkartenFRM::DruckenClick()
         s.gehezu(nummer);
         r.übernimm(s);
         r.titel = r.NameLinks;
-        bool gedruckt = false;
-        {
-            Druckziel ziel(drucker, pdf, TKReportFRM::seitenLayout());
-            gedruckt = ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); });
-        }
-        m_main.zustand.OhneNamen = NoName->isChecked();
-        r.titel = QStringLiteral("Schießkarten");
-        Exemplare->setValue(1);
-        if (!gedruckt)
-            meldeDruckfehler(this, drucker);
+        druckeKarte();
         return;
     }
     // 4. A print run.
