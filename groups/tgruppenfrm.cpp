@@ -65,12 +65,7 @@ void GruppenListe::startDrag(Qt::DropActions)
 
 void GruppenListe::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (nimmtAn(e->source())) {
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-    } else {
-        e->ignore();
-    }
+    dragMoveEvent(e);
 }
 
 void GruppenListe::dragMoveEvent(QDragMoveEvent* e)
