@@ -94,6 +94,8 @@ void TSchießkartenFRM::DruckenClick()
         m_main.zustand.OhneNamen = NoName->isChecked();
         r.titel = QStringLiteral("Schießkarten");
         Exemplare->setValue(1);
+        // The preview was drawn with the name for this print; show the card as ticked again.
+        zeigeKarteInVorschau();
         if (!gedruckt)
             meldeDruckfehler(this, drucker);
         return;
