@@ -342,4 +342,6 @@ void TForm1::wähleSkin(const QString& name)
         return;
     m_skin = name;
     setStyleSheet(blatt);
+    if (m_brett)
+        m_brett->färbeAlle();
 }

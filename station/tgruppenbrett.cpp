@@ -150,6 +150,16 @@ void TGruppenBrett::färbe(int slot)
     box->setPalette(p);
 }
 
+void TGruppenBrett::färbeAlle()
+{
+    for (int slot = 0; slot < Brettregeln::MaxBretter; ++slot)
+        if (GruppenBoxen[slot] && GruppenLabels[slot]) {
+            setzeLabelFarben(slot, GruppenLabels[slot]->palette().color(QPalette::Window),
+                             farbe(Brettregeln::schriftfarbe(GruppenBoxen[slot]->count())));
+            färbe(slot);
+        }
+}
+
 void TGruppenBrett::ordneAn()
 {
     const int bretter = anzahlBretter();

@@ -41,6 +41,8 @@ public:
     void aktualisierungPlanen();
     // Frees the boards and empties G.
     void Clear();
+    // Puts the board colours back (a new theme resets the palettes of the widgets).
+    void färbeAlle();
     // Places the boards for the current width of the board area.
     void ordneAn();
 

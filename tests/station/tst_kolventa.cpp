@@ -19,6 +19,19 @@ QColor schrift(const QLabel* l)
     return l->palette().color(QPalette::WindowText);
 }
 
+// Whether a widget's picture holds pixels of (nearly) this colour, e.g. its caption text.
+bool zeigtFarbe(QWidget* w, const QColor& farbe)
+{
+    const QImage bild = w->grab().toImage();
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            if (std::abs(c.red() - farbe.red()) < 40 && std::abs(c.green() - farbe.green()) < 40 && std::abs(c.blue() - farbe.blue()) < 40)
+                return true;
+        }
+    return false;
+}
+
 QColor hintergrund(const QLabel* l)
 {
     return l->palette().color(QPalette::Window);
@@ -511,6 +524,15 @@ private Q_SLOTS:
         beide.form->resize(1100, 700);
         QTest::qWait(50);
         Testumgebung::bildschirmfoto(beide.form.get(), QStringLiteral("kolventa_zwei_parcours"));
+        // The boards keep their colours under every theme.
+        for (const QString& skin : {QStringLiteral("Mac Metal"), QStringLiteral("MyNeutral")}) {
+            beide.form->wähleSkin(skin);
+            QTest::qWait(20);
+            QCOMPARE(hintergrund(beide.brett().label(9)), QColor(0, 255, 255));
+            QCOMPARE(schrift(beide.brett().label(8)), QColor(255, 0, 0));
+            QVERIFY(zeigtFarbe(beide.brett().label(8), QColor(255, 0, 0)));
+            Testumgebung::bildschirmfoto(beide.form.get(), QStringLiteral("kolventa_") + QString(skin).remove(QLatin1Char(' ')));
+        }
 
         auto wartend = neueStation(QStringLiteral("foto3"), {1000, 600});
         QTest::qWait(50);
