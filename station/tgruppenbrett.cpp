@@ -49,8 +49,7 @@ TGruppenBrett::TGruppenBrett(Stationstabelle& tabelle, StationsServer& server, Q
     connect(sperren, &QAction::triggered, this, &TGruppenBrett::Gruppesperren1Click);
     connect(freigeben, &QAction::triggered, this, &TGruppenBrett::Gruppefreigeben1Click);
 
-    m_g->OnDragOver = [this](TGruppenListe* ziel, QObject* quelle) { return DrgOver(ziel, quelle); };
-    m_g->OnDragDrop = [this](TGruppenListe* ziel, QObject* quelle) { DrgDrop(ziel, quelle); };
+    verbinde(m_g);
     m_g->installEventFilter(this);
     m_scrollBox->viewport()->installEventFilter(this);
     m_scrollBox->installEventFilter(this);
@@ -82,8 +81,31 @@ int TGruppenBrett::anzahlBretter() const
     return int(std::count_if(GruppenBoxen.begin(), GruppenBoxen.end(), [](auto* b) { return b != nullptr; }));
 }
 
+void TGruppenBrett::verbinde(TGruppenListe* liste)
+{
+    liste->OnDragOver = [this](TGruppenListe* ziel, QObject* quelle) { return DrgOver(ziel, quelle); };
+    liste->OnDragDrop = [this](TGruppenListe* ziel, QObject* quelle) { DrgDrop(ziel, quelle); };
+    liste->OnZiehen = [this](bool läuft) { ziehen(läuft); };
+}
+
+void TGruppenBrett::ziehen(bool läuft)
+{
+    m_zieht = läuft;
+    if (läuft)
+        return;
+    const Aufgeschoben was = std::exchange(m_aufgeschoben, Aufgeschoben::Nichts);
+    if (was == Aufgeschoben::Erstellen)
+        GruppenCreate();
+    else if (was == Aufgeschoben::Leeren)
+        Clear();
+}
+
 void TGruppenBrett::GruppenCreate()
 {
+    if (m_zieht) {
+        m_aufgeschoben = Aufgeschoben::Erstellen;
+        return;
+    }
     for (int slot = 0; slot < Brettregeln::MaxBretter; ++slot) {
         delete GruppenBoxen[slot];
         delete GruppenLabels[slot];
@@ -98,8 +120,7 @@ void TGruppenBrett::GruppenCreate()
         box->setObjectName(QStringLiteral("G") + QString::number(n));
         box->setFont(schrift12(box->font()));
         box->setFixedSize(Brettregeln::ListenBreite, Brettregeln::ListenHöhe);
-        box->OnDragOver = [this](TGruppenListe* ziel, QObject* quelle) { return DrgOver(ziel, quelle); };
-        box->OnDragDrop = [this](TGruppenListe* ziel, QObject* quelle) { DrgDrop(ziel, quelle); };
+        verbinde(box);
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& wo) { zeigeMenü(box, wo); });
         box->installEventFilter(this);
@@ -262,6 +283,10 @@ void TGruppenBrett::fülle(TGruppenListe* liste, const QVector<const StationsSch
 
 void TGruppenBrett::Clear()
 {
+    if (m_zieht) {
+        m_aufgeschoben = Aufgeschoben::Leeren;
+        return;
+    }
     m_aktualisierung.stop();
     m_menüListe = nullptr;
     for (int slot = 0; slot < Brettregeln::MaxBretter; ++slot) {

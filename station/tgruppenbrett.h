@@ -46,6 +46,11 @@ public:
     // Places the boards for the current width of the board area.
     void ordneAn();
 
+    // A drag runs an event loop of its own, in which a new header or a leaving manager may
+    // arrive. The lists are not freed under the running drag: creating or clearing the
+    // boards waits until it has ended.
+    void ziehen(bool läuft);
+
     bool DrgOver(TGruppenListe* ziel, QObject* quelle) const;
     void DrgDrop(TGruppenListe* ziel, QObject* quelle);
 
@@ -69,6 +74,7 @@ protected:
 private:
     void färbe(int slot);
     void setzeLabelFarben(int slot, const QColor& hintergrund, const QColor& schrift);
+    void verbinde(TGruppenListe* liste);
     void fülle(TGruppenListe* liste, const QVector<const StationsSchütze*>& schützen);
 
     QCollator m_sortierung;
@@ -83,6 +89,9 @@ private:
     std::array<TGruppenListe*, Brettregeln::MaxBretter> GruppenBoxen{};
     std::array<QLabel*, Brettregeln::MaxBretter> GruppenLabels{};
     std::array<bool, Brettregeln::MaxBretter> m_gesperrt{};
+    enum class Aufgeschoben { Nichts, Erstellen, Leeren };
+    bool m_zieht = false;
+    Aufgeschoben m_aufgeschoben = Aufgeschoben::Nichts;
     QTimer m_aktualisierung;
     QElapsedTimer m_geplantSeit;
     int m_aktualisierungen = 0;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QNetworkDatagram>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -276,6 +277,25 @@ private Q_SLOTS:
         QCOMPARE(t.form->tabelle().mitId(2)->gruppe, 5);
         QCOMPARE(t.form->tabelle().mitId(1)->gruppe, 3);
         QTRY_COMPARE(t.manager.hole(), QList<R>{R::gruppenwechsel(QStringLiteral("Meier, Max"), 2, 5, 1)});
+    }
+
+    void keineFreigabeUnterLaufendemZiehen()
+    {
+        Turnier t(QStringLiteral("ziehen"), {R::schütze(QStringLiteral("Zieh, Zora"), 1, 2, 1)});
+        QTRY_COMPARE(namenGesamt(t.brett()), 1);
+        TGruppenListe* quelle = t.brett().box(2);
+        QPointer<TGruppenListe> bewacht(quelle);
+        quelle->OnZiehen(true);
+        // A new header while the drag runs: the list under the drag stays alive.
+        t.manager.sende({R::turnierKopf(QStringLiteral("Neu"), 1, 5, 5), R::schütze(QStringLiteral("Neu, Nils"), 7, 5, 1)});
+        QTRY_COMPARE(t.form->windowTitle(), QStringLiteral("Kolventa [Neu]"));
+        QTest::qWait(50);
+        QVERIFY(bewacht);
+        QCOMPARE(t.brett().anzahlBretter(), 24);
+        quelle->OnZiehen(false);
+        QVERIFY(!bewacht);
+        QCOMPARE(t.brett().anzahlBretter(), 5);
+        QTRY_COMPARE(namenIn(t.brett().box(5)), QStringList{QStringLiteral("Neu, Nils")});
     }
 
     void managerKommenUndGehen()
