@@ -118,6 +118,7 @@ void TGruppenBrett::GruppenCreate()
     for (int n = 1; n <= bretter; ++n) {
         auto* box = new TGruppenListe(m_inhalt);
         box->setObjectName(QStringLiteral("G") + QString::number(n));
+        box->setAccessibleName(QStringLiteral("Scheibe ") + QString::number(n));
         box->setFont(schrift12(box->font()));
         box->setFixedSize(Brettregeln::ListenBreite, Brettregeln::ListenHöhe);
         verbinde(box);

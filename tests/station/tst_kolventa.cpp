@@ -84,9 +84,23 @@ private Q_SLOTS:
         QCOMPARE(label2->pos(), QPoint(shape2->x() + 60, shape2->y() + 186 / 2 - 15));
         QCOMPARE(label2->text(), QStringLiteral("Warte auf Serververbindung..."));
 
+        // Status bar: label, lamp and progress bar placed in their panels.
+        const auto* panel1 = form->findChild<QWidget*>(QStringLiteral("StatusPanel1"));
+        const auto* panel2 = form->findChild<QWidget*>(QStringLiteral("StatusPanel2"));
+        const int h = panel1->height();
+        QCOMPARE(panel1->width(), 130);
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Netzwerkstatus: "));
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Label1"))->geometry(), QRect(2, 0, 94, h - 2));
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Shape1"))->geometry(), QRect(98, 2, h - 2, h - 2));
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Fortschritt"))->geometry(),
+                 QRect(2, 0, panel2->width() - 4, panel2->height() - 2));
+
         const QString datei = form->TempDatei();
-        form->close();
+        form->findChild<QAction*>(QStringLiteral("Beenden1"))->trigger();
+        QVERIFY(!form->isVisible());
         QVERIFY(!QFile::exists(datei));
+        QVERIFY(!form->server().hört());
+        QVERIFY(!form->server().antwortet());
     }
 
     void entdeckungAntwortetMitDerAdresse()
