@@ -6,7 +6,10 @@
 #include "evaluation/installation.h"
 #include "groups/installation.h"
 #include "registration/aktualisierung.h"
+#include "registration/installation.h"
+#include "results/installation.h"
 #include "setup/installation.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
@@ -27,10 +30,13 @@ int main(int argc, char* argv[])
 
     // Subsystems: each registers its windows and connects its menu entries.
     installiereEinrichtung(main);
+    installiereAnmeldung(main);
     installiereAktualisierung(main);
     installiereSchiesskarten(main);
+    installiereErgebnisse(main);
     installiereAuswertung(main);
     installiereGruppen(main);
+    installiereAnmeldung(main);
     main.show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <memory>
 
 Code39 code39(const QString& text)
@@ -35,12 +36,23 @@ Code39 code39(const QString& text)
     return ergebnis;
 }
 
-void zeichneCode39(MmMaler& maler, const Code39& code, double links, double oben, double höhe, double modulMm)
+double code39Modul(const Code39& code, double frei, double lücke, double höchstens)
 {
-    if (!code.gültig())
+    if (!code.gültig() || frei <= 0)
+        return 0;
+    const double ohneVorlauf = frei / (code.module + Code39Ruhezone);
+    if (Code39Ruhezone * ohneVorlauf <= lücke)
+        return std::min(höchstens, ohneVorlauf);
+    return std::min(höchstens, (frei + lücke) / (code.module + 2 * Code39Ruhezone));
+}
+
+void zeichneCode39(MmMaler& maler, const Code39& code, double links, double oben, double höhe, double modulMm, double lücke)
+{
+    if (!code.gültig() || modulMm <= 0)
         return;
     const double ruhe = Code39Ruhezone * modulMm;
-    maler.fülle(QRectF(links, oben, code.module * modulMm + 2 * ruhe, höhe), QColor(Qt::white));
+    const double start = links + std::max(0.0, ruhe - lücke);
+    maler.fülle(QRectF(links, oben, start - links + code.module * modulMm + ruhe, höhe), QColor(Qt::white));
     for (const QRectF& b : code.balken)
-        maler.fülle(QRectF(links + ruhe + b.x() * modulMm, oben + b.y() * höhe, b.width() * modulMm, b.height() * höhe), QColor(Qt::black));
+        maler.fülle(QRectF(start + b.x() * modulMm, oben + b.y() * höhe, b.width() * modulMm, b.height() * höhe), QColor(Qt::black));
 }

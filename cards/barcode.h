@@ -17,7 +17,13 @@ struct Code39
 };
 Code39 code39(const QString& text);
 
+inline constexpr int Code39Ruhezone = 10; // quiet zone on each side, in modules
+
+// The module width in mm that fits the code with its quiet zones into frei mm, when lücke mm
+// before the left edge are already free of ink; at most höchstens.
+double code39Modul(const Code39& code, double frei, double lücke, double höchstens);
+
 // Draws the code on a white ground from (links, oben) mm, höhe mm high, each module modulMm
-// wide; the ground holds quiet zones of ten modules on both sides of the bars.
-inline constexpr int Code39Ruhezone = 10;
-void zeichneCode39(MmMaler& maler, const Code39& code, double links, double oben, double höhe, double modulMm);
+// wide. The quiet zone before the bars counts the lücke mm left of links that the layout
+// keeps free; the one after them is drawn in full.
+void zeichneCode39(MmMaler& maler, const Code39& code, double links, double oben, double höhe, double modulMm, double lücke);

@@ -22,8 +22,7 @@ QString vorgabe()
 
 Druckziel::Druckziel(const QString& drucker, const QString& pdfPfad, const QPageLayout& layout)
     : m_drucker(drucker), m_pdfPfad(pdfPfad), m_layout(layout)
-{
-}
+{}
 
 Druckziel::~Druckziel()
 {

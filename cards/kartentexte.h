@@ -40,8 +40,8 @@ QString barcodeText(qint64 id);
 QString barcodeInhalt(qint64 id);
 
 // The day filters (SQL, only program values).
-QString tagesFilter(int tag);        // "((AnwTage=1) or (AnwTage=12))"
-QString übersichtFilter(int tag);    // groups of the day, for the overview
+QString tagesFilter(int tag);         // "((AnwTage=1) or (AnwTage=12))"
+QString übersichtFilter(int tag);     // groups of the day, for the overview
 QString gruppenlistenFilter(int tag); // the group list of the window
 
 // Day switch of two-course tournaments: the group an archer with day-1 group g has on

@@ -43,8 +43,8 @@ void TKReportFRM::übernimm(const Cursor& quelle)
     if (!m_schützen)
         return;
     Cursor& s = *m_schützen;
-    const bool gleich = s.index() == quelle.index() && s.filter() == quelle.filter() && s.filterWerte() == quelle.filterWerte()
-        && s.gefiltert() == quelle.gefiltert() && s.anzahl() == quelle.anzahl();
+    const bool gleich = s.index() == quelle.index() && s.filter() == quelle.filter() && s.filterWerte() == quelle.filterWerte() &&
+                        s.gefiltert() == quelle.gefiltert() && s.anzahl() == quelle.anzahl();
     if (!gleich) {
         s.setzeIndex(quelle.index());
         s.setzeFilter(quelle.filter(), quelle.filterWerte());
@@ -111,7 +111,9 @@ void zeichneSummenfeld(MmMaler& m, const QRectF& feld, const QString& text, cons
     m.rahmen(leer, MmMaler::Oben | MmMaler::Unten | MmMaler::Rechts, DickeLinie);
 }
 
-void zeichneBarcode(MmMaler& m, const QString& text, double links, double frei)
+// frei: mm from the label's left edge to the box text; lücke: free mm between the box's
+// frame and the label.
+void zeichneBarcode(MmMaler& m, const QString& text, double links, double frei, double lücke)
 {
     QString daten = text;
     if (daten.startsWith(QLatin1Char('*')))
@@ -124,8 +126,7 @@ void zeichneBarcode(MmMaler& m, const QString& text, double links, double frei)
     if (!code.gültig())
         return;
     // As wide as the free part of the box allows, at most 0.3 mm per module.
-    const double modul = std::min(0.3, frei / (code.module + 2 * Code39Ruhezone));
-    zeichneCode39(m, code, links, BarcodeOben, BarcodeHöhe, modul);
+    zeichneCode39(m, code, links, BarcodeOben, BarcodeHöhe, code39Modul(code, frei, lücke, 0.3), lücke);
 }
 } // namespace
 
@@ -167,7 +168,8 @@ void TKReportFRM::zeichne(QPainter& painter) const
         if (!z->sichtbar || z->mm.top() < 0 || z->mm.bottom() > bandHöhe + 0.01)
             continue;
         const QRectF r = z->mm.translated(RandLinks, BandOben);
-        m.text(r, z->text, MmMaler::schrift(z->punkte), z->ausrichtung | Qt::TextDontClip);
+        const QRectF textRaum = z->ausrichtung & Qt::AlignLeft ? r.adjusted(0.8, 0, 0, 0) : r;
+        m.text(textRaum, z->text, MmMaler::schrift(z->punkte), z->ausrichtung | Qt::TextDontClip);
         m.rahmen(r, MmMaler::Unten | MmMaler::Links | MmMaler::Rechts, DünneLinie);
     }
 
@@ -185,8 +187,8 @@ void TKReportFRM::zeichne(QPainter& painter) const
         const QFont groß = MmMaler::schrift(16);
         const double freiL = übertrag.right() - m.textBreite(textÜbertrag, groß) - BarcodeLinks[0] - 1;
         const double freiR = gesamt.right() - m.textBreite(textGesamt, groß) - BarcodeLinks[1] - 1;
-        zeichneBarcode(m, BarCodeL, BarcodeLinks[0], freiL);
-        zeichneBarcode(m, BarCodeR, BarcodeLinks[1], freiR);
+        zeichneBarcode(m, BarCodeL, BarcodeLinks[0], freiL, BarcodeLinks[0] - übertrag.left() - DickeLinie);
+        zeichneBarcode(m, BarCodeR, BarcodeLinks[1], freiR, BarcodeLinks[1] - gesamt.left() - DickeLinie);
     }
     painter.restore();
 }

@@ -4,9 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-MmMaler::MmMaler(QPainter& painter) : m_p(painter), m_dpi(painter.device() ? painter.device()->logicalDpiY() : 96)
-{
-}
+MmMaler::MmMaler(QPainter& painter) : m_p(painter), m_dpi(painter.device() ? painter.device()->logicalDpiY() : 96) {}
 
 QRectF MmMaler::px(const QRectF& mm) const
 {

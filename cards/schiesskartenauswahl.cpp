@@ -190,9 +190,7 @@ void TSchießkartenFRM::RB1Click()
     UpdateFilter(true);
 }
 
-void TSchießkartenFRM::RB2Click()
-{
-}
+void TSchießkartenFRM::RB2Click() {}
 
 void TSchießkartenFRM::RB3Click()
 {

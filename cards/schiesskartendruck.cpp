@@ -25,6 +25,14 @@
 #include <QSpinBox>
 #include <QTimer>
 
+namespace {
+// A print the printer or the file refused must not pass for done.
+void meldeDruckfehler(QWidget* fenster, const QString& drucker)
+{
+    Dialoge::fehler(fenster, QStringLiteral("Drucken auf \"%1\" ist fehlgeschlagen.").arg(drucker));
+}
+} // namespace
+
 QString TSchießkartenFRM::pdfDateiErfragen(const QString& vorschlag)
 {
     const QString ordner = QFileInfo(m_main.zustand.TurnierDatei).absolutePath();
@@ -57,13 +65,16 @@ void TSchießkartenFRM::DruckenClick()
         m_main.zustand.OhneNamen = true;
         legeKarteAus(1);
         r.titel = QStringLiteral("Ohne Name");
+        bool gedruckt = false;
         {
             Druckziel ziel(drucker, pdf, TKReportFRM::seitenLayout());
-            ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); });
+            gedruckt = ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); });
         }
         m_main.zustand.OhneNamen = NoName->isChecked();
         r.titel = QStringLiteral("Schießkarten");
         Exemplare->setValue(1);
+        if (!gedruckt)
+            meldeDruckfehler(this, drucker);
         GleicheGruppe = false;
         RefreshPreview(1);
         return;
@@ -75,13 +86,16 @@ void TSchießkartenFRM::DruckenClick()
         s.gehezu(nummer);
         r.übernimm(s);
         r.titel = r.NameLinks;
+        bool gedruckt = false;
         {
             Druckziel ziel(drucker, pdf, TKReportFRM::seitenLayout());
-            ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); });
+            gedruckt = ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); });
         }
         m_main.zustand.OhneNamen = NoName->isChecked();
         r.titel = QStringLiteral("Schießkarten");
         Exemplare->setValue(1);
+        if (!gedruckt)
+            meldeDruckfehler(this, drucker);
         return;
     }
     // 4. A print run.
@@ -101,6 +115,7 @@ void TSchießkartenFRM::DruckenClick()
 
     m_imDruck = true;
     bool gestoppt = false;
+    bool fehlgeschlagen = false;
     {
         Druckziel ziel(drucker, pdf, TKReportFRM::seitenLayout());
         GleicheGruppe = GleicherName = false;
@@ -113,9 +128,10 @@ void TSchießkartenFRM::DruckenClick()
             QCoreApplication::processEvents();
             r.titel = RB3->isChecked() ? QStringLiteral("Gruppe ") + s.text(QStringLiteral("Gruppe")) : r.NameLinks;
             r.übernimm(s);
-            ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); });
+            if (!ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); }))
+                fehlgeschlagen = true;
             s.nächster();
-            if (m_main.zustand.DruckAbbruch) {
+            if (m_main.zustand.DruckAbbruch || fehlgeschlagen) {
                 r.titel = QStringLiteral("Schießkarten");
                 gestoppt = true;
                 break;
@@ -144,6 +160,8 @@ void TSchießkartenFRM::DruckenClick()
     sPanel1->setEnabled(true);
     if (knöpfe)
         knöpfe->setEnabled(true);
+    if (fehlgeschlagen)
+        meldeDruckfehler(this, drucker);
 }
 
 void TSchießkartenFRM::PrintÜbersichtClick()
@@ -162,7 +180,8 @@ void TSchießkartenFRM::PrintÜbersichtClick()
     QString pdf;
     if (drucker != Druckerliste::PdfDatei || !(pdf = pdfDateiErfragen(QStringLiteral("Gruppenübersicht.pdf"))).isEmpty()) {
         Druckziel ziel(drucker, pdf, TÜbersichtFRM::seitenLayout());
-        ziel.dokument(ü.titel, ü.seiten(), [&ü](QPainter& p, int seite) { ü.zeichneSeite(p, seite); });
+        if (!ziel.dokument(ü.titel, ü.seiten(), [&ü](QPainter& p, int seite) { ü.zeichneSeite(p, seite); }))
+            meldeDruckfehler(this, drucker);
     }
     GleicheGruppe = GleicherName = false;
     zeigeKarteInVorschau();

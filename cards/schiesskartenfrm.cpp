@@ -111,6 +111,8 @@ TSchießkartenFRM::~TSchießkartenFRM()
         report().trenne();
     if (m_formulare.ÜbersichtFRM)
         übersicht().trenne();
+    if (m_formulare.DruckenFRM)
+        druckDialog().hide();
 }
 
 void TSchießkartenFRM::baueOberfläche()
@@ -119,7 +121,7 @@ void TSchießkartenFRM::baueOberfläche()
     haupt->setContentsMargins(0, 0, 0, 0);
     sPanel1 = new QFrame(this);
     sPanel1->setObjectName(QStringLiteral("sPanel1"));
-    sPanel1->setFixedWidth(230);
+    sPanel1->setFixedWidth(270);
     auto* spalte = new QVBoxLayout(sPanel1);
 
     auto beschrifte = [this](QWidget* w, const QString& name, const QString& text, const QString& hinweis = QString()) {
@@ -179,7 +181,9 @@ void TSchießkartenFRM::baueOberfläche()
     radios->addWidget(RB1);
     radios->addWidget(RB2);
     auto* gruppenZeile = new QHBoxLayout;
-    gruppenZeile->addWidget(RB3);
+    gruppenZeile->setSpacing(2);
+    Gruppen->setFixedWidth(58);
+    gruppenZeile->addWidget(RB3, 1);
     gruppenZeile->addWidget(Gruppen);
     radios->addLayout(gruppenZeile);
     radios->addWidget(RB4);
@@ -237,7 +241,8 @@ bool TSchießkartenFRM::eventFilter(QObject* o, QEvent* e)
     if (o == VorschauSeite && (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress))
         VorschauSeiteClick();
     // Entering the group list selects "Gruppe:" as well.
-    if (o == Gruppen && e->type() == QEvent::MouseButtonPress && Gruppen->isEnabled() && !RB3->isChecked()) {
+    if (o == Gruppen && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn) && Gruppen->isEnabled() &&
+        !RB3->isChecked()) {
         RB3->setChecked(true);
         RB3Click();
     }
@@ -456,8 +461,8 @@ void TSchießkartenFRM::RefreshPreview(int Gruppe)
     if (!GleicherName) {
         const bool leer = m_schütze->istLeer();
         const QString name = leer ? QString()
-                                  : Kartentexte::kartenName(m_schütze->text(QStringLiteral("Name")), m_schütze->text(QStringLiteral("Bogen")),
-                                                            m_main.zustand.QVXModus);
+                                  : Kartentexte::kartenName(m_schütze->text(QStringLiteral("Name")),
+                                                            m_schütze->text(QStringLiteral("Bogen")), m_main.zustand.QVXModus);
         report().NameLinks = name;
         report().NameRechts = name;
         const QString barcode = leer ? QString() : Kartentexte::barcodeText(m_schütze->zahl(QStringLiteral("ID")));
@@ -566,8 +571,10 @@ void TSchießkartenFRM::closeEvent(QCloseEvent* e)
     }
     verbindeSeitenwahl(false);
     FensterAktiv = false;
-    report().trenne();
-    übersicht().trenne();
+    if (m_formulare.KReportFRM)
+        report().trenne();
+    if (m_formulare.ÜbersichtFRM)
+        übersicht().trenne();
     if (m_schütze) {
         m_schütze->reaktionen = {};
         m_schütze->schließen();

@@ -2,6 +2,7 @@
 
 #include "cards/kreportfrm.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -19,17 +20,18 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class TDruckenFRM;
+#include "cards/druckenfrm.h"
+#include "cards/uebersichtfrm.h"
+
 class TMainFRM;
-class TÜbersichtFRM;
 
 // The forms the score-card window drives; created once per main window and kept until it
 // closes.
 struct Kartenformulare
 {
-    TKReportFRM* KReportFRM = nullptr;
-    TÜbersichtFRM* ÜbersichtFRM = nullptr;
-    TDruckenFRM* DruckenFRM = nullptr;
+    QPointer<TKReportFRM> KReportFRM;
+    QPointer<TÜbersichtFRM> ÜbersichtFRM;
+    QPointer<TDruckenFRM> DruckenFRM;
     // Finds the forms of the main window, creating them the first time.
     static Kartenformulare von(TMainFRM& main);
 };
@@ -63,6 +65,7 @@ public:
     TDruckenFRM& druckDialog() { return *m_formulare.DruckenFRM; }
     const QStringList& ZielListe() const { return m_zielListe; }
     bool vorschauZeigtÜbersicht() const { return m_vorschauÜbersicht; }
+    bool fensterAktiv() const { return FensterAktiv; }
     // Cells of a target (index as in the arrays: 1..ZieleGes, round 2 beyond).
     const KartenZelle* NrLabel(int t) const { return m_nr.value(t); }
     const KartenZelle* ZielLabel(int t) const { return m_ziel.value(t); }

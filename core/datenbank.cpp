@@ -7,7 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <QSqlDriver>
+
 #include <set>
+
+#include <sqlite3.h>
 
 static void initVorlagen()
 {
@@ -121,12 +125,74 @@ void Datenbank::ausführen(const QString& anweisung, const QVariantList& werte)
         throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(q.lastError())));
 }
 
+namespace {
+// Progress of a VACUUM: SQLite reports every 1000 VM steps; the total is estimated from
+// the rows of each table and the indexes they feed (about four steps per row and index).
+struct Verdichtung
+{
+    const std::function<void(int)>* melde = nullptr;
+    qint64 schritte = 0;
+    qint64 geschätzt = 1;
+    int zuletzt = 0;
+};
+
+int verdichtungsSchritt(void* zeiger)
+{
+    auto* v = static_cast<Verdichtung*>(zeiger);
+    v->schritte += 1000;
+    const int prozent = int(std::min<qint64>(99, v->schritte * 100 / v->geschätzt));
+    if (prozent > v->zuletzt) {
+        v->zuletzt = prozent;
+        (*v->melde)(prozent);
+    }
+    return 0;
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+} // namespace
+
 void Datenbank::kompaktieren(const std::function<void(int)>& fortschritt)
 {
     if (!istOffen() || m_modus == Modus::NurLesen || m_tiefe > 0)
         return;
     if (fortschritt)
         fortschritt(0);
+    Verdichtung v;
+    v.melde = &fortschritt;
+    sqlite3* handle = fortschritt ? sqliteHandle(sql()) : nullptr;
+    if (handle) {
+        QSqlQuery q(sql());
+        QStringList tabellen;
+        if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            while (q.next())
+                tabellen << q.value(0).toString();
+        for (const QString& t : tabellen) {
+            const QString name = QLatin1Char('"') + QString(t).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+            qint64 zeilen = 0, indizes = 0;
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)) && q.next())
+                zeilen = q.value(0).toLongLong();
+            if (q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(name)))
+                while (q.next())
+                    ++indizes;
+            v.geschätzt += zeilen * 4 * (1 + indizes);
+        }
+        sqlite3_progress_handler(handle, 1000, &verdichtungsSchritt, &v);
+    }
+    struct Abmelden
+    {
+        sqlite3* h;
+        ~Abmelden()
+        {
+            if (h)
+                sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        }
+    } abmelden{handle};
     ausführen(QStringLiteral("VACUUM"));
     if (fortschritt)
         fortschritt(100);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
-#include <QVariant>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <stdexcept>
@@ -41,7 +41,7 @@ public:
     // Runs a statement that needs no result; throws DatenbankFehler on failure.
     void ausführen(const QString& anweisung, const QVariantList& werte = {});
 
-    // Rebuilds the file without free pages. Progress in percent (0..100).
+    // Rebuilds the file without free pages. Progress in percent, rising from 0 to 100.
     void kompaktieren(const std::function<void(int)>& fortschritt = {});
 
     // Transactions nest: only the outermost one talks to the database.

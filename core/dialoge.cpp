@@ -33,7 +33,8 @@ QMessageBox::StandardButton meldung(QWidget* parent, QMessageBox::Icon icon, con
         const QVariant a = testAntwort(QStringLiteral("meldung"), titel, text);
         if (a.isValid())
             return QMessageBox::StandardButton(a.toInt());
-        return knöpfe.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : (knöpfe.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Cancel);
+        return knöpfe.testFlag(QMessageBox::Ok) ? QMessageBox::Ok
+                                                : (knöpfe.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Cancel);
     }
     // A lone carriage return is a line break in the program's texts; Qt breaks only at LF.
     QString anzeige = text;
@@ -60,8 +61,8 @@ QString dateiÖffnen(QWidget* p, const QString& titel, const QString& ordnerOder
     return QFileDialog::getOpenFileName(p, titel, ordnerOderDatei, filter);
 }
 
-QString dateiSpeichern(QWidget* p, const QString& titel, const QString& vorschlag, const QString& filter,
-                       const QString& endung, bool überschreibenFragen)
+QString dateiSpeichern(QWidget* p, const QString& titel, const QString& vorschlag, const QString& filter, const QString& endung,
+                       bool überschreibenFragen)
 {
     if (g_testmodus)
         return testAntwort(QStringLiteral("speichern"), titel, vorschlag).toString();

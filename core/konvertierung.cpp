@@ -40,8 +40,8 @@ void übertrageKopf(Cursor& alt, Cursor& neu)
 
 void übertrageSchützen(Cursor& alt, Cursor& neu)
 {
-    static const char* kopiert[] = {"ID", "Name", "Verein", "Klasse", "Bogen", "AnwTage", "Platz",
-                                    "Punkte1", "Punkte2", "PunkteGes", "Kill", "Körper", "Wertung"};
+    static const char* kopiert[] = {"ID",      "Name",    "Verein",    "Klasse", "Bogen",  "AnwTage", "Platz",
+                                    "Punkte1", "Punkte2", "PunkteGes", "Kill",   "Körper", "Wertung"};
     for (alt.erster(); !alt.eof(); alt.nächster()) {
         neu.anhängen();
         for (const char* f : kopiert)

@@ -35,10 +35,14 @@ struct Knopf
     bool aktiv;
 };
 const Knopf knöpfe[] = {
-    {"BT_TurnierNeu", "Turnier Neu", 1, true},          {"BT_TurnierOpen", "Turnier öffnen", 0, true},
-    {"BT_TurnierClose", "Turnier schließen", 0, false}, {"BT_Anmeldung", "Anmeldung", 2, false},
-    {"BT_Kolventa", "Kolventa", 3, false},              {"BT_SchiessKarten", "Schießkarten", 4, false},
-    {"BT_Ergebnisse", "Ergebnisse", 5, false},          {"BT_Auswertung", "Auswertung", 6, false},
+    {"BT_TurnierNeu", "Turnier Neu", 1, true},
+    {"BT_TurnierOpen", "Turnier öffnen", 0, true},
+    {"BT_TurnierClose", "Turnier schließen", 0, false},
+    {"BT_Anmeldung", "Anmeldung", 2, false},
+    {"BT_Kolventa", "Kolventa", 3, false},
+    {"BT_SchiessKarten", "Schießkarten", 4, false},
+    {"BT_Ergebnisse", "Ergebnisse", 5, false},
+    {"BT_Auswertung", "Auswertung", 6, false},
     {"BT_Close", "Beenden", 0, true},
 };
 // Buttons after which the column leaves a gap (file buttons, modules, end).
@@ -316,7 +320,6 @@ void TMainFRM::zeigeModul(int art, QWidget* fenster)
     sub->setGeometry(m_mdi->viewport()->rect());
     m_module[art] = fenster;
     sub->show();
-    fenster->setFocus();
 }
 
 QWidget* TMainFRM::modul(int art) const

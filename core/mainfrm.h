@@ -63,15 +63,15 @@ public:
     void OpenLastWindow();
     bool InternetVerbunden() const;
     void SchließeAlleModulfenster();
-    void setzeStatus(const QString& text);          // status bar panel 1
-    void setzeNetzwerkStatus(const QString& text);  // status bar panel 0
-    QString status() const;                         // status bar panel 1
-    QString netzwerkStatus() const;                 // status bar panel 0
+    void setzeStatus(const QString& text);         // status bar panel 1
+    void setzeNetzwerkStatus(const QString& text); // status bar panel 0
+    QString status() const;                        // status bar panel 1
+    QString netzwerkStatus() const;                // status bar panel 0
     QProgressBar* Fortschritt() const { return m_fortschritt; }
-    void setzeTitel(const QString& text);           // TopPanel caption
+    void setzeTitel(const QString& text); // TopPanel caption
     QString titel() const;
     QLabel* LQVX() const { return m_lqvx; }
-    TLed* Led() const { return m_led; }             // network lamp, red and off at start
+    TLed* Led() const { return m_led; } // network lamp, red and off at start
     // Shows a module window (or setup dialog) inside the frame, filling it, and remembers
     // it by kind; the reference is cleared when the window is destroyed.
     void zeigeModul(int art, QWidget* fenster);

@@ -89,8 +89,10 @@ void TMainFRM::ersteAnzeige()
         s->schritt(QStringLiteral("Fertig."), 100);
         delete s;
     }
-    if (!m_argumente.isEmpty())
-        OpenParamTurnier();
+    // The activation that follows the first showing sets the button caption; without a
+    // window manager there may be none, so it is set here as well.
+    if (!m_argumente.isEmpty() && OpenParamTurnier())
+        knopf(QStringLiteral("BT_TurnierNeu"))->setText(QStringLiteral("Turniereinstellungen"));
 }
 
 void TMainFRM::changeEvent(QEvent* e)
@@ -125,6 +127,8 @@ void TMainFRM::kompaktiere(Datenbank& db)
     db.kompaktieren([this](int prozent) {
         m_fortschritt->setMaximum(100);
         m_fortschritt->setValue(prozent);
+        if (m_fortschritt->isVisible())
+            m_fortschritt->repaint(); // no event loop runs while the file is rebuilt
     });
 }
 

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include <exception>
 
@@ -137,30 +136,22 @@ void TMainFRM::SchützeAfterClose()
 
 void TMainFRM::SchützeBeforeClose()
 {
-    // Put back the day-1 groups (the score-card window moves them for day 2), all rows in
-    // one transaction; nothing is redrawn meanwhile.
+    // Put back the day-1 groups (the score-card window moves them for day 2) for every
+    // archer, filter or not: a group above the first course's targets lies on course 2,
+    // one from 1 to ZieleP1 on course 1, no day-1 group leaves the course as it is and
+    // empties the group. One statement in one transaction.
     aktion(QStringLiteral("QVX_Import"))->setVisible(false);
     Cursor& s = *m_schütze;
     ReaktionenAussetzen still(s);
     s.setzeGefiltert(false);
-    const int p1 = int(m_turnier ? m_turnier->zahl(QStringLiteral("ZieleP1")) : 0);
-    {
-        const QSignalBlocker stumm(s);
-        Transaktion tx(*m_db);
-        for (s.erster(); !s.eof(); s.nächster()) {
-            s.bearbeiten();
-            const QVariant g = s.wert(QStringLiteral("GruppeTag1"));
-            const qint64 n = g.toLongLong();
-            if (n > p1)
-                s.setze(QStringLiteral("Parcours"), 2);
-            else if (n > 0)
-                s.setze(QStringLiteral("Parcours"), 1);
-            s.setze(QStringLiteral("Gruppe"), g);
-            s.speichern();
-        }
-        tx.bestätigen();
-    }
-    Q_EMIT s.datenNeu();
+    const qint64 p1 = m_turnier ? m_turnier->zahl(QStringLiteral("ZieleP1")) : 0;
+    Transaktion tx(*m_db);
+    m_db->ausführen(
+        QStringLiteral("UPDATE \"Schütze\" SET "
+                       "\"Parcours\" = CASE WHEN \"GruppeTag1\" > ? THEN 2 WHEN \"GruppeTag1\" > 0 THEN 1 ELSE \"Parcours\" END, "
+                       "\"Gruppe\" = \"GruppeTag1\""),
+        {p1});
+    tx.bestätigen();
     aktion(QStringLiteral("AlleAnwesend"))->setEnabled(false);
 }
 

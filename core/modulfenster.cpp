@@ -11,7 +11,10 @@ std::map<int, Fabrik>& fabriken()
 
 void registriere(int art, Fabrik fabrik)
 {
-    fabriken()[art] = std::move(fabrik);
+    if (fabrik)
+        fabriken()[art] = std::move(fabrik);
+    else
+        fabriken().erase(art); // an empty factory takes the kind back out
 }
 
 bool hat(int art)

@@ -24,7 +24,7 @@ enum Art : int {
     Einstellungen = 101,
 };
 
-using Fabrik = std::function<QWidget*(TMainFRM&)>;
+using Fabrik = std::function<QWidget*(TMainFRM&)>; // empty: unregisters the kind
 void registriere(int art, Fabrik fabrik);
 bool hat(int art);
 QWidget* erzeuge(int art, TMainFRM& main);

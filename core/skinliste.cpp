@@ -53,7 +53,8 @@ QString stilvorlage(const QString& name, const QString& ordner)
     const QFileInfoList dateien = QDir(ordner).entryInfoList({QStringLiteral("*.asz")}, QDir::Files | QDir::Readable);
     for (const QFileInfo& f : dateien) {
         QString kandidat = f.fileName().chopped(4);
-        if (kandidat.compare(gesucht, Qt::CaseInsensitive) == 0 || kandidat.remove(QLatin1Char('&')).compare(gesucht, Qt::CaseInsensitive) == 0) {
+        if (kandidat.compare(gesucht, Qt::CaseInsensitive) == 0 ||
+            kandidat.remove(QLatin1Char('&')).compare(gesucht, Qt::CaseInsensitive) == 0) {
             QFile datei(f.filePath());
             if (datei.open(QIODevice::ReadOnly))
                 return QString::fromUtf8(datei.readAll());

@@ -20,22 +20,27 @@ bool beschreibbar(const QString& pfad, QString* fehler)
     if (!datei.isFile())
         return melde(QStringLiteral("Die Datei \"%1\" existiert nicht.").arg(pfad));
     if (!datei.isWritable() || !(datei.permissions() & QFileDevice::WriteOwner))
-        return melde(QStringLiteral("Die Datei \"%1\" ist schreibgeschützt.\nEin Turnier kann nur aus einer beschreibbaren Datei geöffnet werden.")
-                         .arg(datei.fileName()));
+        return melde(
+            QStringLiteral("Die Datei \"%1\" ist schreibgeschützt.\nEin Turnier kann nur aus einer beschreibbaren Datei geöffnet werden.")
+                .arg(datei.fileName()));
     const QFileInfo ordner(datei.absolutePath());
     if (!ordner.isWritable())
-        return melde(QStringLiteral("Im Ordner \"%1\" fehlen die Schreibrechte.\nEin Turnier kann nur aus einem beschreibbaren Ordner geöffnet werden.")
-                         .arg(datei.absolutePath()));
+        return melde(
+            QStringLiteral(
+                "Im Ordner \"%1\" fehlen die Schreibrechte.\nEin Turnier kann nur aus einem beschreibbaren Ordner geöffnet werden.")
+                .arg(datei.absolutePath()));
     return true;
 }
 
 bool hatTurnierSchema(Datenbank& db, QString* fehler)
 {
     static const std::pair<const char*, QStringList> pflicht[] = {
-        {"Turnier", {QStringLiteral("Name"), QStringLiteral("Dauer"), QStringLiteral("Parcours"), QStringLiteral("ZieleGes"),
-                     QStringLiteral("ZieleP1"), QStringLiteral("ZieleP2"), QStringLiteral("QVX"), QStringLiteral("Import")}},
-        {"Schütze", {QStringLiteral("ID"), QStringLiteral("Neu"), QStringLiteral("Name"), QStringLiteral("Parcours"),
-                     QStringLiteral("GruppeTag1"), QStringLiteral("Gruppe"), QStringLiteral("AnwTage"), QStringLiteral("Gedruckt1")}},
+        {"Turnier",
+         {QStringLiteral("Name"), QStringLiteral("Dauer"), QStringLiteral("Parcours"), QStringLiteral("ZieleGes"),
+          QStringLiteral("ZieleP1"), QStringLiteral("ZieleP2"), QStringLiteral("QVX"), QStringLiteral("Import")}},
+        {"Schütze",
+         {QStringLiteral("ID"), QStringLiteral("Neu"), QStringLiteral("Name"), QStringLiteral("Parcours"), QStringLiteral("GruppeTag1"),
+          QStringLiteral("Gruppe"), QStringLiteral("AnwTage"), QStringLiteral("Gedruckt1")}},
     };
     for (const auto& [tabelle, felder] : pflicht) {
         QSqlQuery q(db.sql());

@@ -7,8 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TTurnierTagFRM::TTurnierTagFRM(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TTurnierTagFRM::TTurnierTagFRM(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TTurnierTagFRM"));
     setWindowTitle(QStringLiteral("Turnier Tag"));

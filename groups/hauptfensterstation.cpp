@@ -1,32 +1,20 @@
 #include "groups/hauptfensterstation.h"
 
+#include "core/led.h"
 #include "core/mainfrm.h"
 #include "core/modulfenster.h"
-#include "groups/netzlampe.h"
 #include "groups/stationsclient.h"
 #include "groups/tgruppenfrm.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QFrame>
-#include <QLabel>
-#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTcpSocket>
 
 HauptfensterStation::HauptfensterStation(TMainFRM& main) : QObject(&main), m_main(main)
 {
     setObjectName(QStringLiteral("StationsAnbindung"));
-    m_lampe = new NetzLampe(&main);
-    m_lampe->setObjectName(QStringLiteral("NetzLed"));
-    if (auto* panel = main.findChild<QFrame*>(QStringLiteral("Panel1")); panel && panel->layout()) {
-        m_lampe->setParent(panel);
-        panel->layout()->addWidget(m_lampe);
-    }
     m_client = new StationsClient(*this, this);
     m_client->setObjectName(QStringLiteral("StationsClient"));
-    main.installEventFilter(this);
 }
 
 // Destroyed with the main window's children, when the main window is no longer one:
@@ -53,9 +41,23 @@ void HauptfensterStation::setzeStationVerbunden(bool verbunden)
     m_main.zustand.StationVerbunden = verbunden;
 }
 
-void HauptfensterStation::setzeLampe(Lampenfarbe farbe, bool an)
+void HauptfensterStation::setzeLampe(LinkLampe farbe, bool an)
 {
-    m_lampe->setze(farbe, an);
+    TLed* led = m_main.Led();
+    if (!led)
+        return;
+    switch (farbe) {
+    case LinkLampe::Rot:
+        led->setzeFarbe(TLed::Farbe::Rot);
+        break;
+    case LinkLampe::Gelb:
+        led->setzeFarbe(TLed::Farbe::Gelb);
+        break;
+    case LinkLampe::Grün:
+        led->setzeFarbe(TLed::Farbe::Gruen);
+        break;
+    }
+    led->setzeAn(an);
 }
 
 void HauptfensterStation::setzeNetzwerkStatus(const QString& text)
@@ -96,19 +98,4 @@ void HauptfensterStation::gruppenfensterAktualisieren()
     auto* fenster = qobject_cast<TGruppenFRM*>(m_main.modul(Modulfenster::Kolventa));
     if (fenster && fenster->isVisible())
         fenster->UpdateGruppen();
-}
-
-void HauptfensterStation::turnierGeschlossen()
-{
-    if (m_main.turnierOffen())
-        return;
-    m_client->TurnierGeschlossen();
-}
-
-bool HauptfensterStation::eventFilter(QObject* o, QEvent* e)
-{
-    // Whenever the main window becomes active, "Stoppen" follows the discovery timer.
-    if (o == &m_main && e->type() == QEvent::WindowActivate)
-        setzeStoppenAktiv(m_client->timerLäuft());
-    return QObject::eventFilter(o, e);
 }

@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-class NetzLampe;
 class StationsClient;
 class TMainFRM;
 
@@ -19,13 +18,12 @@ public:
     ~HauptfensterStation() override;
 
     StationsClient& client() const { return *m_client; }
-    NetzLampe* lampe() const { return m_lampe; }
 
     Cursor* turnier() const override;
     Cursor* schütze() const override;
     bool datenbankOffen() const override;
     void setzeStationVerbunden(bool verbunden) override;
-    void setzeLampe(Lampenfarbe farbe, bool an) override;
+    void setzeLampe(LinkLampe farbe, bool an) override;
     void setzeNetzwerkStatus(const QString& text) override;
     void setzeFortschrittMaximum(int maximum) override;
     void setzeFortschritt(int wert) override;
@@ -34,14 +32,7 @@ public:
     void setzeKnopfAktiv(const QString& name, bool aktiv) override;
     void gruppenfensterAktualisieren() override;
 
-    // After the tournament was closed: the link is closed too, lamp red and dark.
-    void turnierGeschlossen();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     TMainFRM& m_main;
-    NetzLampe* m_lampe = nullptr;
     StationsClient* m_client = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "groups/tgruppenfrm.h"
 
 #include <QAction>
-#include <QPushButton>
 
 void installiereGruppen(TMainFRM& main)
 {
@@ -20,7 +19,4 @@ void installiereGruppen(TMainFRM& main)
         QObject::connect(a, &QAction::triggered, client, [client] { client->Netzwerk1Click(); });
     if (QAction* a = main.aktion(QStringLiteral("Stoppen1")))
         QObject::connect(a, &QAction::triggered, client, [client] { client->Stoppen1Click(); });
-    // Connected after the main window's own handler, so this runs once the file is closed.
-    if (QPushButton* b = main.knopf(QStringLiteral("BT_TurnierClose")))
-        QObject::connect(b, &QPushButton::clicked, anbindung, [anbindung] { anbindung->turnierGeschlossen(); });
 }

@@ -104,7 +104,7 @@ void StationsClient::setzeTimer(bool an)
         m_timer.stop();
 }
 
-void StationsClient::lampe(Lampenfarbe farbe, bool an)
+void StationsClient::lampe(LinkLampe farbe, bool an)
 {
     m_lampenfarbe = farbe;
     m_lampeAn = an;
@@ -162,7 +162,7 @@ void StationsClient::Timer1Timer()
 
     status(QStringLiteral("Netzwerk: Verbindung herstellen..."));
     m_umgebung.setzeStoppenAktiv(true);
-    lampe(Lampenfarbe::Gelb, m_ledBlink);
+    lampe(LinkLampe::Gelb, m_ledBlink);
     m_ledBlink = !m_ledBlink;
 
     const QString adresse = entdecke();
@@ -175,7 +175,7 @@ void StationsClient::Timer1Timer()
 
     if (verbunden()) {
         status(QStringLiteral("Kolventa: Verbunden"));
-        lampe(Lampenfarbe::Grün, true);
+        lampe(LinkLampe::Grün, true);
         m_umgebung.setzeStoppenAktiv(false);
         setzeTimer(false);
         m_versuche = 0;
@@ -204,14 +204,14 @@ void StationsClient::Timer1Timer()
         status(QStringLiteral("Netzwerk: nicht verbunden"));
         setzeTimer(false);
         m_umgebung.setzeNeuStartenAktiv(true);
-        lampe(Lampenfarbe::Rot, false);
+        lampe(LinkLampe::Rot, false);
         m_umgebung.setzeStoppenAktiv(false);
     }
 }
 
 void StationsClient::ClientConnecting()
 {
-    lampe(Lampenfarbe::Gelb, false);
+    lampe(LinkLampe::Gelb, false);
     status(QStringLiteral("Netzwerk: Verbindung herstellen..."));
 }
 
@@ -269,7 +269,7 @@ void StationsClient::ClientConnect()
     m_umgebung.setzeFortschritt(0);
     m_umgebung.setzeKnopfAktiv(QStringLiteral("BT_Kolventa"), false);
     m_umgebung.setzeKnopfAktiv(QStringLiteral("BT_TurnierClose"), false);
-    lampe(Lampenfarbe::Grün, m_lampeAn);
+    lampe(LinkLampe::Grün, m_lampeAn);
     status(QStringLiteral("Netzwerk: Sende Daten..."));
     QPointer<StationsClient> selbst(this);
     lassEreignisseLaufen();
@@ -287,7 +287,7 @@ void StationsClient::ClientConnect()
             break;
         m_sendenOK = true;
         m_ledBlink = !m_ledBlink;
-        lampe(Lampenfarbe::Grün, m_ledBlink);
+        lampe(LinkLampe::Grün, m_ledBlink);
         const bool ok = sendeVollständig(m_client, liste[i]);
         lassEreignisseLaufen();
         if (!selbst)
@@ -311,7 +311,7 @@ void StationsClient::ClientConnect()
         m_umgebung.setzeKnopfAktiv(QStringLiteral("BT_TurnierClose"), true);
     }
     if (verbunden()) {
-        lampe(Lampenfarbe::Grün, true);
+        lampe(LinkLampe::Grün, true);
         status(QStringLiteral("Kolventa: Verbunden"));
     }
 }
@@ -321,7 +321,7 @@ void StationsClient::ClientDisconnect()
     m_umgebung.setzeStationVerbunden(false);
     m_umgebung.setzeFortschritt(0);
     status(QStringLiteral("Netzwerk: Nicht verbunden"));
-    lampe(Lampenfarbe::Rot, true);
+    lampe(LinkLampe::Rot, true);
     m_leser.zurücksetzen();
     if (m_umgebung.datenbankOffen())
         setzeTimer(true);
@@ -336,7 +336,7 @@ void StationsClient::ClientWrite()
 {
     if (!verbunden() || m_sendetListe)
         return;
-    lampe(Lampenfarbe::Gelb, true);
+    lampe(LinkLampe::Gelb, true);
 }
 
 void StationsClient::ClientRead()
@@ -362,7 +362,7 @@ void StationsClient::ClientRead()
         const std::optional<TNetzwerkRecord> record = m_leser.nächster(*m_client);
         if (!record)
             break;
-        lampe(Lampenfarbe::Gelb, true);
+        lampe(LinkLampe::Gelb, true);
         lassEreignisseLaufen();
         if (!selbst)
             return;
@@ -374,7 +374,7 @@ void StationsClient::ClientRead()
         wendeStationsRecordAn(*schützen, *record, zieleGes);
         schützen->aktualisieren();
         m_umgebung.gruppenfensterAktualisieren();
-        lampe(Lampenfarbe::Grün, m_lampeAn);
+        lampe(LinkLampe::Grün, m_lampeAn);
     }
 }
 
@@ -387,28 +387,26 @@ void StationsClient::Netzwerk1Click()
     m_versuche = 0;
     setzeTimer(true);
     m_umgebung.setzeNeuStartenAktiv(false);
-    lampe(Lampenfarbe::Gelb, false);
+    lampe(LinkLampe::Gelb, false);
 }
 
 void StationsClient::Stoppen1Click()
 {
     setzeTimer(false);
     if (verbunden())
-        lampe(Lampenfarbe::Grün, true);
+        lampe(LinkLampe::Grün, true);
     else
-        lampe(Lampenfarbe::Rot, false);
+        lampe(LinkLampe::Rot, false);
     status(QString());
     m_umgebung.setzeNeuStartenAktiv(true);
     m_umgebung.setzeStoppenAktiv(false);
 }
 
-void StationsClient::TurnierGeschlossen()
+void StationsClient::trennen()
 {
-    setzeTimer(false);
     m_client->abort();
-    m_umgebung.setzeNeuStartenAktiv(false);
-    lampe(Lampenfarbe::Rot, false);
-    status(QStringLiteral("Netzwerk: Nicht verbunden"));
+    // The disconnect event switched discovery on while the file was still open.
+    setzeTimer(false);
 }
 
 void StationsClient::neuStarten()

@@ -35,6 +35,8 @@ public:
     bool timerLäuft() const override { return m_timer.isActive(); }
     void setzeTimer(bool an) override;
     void neuStarten() override;
+    // Closing a tournament: the link goes down and discovery stays off.
+    void trennen() override;
 
     // Event handlers and commands.
     void Timer1Timer();
@@ -46,15 +48,13 @@ public:
     void ClientWrite();
     void Netzwerk1Click(); // "Neu Starten"
     void Stoppen1Click();  // "Stoppen"
-    // The tournament was closed: discovery off, the link closed, lamp red and dark.
-    void TurnierGeschlossen();
     // The address monitor saw a change; anzahlAdressen is the computer's count of
     // IP addresses now.
     void AddrMonStatusChanged(int anzahlAdressen);
 
     int Verbindungsversuche() const { return m_versuche; }
     bool LedBlink() const { return m_ledBlink; }
-    Lampenfarbe lampenfarbe() const { return m_lampenfarbe; }
+    LinkLampe lampenfarbe() const { return m_lampenfarbe; }
     bool lampeAn() const { return m_lampeAn; }
     QString netzwerkStatus() const { return m_status; }
     QTcpSocket* Client() const { return m_client; }
@@ -64,7 +64,7 @@ public:
 
 private:
     QString entdecke();
-    void lampe(Lampenfarbe farbe, bool an);
+    void lampe(LinkLampe farbe, bool an);
     void status(const QString& text);
     void zähleAdressen();
 
@@ -87,7 +87,7 @@ private:
     bool m_sendetListe = false;
     int m_gesendet = 0;
     int m_adressen = -1;
-    Lampenfarbe m_lampenfarbe = Lampenfarbe::Rot;
+    LinkLampe m_lampenfarbe = LinkLampe::Rot;
     bool m_lampeAn = false;
     QString m_status;
 };

@@ -4,7 +4,7 @@
 
 class Cursor;
 
-enum class Lampenfarbe { Rot, Gelb, Grün };
+enum class LinkLampe { Rot, Gelb, Grün };
 
 // What the station link client touches in the program around it: the open tournament's
 // cursors and the main window's lamp, texts, menu entries, buttons and progress bar.
@@ -19,7 +19,7 @@ public:
     virtual bool datenbankOffen() const = 0;
 
     virtual void setzeStationVerbunden(bool verbunden) = 0;
-    virtual void setzeLampe(Lampenfarbe farbe, bool an) = 0;
+    virtual void setzeLampe(LinkLampe farbe, bool an) = 0;
     virtual void setzeNetzwerkStatus(const QString& text) = 0; // status panel 0
     virtual void setzeFortschrittMaximum(int maximum) = 0;
     virtual void setzeFortschritt(int wert) = 0;

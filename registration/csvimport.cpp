@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F; the five unassigned bytes keep
 // their Latin-1 control characters.
@@ -72,6 +74,13 @@ void sicherungspunkt(Datenbank* db, const char* anweisung)
         db->ausführen(QString::fromLatin1(anweisung));
 }
 
+// Control characters (NUL, ...) never occur in a registration file; they mean a binary file
+// or one in an encoding that was not recognised (UTF-16 without byte-order mark).
+bool hatSteuerzeichen(const QString& zeile)
+{
+    return std::any_of(zeile.cbegin(), zeile.cend(), [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+}
+
 bool ergänze(QStringList& liste, const QString& wert)
 {
     const QString w = wert.trimmed();
@@ -132,6 +141,11 @@ ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cur
         QStringList bogen = textZuListe(turnier.text(QStringLiteral("Bogen")));
 
         for (int i = 0; i < zeilen.size(); ++i) {
+            if (hatSteuerzeichen(zeilen.at(i))) {
+                e.abbruchZeile = i + 1;
+                e.grund = QStringLiteral("Die Zeile enthält Steuerzeichen; die Datei ist keine Textdatei oder falsch kodiert.");
+                break;
+            }
             const std::optional<TDatenRecord> r = LeseImportZeile(zeilen.at(i));
             if (!r) {
                 e.abbruchZeile = i + 1;

@@ -35,11 +35,11 @@ std::optional<TDatenRecord> LeseImportZeile(const QString& zeile);
 
 struct ImportErgebnis
 {
-    int zeilen = 0;        // lines in the file
-    int verarbeitet = 0;   // lines taken over completely
-    int neu = 0;           // registrations added
-    int abbruchZeile = 0;  // 1-based line that stopped the import, 0 = none
-    QString grund;         // why it stopped (German)
+    int zeilen = 0;       // lines in the file
+    int verarbeitet = 0;  // lines taken over completely
+    int neu = 0;          // registrations added
+    int abbruchZeile = 0; // 1-based line that stopped the import, 0 = none
+    QString grund;        // why it stopped (German)
 };
 
 // Imports the lines into the tournament (cursors on Schütze and Turnier of one file) and the

@@ -4,18 +4,18 @@
 set -euo pipefail
 
 pakete=(
-  g++ cmake ninja-build sqlite3
+  g++ cmake ninja-build sqlite3 libsqlite3-dev
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
   qt6-speech-dev qt6-declarative-dev libxkbcommon-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   libzint-dev libquazip1-qt6-dev libssl-dev openssl
   poppler-utils zbar-tools xvfb xauth
   clang-14 libclang-rt-14-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = "--nur-laufzeit" ]; then
-  pakete=(g++ cmake ninja-build sqlite3 qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+  pakete=(g++ cmake ninja-build sqlite3 libsqlite3-dev qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
     qt6-speech-dev qt6-declarative-dev libxkbcommon-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-    libzint-dev libquazip1-qt6-dev libssl-dev fonts-dejavu-core)
+    libzint-dev libquazip1-qt6-dev libssl-dev fonts-dejavu-core fonts-liberation2)
 fi
 
 fehlend=()

@@ -1,6 +1,7 @@
 #include "setup/einstellungenfrm.h"
 
 #include "core/dialoge.h"
+#include "core/led.h"
 #include "core/listenfeld.h"
 #include "core/mainfrm.h"
 #include "setup/eingabe.h"
@@ -119,15 +120,6 @@ void TEinstellungenFRM::BT_SpeichernClick()
         Parcours->setItemIndex(0);
     Turnierkopf kopf = kopfAusFeldern();
     Turnierzustand& z = m_main.zustand;
-    if (kopf.parcours == 2) {
-        z.ParcoursName1 = kopf.nameP1;
-        z.ParcoursName2 = kopf.nameP2;
-    } else {
-        // One course: the names stay in the file for a later change back to two.
-        z.ParcoursName1.clear();
-        z.ParcoursName2.clear();
-    }
-    z.ZieleGesamt = kopf.zieleGes();
     kopf.qvx = z.QVXModus;
     const bool umgestellt = kopf.dauer != m_alteDauer || kopf.parcours != m_alterParcours;
     if (umgestellt)
@@ -153,9 +145,20 @@ void TEinstellungenFRM::BT_SpeichernClick()
         t->aktualisieren();
         if (m_main.Schütze()->istOffen())
             m_main.Schütze()->aktualisieren();
+        m_main.InitTurnier(); // the matrix was built from the header that was rolled back
         Dialoge::fehler(this, QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\n") + e.meldung());
         return;
     }
+    // The shared state follows the file only once the file has changed.
+    if (kopf.parcours == 2) {
+        z.ParcoursName1 = kopf.nameP1;
+        z.ParcoursName2 = kopf.nameP2;
+    } else {
+        // One course: the names stay in the file for a later change back to two.
+        z.ParcoursName1.clear();
+        z.ParcoursName2.clear();
+    }
+    z.ZieleGesamt = kopf.zieleGes();
     z.ZieleUngerade = z.ZieleGesamt % 2 == 1;
     m_main.BerechneSchießKarte(z.ZieleGesamt);
     // Restarted after the groups were cleared, so the station gets the list as it now is.
@@ -178,11 +181,11 @@ void TEinstellungenFRM::beimSchließen()
         m_main.setWindowTitle(QStringLiteral("3D-Vendel - ") + t->text(QStringLiteral("Name")));
     m_main.knopf(QStringLiteral("BT_TurnierNeu"))->setEnabled(true);
     m_main.setzeTitel(QString());
-    // Discovery goes on while the link is not connected. When the main window closes the
-    // dialog itself (closing the tournament, ending the program) it keeps the timer as it
-    // has set it.
-    if (m_selbstGeschlossen)
-        m_main.station().setzeTimer(!m_main.station().verbunden());
+    // Discovery runs exactly while the lamp shows the searching state (yellow). When the
+    // main window closes the dialog itself (closing the tournament, ending the program)
+    // the timer stays as the main window has set it.
+    if (m_selbstGeschlossen && m_main.Led())
+        m_main.station().setzeTimer(m_main.Led()->farbe() == TLed::Farbe::Gelb);
     m_main.knopf(QStringLiteral("BT_SchiessKarten"))->setEnabled(true);
     if (QAction* a = m_main.aktion(QStringLiteral("Stoppen1")))
         a->setEnabled(true);

@@ -115,8 +115,7 @@ void TTurnierFormular::baueOberfläche()
     kopf->addWidget(m_turnierName, 0, 1);
     kopf->addWidget(neuesLabel(QStringLiteral("Label2"), QStringLiteral("Veranstalter:"), this, Veranstalter), 1, 0);
     kopf->addWidget(Veranstalter, 1, 1);
-    kopf->setRowStretch(2, 1);
-    kopf->setColumnMinimumWidth(1, 260);
+    kopf->setColumnStretch(1, 1);
 
     // Days and courses.
     Tage = new TRadioGruppe(QStringLiteral(" Turnierdauer "), {QStringLiteral("Einen Tag"), QStringLiteral("Zwei Tage")}, this);
@@ -153,6 +152,7 @@ void TTurnierFormular::baueOberfläche()
     anzahl->addWidget(AnzahlZiele);
     anzahl->addSpacing(16);
     anzahl->addWidget(LGes);
+    LGes->setMinimumWidth(LGes->fontMetrics().horizontalAdvance(QStringLiteral("Gesamt: 100")) + 4);
     anzahl->addStretch();
     pGitter->addWidget(neuesLabel(QStringLiteral("Label4"), QStringLiteral("Anzahl Scheiben:"), ParcoursBox, AnzZiele), 0, 0);
     pGitter->addLayout(anzahl, 0, 1);
@@ -178,12 +178,14 @@ void TTurnierFormular::baueOberfläche()
     knöpfe->addWidget(Vorgabe);
     knöpfe->addStretch();
 
-    auto* oben = new QHBoxLayout;
-    oben->addLayout(kopf, 3);
-    oben->addWidget(Tage);
-    oben->addWidget(Parcours);
-    oben->addWidget(ParcoursBox, 2);
-    oben->addLayout(knöpfe);
+    // Name and organiser above the day and course choices; the buttons on the right.
+    auto* oben = new QGridLayout;
+    oben->addLayout(kopf, 0, 0, 1, 3);
+    oben->addWidget(Tage, 1, 0);
+    oben->addWidget(Parcours, 1, 1);
+    oben->addWidget(ParcoursBox, 1, 2);
+    oben->addLayout(knöpfe, 0, 3, 2, 1);
+    oben->setColumnStretch(2, 1);
 
     // The four list groups, placed by FormResize.
     m_gruppen = new QWidget(this);
@@ -199,6 +201,9 @@ void TTurnierFormular::baueOberfläche()
                      QStringLiteral("PlusZiel2"), QStringLiteral("MinusZiel2"), QStringLiteral("LB_Ziele2"), 2);
     m_klassen.edit->setMaxLength(Eingabe::MaxKlassenName);
     m_bogen.edit->setMaxLength(Eingabe::MaxKlassenName);
+
+    // Whoever focuses the dialog (the main window does on showing it) lands in the name.
+    setFocusProxy(m_turnierName);
 
     auto* haupt = new QVBoxLayout(this);
     haupt->addLayout(oben);
@@ -223,7 +228,9 @@ void TTurnierFormular::baueListengruppe(Listengruppe& g, const QString& box, con
     g.box = new QGroupBox(titel, m_gruppen);
     g.box->setObjectName(box);
     g.edit = neuesEdit(edit, 0, g.box);
-    g.edit->setAccessibleName(titel.trimmed());
+    // The target captions change with the counts; screen readers get a fixed name.
+    const QString zugang = parcours > 0 ? QStringLiteral("Ziele Parcours %1").arg(parcours) : titel.trimmed();
+    g.edit->setAccessibleName(zugang);
     g.plus = new QPushButton(QStringLiteral("+"), g.box);
     g.plus->setObjectName(plus);
     g.minus = new QPushButton(QStringLiteral("-"), g.box);
@@ -240,7 +247,7 @@ void TTurnierFormular::baueListengruppe(Listengruppe& g, const QString& box, con
         g.liste = new QListWidget(g.box);
     }
     g.liste->setObjectName(liste);
-    g.liste->setAccessibleName(titel.trimmed());
+    g.liste->setAccessibleName(zugang);
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(g.edit, 1);
     zeile->addWidget(g.plus);
@@ -476,10 +483,10 @@ bool TTurnierFormular::eventFilter(QObject* o, QEvent* e)
                     return true;
                 }
             }
-            if (m_art == Art::NeuesTurnier && e->type() == QEvent::FocusIn)
-                m_standardKnopf = nullptr;
-            else if (m_art == Art::NeuesTurnier && e->type() == QEvent::FocusOut)
-                m_standardKnopf = BT_Speichern;
+            if (m_art == Art::NeuesTurnier && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+                m_standardKnopf = e->type() == QEvent::FocusIn ? nullptr : BT_Speichern;
+                BT_Speichern->setDefault(m_standardKnopf != nullptr);
+            }
         }
         if (o == g->liste && g->parcours > 0 && m_art == Art::Einstellungen && e->type() == QEvent::KeyRelease &&
             static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {

@@ -26,10 +26,10 @@ private Q_SLOTS:
         Cursor s(db, QStringLiteral("Schütze"));
         s.öffnen();
         QCOMPARE(s.anzahl(), 0);
-        const QStringList erwartet = {QStringLiteral("ByName"), QStringLiteral("ByWertung"), QStringLiteral("ByBogen"), QStringLiteral("ByKlasse"),
-                                      QStringLiteral("ByVerein"), QStringLiteral("ByGruppe"), QStringLiteral("ByAnwTage"), QStringLiteral("ByID"),
-                                      QStringLiteral("BySchoner"), QStringLiteral("ByNeue"), QStringLiteral("ByParcoursGruppe"),
-                                      QStringLiteral("ByÜbersicht")};
+        const QStringList erwartet = {
+            QStringLiteral("ByName"),    QStringLiteral("ByWertung"), QStringLiteral("ByBogen"),          QStringLiteral("ByKlasse"),
+            QStringLiteral("ByVerein"),  QStringLiteral("ByGruppe"),  QStringLiteral("ByAnwTage"),        QStringLiteral("ByID"),
+            QStringLiteral("BySchoner"), QStringLiteral("ByNeue"),    QStringLiteral("ByParcoursGruppe"), QStringLiteral("ByÜbersicht")};
         QStringList namen = s.indexNamen();
         namen.sort();
         QStringList sortiert = erwartet;
@@ -239,6 +239,23 @@ private Q_SLOTS:
         QCOMPARE(schritte.first(), 0);
         QCOMPARE(schritte.last(), 100);
         QVERIFY(QFileInfo(pfad).size() < vorher);
+    }
+
+    void kompaktierenMeldetZwischenstaende()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("kompakt2")) + QStringLiteral("/k.tm4"), {}, 3000);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        db.ausführen(QStringLiteral("DELETE FROM \"Schütze\" WHERE \"ID\" % 2 = 0"));
+        QList<int> schritte;
+        db.kompaktieren([&](int p) { schritte << p; });
+        QCOMPARE(schritte.first(), 0);
+        QCOMPARE(schritte.last(), 100);
+        QVERIFY2(schritte.size() >= 10, qPrintable(QString::number(schritte.size()))); // real steps in between
+        QVERIFY(std::is_sorted(schritte.begin(), schritte.end()));
+        QVERIFY(std::adjacent_find(schritte.begin(), schritte.end()) == schritte.end()); // each value once
+        // The connection works on afterwards, without a progress handler left behind.
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 1"));
     }
 };
 

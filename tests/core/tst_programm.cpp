@@ -170,10 +170,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("maximiert");
         QTest::addColumn<QSize>("größe");
         QTest::addColumn<QString>("nachher");
-        QTest::newRow("leer: Vorgaben, Mindestgröße") << QString() << false << QSize(1023, 767)
-                                                      << QStringLiteral("WindowState=0|Width=1023|Height=767|SkinNo=0|Skin=internal");
-        QTest::newRow("normal") << QStringLiteral("WindowState=0|Width=1200|Height=900|Left=10|Top=20|SkinNo=3|Skin=internal|QVX=0") << false
-                                << QSize(1200, 900) << QStringLiteral("WindowState=0|Width=1200|Height=900|SkinNo=3|Skin=internal|QVX=0");
+        QTest::newRow("leer: Vorgaben, Mindestgröße")
+            << QString() << false << QSize(1023, 767) << QStringLiteral("WindowState=0|Width=1023|Height=767|SkinNo=0|Skin=internal");
+        QTest::newRow("normal") << QStringLiteral("WindowState=0|Width=1200|Height=900|Left=10|Top=20|SkinNo=3|Skin=internal|QVX=0")
+                                << false << QSize(1200, 900)
+                                << QStringLiteral("WindowState=0|Width=1200|Height=900|SkinNo=3|Skin=internal|QVX=0");
         QTest::newRow("maximiert: Größe unberührt")
             << QStringLiteral("WindowState=2|Width=1100|Height=800|Left=5|Top=6|SkinNo=4|Skin=internal") << true << QSize()
             << QStringLiteral("WindowState=2|Width=1100|Height=800|Left=5|Top=6|SkinNo=4|Skin=internal");
@@ -301,10 +302,14 @@ private Q_SLOTS:
             bool aktiv;
         };
         const Erwartet knöpfe[] = {
-            {"BT_TurnierNeu", "Turnier Neu", 1, true},   {"BT_TurnierOpen", "Turnier öffnen", 0, true},
-            {"BT_TurnierClose", "Turnier schließen", 0, false}, {"BT_Anmeldung", "Anmeldung", 2, false},
-            {"BT_Kolventa", "Kolventa", 3, false},       {"BT_SchiessKarten", "Schießkarten", 4, false},
-            {"BT_Ergebnisse", "Ergebnisse", 5, false},   {"BT_Auswertung", "Auswertung", 6, false},
+            {"BT_TurnierNeu", "Turnier Neu", 1, true},
+            {"BT_TurnierOpen", "Turnier öffnen", 0, true},
+            {"BT_TurnierClose", "Turnier schließen", 0, false},
+            {"BT_Anmeldung", "Anmeldung", 2, false},
+            {"BT_Kolventa", "Kolventa", 3, false},
+            {"BT_SchiessKarten", "Schießkarten", 4, false},
+            {"BT_Ergebnisse", "Ergebnisse", 5, false},
+            {"BT_Auswertung", "Auswertung", 6, false},
             {"BT_Close", "Beenden", 0, true},
         };
         for (const Erwartet& k : knöpfe) {

@@ -1,7 +1,7 @@
 #include "core/datenbank.h"
+#include "core/led.h"
 #include "core/mainfrm.h"
 #include "groups/installation.h"
-#include "groups/netzlampe.h"
 #include "groups/stationsclient.h"
 #include "groups/tgruppenfrm.h"
 #include "tests/groups/gruppentest.h"
@@ -70,14 +70,14 @@ struct Aufbau
 {
     std::unique_ptr<TMainFRM> main;
     StationsClient* client = nullptr;
-    NetzLampe* lampe = nullptr;
+    TLed* lampe = nullptr;
 
     Aufbau(const QString& pfad, const TestStation* station)
     {
         main = std::make_unique<TMainFRM>();
         installiereGruppen(*main);
         client = main->findChild<StationsClient*>(QStringLiteral("StationsClient"));
-        lampe = main->findChild<NetzLampe*>(QStringLiteral("NetzLed"));
+        lampe = main->Led();
         if (station)
             client->setzeZiel(QHostAddress(QHostAddress::LocalHost), station->udpPort(), station->tcpPort());
         main->show();
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(station.empfangen.mid(1), erwartet);
 
         QCOMPARE(a.statusText(), QStringLiteral("Kolventa: Verbunden"));
-        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Grün);
+        QCOMPARE(a.lampe->farbe(), TLed::Farbe::Gruen);
         QVERIFY(a.lampe->an());
         QVERIFY(a.main->zustand.StationVerbunden);
         QVERIFY(!a.client->timerLäuft());
@@ -209,7 +209,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 30; ++i) {
             a.client->Timer1Timer();
             lit << a.lampe->an();
-            QCOMPARE(a.lampe->farbe(), Lampenfarbe::Gelb);
+            QCOMPARE(a.lampe->farbe(), TLed::Farbe::Gelb);
         }
         QCOMPARE(a.client->Verbindungsversuche(), 30);
         QVERIFY(a.client->timerLäuft());
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(a.client->Verbindungsversuche(), 31);
         QVERIFY(!a.client->timerLäuft());
         QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: nicht verbunden"));
-        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Rot);
+        QCOMPARE(a.lampe->farbe(), TLed::Farbe::Rot);
         QVERIFY(!a.lampe->an());
         QVERIFY(a.aktion("Netzwerk1")->isEnabled());
         QVERIFY(!a.aktion("Stoppen1")->isEnabled());
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(a.client->timerLäuft());
         QVERIFY(!a.aktion("Netzwerk1")->isEnabled());
         QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Nicht verbunden"));
-        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Gelb);
+        QCOMPARE(a.lampe->farbe(), TLed::Farbe::Gelb);
         QVERIFY(!a.lampe->an());
     }
 
@@ -257,7 +257,7 @@ private Q_SLOTS:
         station.trenneAlle();
         QTRY_VERIFY(!a.main->zustand.StationVerbunden);
         QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Nicht verbunden"));
-        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Rot);
+        QCOMPARE(a.lampe->farbe(), TLed::Farbe::Rot);
         QVERIFY(a.lampe->an());
         QVERIFY(a.client->timerLäuft());
         QCOMPARE(a.main->Fortschritt()->value(), 0);
@@ -382,7 +382,7 @@ private Q_SLOTS:
         QTRY_VERIFY(einträge(fenster->box(9)).contains(QStringLiteral("Umbenannt")));
         QTest::qWait(100);
         QCOMPARE(tabelleAlsText(pfad), mitUmbenennung);
-        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Grün);
+        QCOMPARE(a.lampe->farbe(), TLed::Farbe::Gruen);
 
         // Garbage and a trailing half record: whatever decodes is checked like any record.
         QByteArray müll(532 * 3 + 200, '\0');
@@ -405,7 +405,7 @@ private Q_SLOTS:
         a.aktion("Stoppen1")->trigger();
         QVERIFY(a.client->verbunden());
         QVERIFY(!a.client->timerLäuft());
-        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Grün);
+        QCOMPARE(a.lampe->farbe(), TLed::Farbe::Gruen);
         QVERIFY(a.lampe->an());
         QCOMPARE(a.statusText(), QString());
         QVERIFY(a.aktion("Netzwerk1")->isEnabled());
@@ -415,8 +415,15 @@ private Q_SLOTS:
         station.trenneAlle();
         QTRY_VERIFY(!a.client->verbunden());
         a.client->Stoppen1Click();
-        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Rot);
+        QCOMPARE(a.lampe->farbe(), TLed::Farbe::Rot);
         QVERIFY(!a.lampe->an());
+
+        // The address monitor switches discovery on only when fewer than two addresses remain.
+        a.client->setzeTimer(false);
+        a.client->AddrMonStatusChanged(3);
+        QVERIFY(!a.client->timerLäuft());
+        a.client->AddrMonStatusChanged(1);
+        QVERIFY(a.client->timerLäuft());
     }
 
     void linkDropsWhileTheListIsSent()
@@ -458,7 +465,7 @@ private Q_SLOTS:
         QVERIFY(!a.client->verbunden());
         QVERIFY(!a.client->timerLäuft());
         QVERIFY(!a.aktion("Netzwerk1")->isEnabled());
-        QCOMPARE(a.lampe->farbe(), Lampenfarbe::Rot);
+        QCOMPARE(a.lampe->farbe(), TLed::Farbe::Rot);
         QVERIFY(!a.lampe->an());
         QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Nicht verbunden"));
         QVERIFY(!a.main->zustand.StationVerbunden);

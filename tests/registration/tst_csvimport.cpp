@@ -51,9 +51,15 @@ struct Umgebung
         }
         return r;
     }
-    QStringList schützen() { return abfrage(*db, QStringLiteral("SELECT Name, Verein, Klasse, Bogen, Neu, Gruppe FROM \"Schütze\" ORDER BY ID")); }
+    QStringList schützen()
+    {
+        return abfrage(*db, QStringLiteral("SELECT Name, Verein, Klasse, Bogen, Neu, Gruppe FROM \"Schütze\" ORDER BY ID"));
+    }
     QStringList poolZeilen() { return abfrage(*poolDb, QStringLiteral("SELECT Name, Verein, Klasse, Bogen FROM Pool ORDER BY rowid")); }
-    QStringList liste(const QString& feld) { return textZuListe(abfrage(*db, QStringLiteral("SELECT %1 FROM Turnier").arg(feld)).value(0)); }
+    QStringList liste(const QString& feld)
+    {
+        return textZuListe(abfrage(*db, QStringLiteral("SELECT %1 FROM Turnier").arg(feld)).value(0));
+    }
 };
 
 const QString beispiel = QStringLiteral("Maier;hans;x;x;x;x;x;Senioren;Recurve;SV Nord");
@@ -111,7 +117,8 @@ private Q_SLOTS:
 
     void zeilenumbrueche()
     {
-        QCOMPARE(ImportZeilen(QStringLiteral("a\r\nb\nc\rd\r\n")), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+        QCOMPARE(ImportZeilen(QStringLiteral("a\r\nb\nc\rd\r\n")),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
         QCOMPARE(ImportZeilen(QString()), QStringList());
     }
 
@@ -189,7 +196,8 @@ private Q_SLOTS:
         Umgebung u({QStringLiteral("%_ x")});
         const QString lang(300, QChar(0x00FC));
         const QStringList zeilen = {QStringLiteral("O'Brien;\"jim\";;;;;;K'1;B%;V_"), QStringLiteral("Groß¹;jürgen;;;;;;Ü;ß;ä"),
-                                    QStringLiteral("x');DROP TABLE Pool;--;;;;;;;;"), lang + QStringLiteral(";") + lang + QStringLiteral(";;;;;;k;b;v")};
+                                    QStringLiteral("x');DROP TABLE Pool;--;;;;;;;;"),
+                                    lang + QStringLiteral(";") + lang + QStringLiteral(";;;;;;k;b;v")};
         QCOMPARE(u.importiere(zeilen).abbruchZeile, 0);
         u.importiere({zeilen.at(3)});
         const QStringList s = u.schützen();
@@ -215,6 +223,12 @@ private Q_SLOTS:
         QTest::newRow("Müll") << müll << 0;
         QTest::newRow("gut, dann Müll") << gut + müll << 1;
         QTest::newRow("gut, dann NUL") << gut + QByteArray(64, '\0') << 1;
+        QByteArray utf16;
+        for (char c : QByteArray(gut + gut)) {
+            utf16 += c;
+            utf16 += '\0';
+        }
+        QTest::newRow("UTF-16 ohne BOM") << utf16 << 0;
         QTest::newRow("ungerades UTF-16") << QByteArray("\xFF\xFE\x41", 3) << 0;
     }
     void muelldateien()
@@ -235,7 +249,8 @@ private Q_SLOTS:
         Umgebung u;
         u.poolDb->ausführen(QStringLiteral("CREATE TRIGGER stopp BEFORE INSERT ON Pool WHEN NEW.Name = 'Eva Roth' "
                                            "BEGIN SELECT RAISE(ABORT, 'Pool gesperrt'); END"));
-        const ImportErgebnis e = u.importiere({beispiel, QStringLiteral("Roth;eva;;;;;;Damen2;Blank2;V"), QStringLiteral("Zahn;udo;;;;;;H;B;V")});
+        const ImportErgebnis e =
+            u.importiere({beispiel, QStringLiteral("Roth;eva;;;;;;Damen2;Blank2;V"), QStringLiteral("Zahn;udo;;;;;;H;B;V")});
         QCOMPARE(e.abbruchZeile, 2);
         QVERIFY(e.grund.contains(QStringLiteral("Pool gesperrt")));
         QCOMPARE(u.schützen().size(), 1);

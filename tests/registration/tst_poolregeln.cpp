@@ -150,14 +150,16 @@ private Q_SLOTS:
         PoolDatei p({{QStringLiteral("Hans Müller"), QStringLiteral("A")}, {QStringLiteral("Hans Müller"), QStringLiteral("B")}});
         UpdatePool(*p.pool, QStringLiteral(" Hans Müller "), QStringLiteral(" SV Neu "), QStringLiteral("Herren"), QStringLiteral("Blank"));
         const auto z = p.zeilen();
-        QCOMPARE(z.at(0), (QStringList{QStringLiteral("Hans Müller"), QStringLiteral("SV Neu"), QStringLiteral("Herren"), QStringLiteral("Blank")}));
+        QCOMPARE(z.at(0),
+                 (QStringList{QStringLiteral("Hans Müller"), QStringLiteral("SV Neu"), QStringLiteral("Herren"), QStringLiteral("Blank")}));
         QCOMPARE(z.at(1).at(1), QStringLiteral("B"));
     }
 
     void updatePoolHaengtUngekuerztAnUndSchneidetAufFeldbreite()
     {
         PoolDatei p({});
-        UpdatePool(*p.pool, QStringLiteral("Eva Roth "), QStringLiteral(" SV Süd"), QStringLiteral("Jugendklasse"), QStringLiteral("Langbogen12"));
+        UpdatePool(*p.pool, QStringLiteral("Eva Roth "), QStringLiteral(" SV Süd"), QStringLiteral("Jugendklasse"),
+                   QStringLiteral("Langbogen12"));
         QCOMPARE(p.zeilen(), (QList<QStringList>{{QStringLiteral("Eva Roth "), QStringLiteral(" SV Süd"), QStringLiteral("Jugendklas"),
                                                   QStringLiteral("Langbogen1")}}));
         UpdatePool(*p.pool, QStringLiteral("   "), QStringLiteral("x"), QString(), QString());
@@ -219,8 +221,10 @@ private Q_SLOTS:
     void updatePoolAnmeldungOhneTauschpruefung()
     {
         PoolDatei p({{QStringLiteral("Müller Hans"), QStringLiteral("SV Alt")}});
-        QVERIFY(UpdatePoolAnmeldung(*p.pool, QStringLiteral("Hans Müller"), QStringLiteral("SV Neu"), QStringLiteral("H"), QStringLiteral("C")));
-        QVERIFY(!UpdatePoolAnmeldung(*p.pool, QStringLiteral("Hans Müller "), QStringLiteral(" SV X "), QStringLiteral("H"), QStringLiteral("C")));
+        QVERIFY(UpdatePoolAnmeldung(*p.pool, QStringLiteral("Hans Müller"), QStringLiteral("SV Neu"), QStringLiteral("H"),
+                                    QStringLiteral("C")));
+        QVERIFY(!UpdatePoolAnmeldung(*p.pool, QStringLiteral("Hans Müller "), QStringLiteral(" SV X "), QStringLiteral("H"),
+                                     QStringLiteral("C")));
         QCOMPARE(p.zeilen().size(), 2);
         QCOMPARE(p.zeilen().at(1).at(1), QStringLiteral("SV X"));
         QVERIFY(!p.pool->gefiltert());
@@ -233,7 +237,8 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             SpeichereAnmeldung(*t.schütze, anmeldung(QStringLiteral("Maier Max")), -1, 28, false);
         const QString m = QString(Namensmarke);
-        QCOMPARE(t.namen(), (QStringList{QStringLiteral("Maier Max"), QStringLiteral("Maier Max") + m, QStringLiteral("Maier Max") + m + m}));
+        QCOMPARE(t.namen(),
+                 (QStringList{QStringLiteral("Maier Max"), QStringLiteral("Maier Max") + m, QStringLiteral("Maier Max") + m + m}));
         // Case matters: "maier max" is another name.
         QCOMPARE(EindeutigerName(*t.schütze, QStringLiteral("maier max"), -1), QStringLiteral("maier max"));
         // A name at the field width makes room for the mark instead of repeating itself.
@@ -371,7 +376,8 @@ private Q_SLOTS:
         TurnierDatei t({}, 4);
         QList<QVariant> tage = {1, 2, 0, QVariant()};
         for (int i = 0; i < 4; ++i)
-            t.db->ausführen(QStringLiteral("UPDATE \"Schütze\" SET AnwTage = ?, SZ_Druck1 = 0, SZ_Druck2 = 0 WHERE ID = ?"), {tage[i], i + 1});
+            t.db->ausführen(QStringLiteral("UPDATE \"Schütze\" SET AnwTage = ?, SZ_Druck1 = 0, SZ_Druck2 = 0 WHERE ID = ?"),
+                            {tage[i], i + 1});
         t.schütze->setzeFilter(QStringLiteral("\"ID\" > ?"), {0});
         t.schütze->setzeGefiltert(true);
         QList<int> schritte;

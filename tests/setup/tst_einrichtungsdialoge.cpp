@@ -2,6 +2,7 @@
 #include "core/datenbank.h"
 #include "core/dialoge.h"
 #include "core/inidatei.h"
+#include "core/led.h"
 #include "core/listenfeld.h"
 #include "core/mainfrm.h"
 #include "core/pfade.h"
@@ -41,8 +42,7 @@ public:
     void neuStarten() override { ++neustarts; }
 };
 
-template <typename T = QWidget>
-T* kind(QWidget* w, const QString& name)
+template <typename T = QWidget> T* kind(QWidget* w, const QString& name)
 {
     T* k = w ? w->findChild<T*>(name) : nullptr;
     if (!k)
@@ -168,6 +168,7 @@ private Q_SLOTS:
         QCOMPARE(kind<QGroupBox>(d, QStringLiteral("ZieleBox2"))->title(), QStringLiteral("  Ziele (0/28)  "));
         QVERIFY(!kind<QCheckBox>(d, QStringLiteral("Vorgabe"))->isChecked());
         QCOMPARE(QApplication::focusWidget(), name);
+        Testumgebung::bildschirmfoto(&m, QStringLiteral("neues_turnier_ein_parcours"));
 
         // Name: the key filter, the enabling of "Speichern" and the 50-character limit.
         auto* speichern = kind<QPushButton>(d, QStringLiteral("BT_Speichern"));
@@ -199,8 +200,6 @@ private Q_SLOTS:
         QCOMPARE(kind<QLineEdit>(d, QStringLiteral("BogenName"))->maxLength(), 20);
         QCOMPARE(kind<QLabel>(d, QStringLiteral("Label1"))->buddy(), name);
         QCOMPARE(name->accessibleName(), QStringLiteral("Turniername:"));
-
-        Testumgebung::bildschirmfoto(&m, QStringLiteral("neues_turnier_ein_parcours"));
     }
 
     void vorgabenBeiJedemOeffnen()
@@ -470,7 +469,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(Pfade::iniDatei())); // "Als Vorgabe speichern" was not checked
         QVERIFY(m.turnierOffen());
         QCOMPARE(m.zustand.TurnierDatei, pfad);
-        QCOMPARE(m.windowTitle(), QStringLiteral("3D-Vendel - Herbstcup"));
+        QTRY_COMPARE(m.windowTitle(), QStringLiteral("3D-Vendel - Herbstcup"));
         QCOMPARE(m.knopf(QStringLiteral("BT_TurnierNeu"))->text(), QStringLiteral("Turniereinstellungen"));
         QVERIFY(m.knopf(QStringLiteral("BT_TurnierNeu"))->isEnabled());
         for (const char* n : {"BT_TurnierClose", "BT_Anmeldung", "BT_SchiessKarten", "BT_TurnierOpen"})
@@ -682,14 +681,15 @@ private Q_SLOTS:
         kind<QPushButton>(d, QStringLiteral("MinusZiel2"))->click();
         QCOMPARE(kind<QGroupBox>(d, QStringLiteral("ZieleBox2"))->title(), QStringLiteral("  Ziele (13/14)  "));
 
-        // "Abbrechen" saves nothing.
+        // "Abbrechen" saves nothing. The lamp shows the searching state: discovery goes on.
+        m.Led()->setzeFarbe(TLed::Farbe::Gelb);
         kind<QPushButton>(d, QStringLiteral("BT_Abbrechen"))->click();
         QTRY_VERIFY(!m.findChild<TEinstellungenFRM*>());
         QCOMPARE(textZuListe(m.Turnier()->text(QStringLiteral("Ziele2"))).size(), 14);
-        QCOMPARE(m.windowTitle(), QStringLiteral("3D-Vendel - Testturnier"));
+        QTRY_COMPARE(m.windowTitle(), QStringLiteral("3D-Vendel - Testturnier"));
         QVERIFY(m.knopf(QStringLiteral("BT_TurnierNeu"))->isEnabled());
         QVERIFY(m.aktion(QStringLiteral("Stoppen1"))->isEnabled());
-        QVERIFY(m_station.timer); // not connected: discovery goes on
+        QVERIFY(m_station.timer);
     }
 
     void zieleVerringernEntferntGruppen()
@@ -729,6 +729,45 @@ private Q_SLOTS:
             geleert += tag1 > 12;
         }
         QCOMPARE(geleert, 4); // archers 13, 14, 27, 28 of the round robin
+    }
+
+    void fehlerBeimSpeichernLaesstAllesAlt()
+    {
+        // The header and the removal of groups form one transaction: when updating the
+        // archers fails, the header stays as it was and the dialog stays open.
+        TMainFRM& m = haupt();
+        Testdaten::Turnier kopf;
+        kopf.zieleP1 = 14;
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("e7")) + QStringLiteral("/e.tm4"), kopf, 30);
+        const auto sperre = [&](bool an) {
+            Datenbank db(pfad);
+            QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+            db.ausführen(
+                an ? QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON \"Schütze\" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")
+                   : QStringLiteral("DROP TRIGGER sperre"));
+        };
+        sperre(true);
+        TEinstellungenFRM* d = einstellungen(pfad);
+        QVERIFY(d);
+        kind<TUpDown>(d, QStringLiteral("AnzahlZiele"))->setPosition(12);
+        kind<QPushButton>(d, QStringLiteral("BT_Speichern"))->click();
+        QVERIFY(gezeigterText(QStringLiteral("meldung")).startsWith(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")));
+        QCOMPARE(m.findChild<TEinstellungenFRM*>(), d);
+        QCOMPARE(m.Turnier()->zahl(QStringLiteral("ZieleP1")), 14);
+        QCOMPARE(textZuListe(m.Turnier()->text(QStringLiteral("Ziele1"))).size(), 14);
+        QCOMPARE(m.zustand.ZieleGesamt, 14);
+        QCOMPARE(m.zielMatrix.größe(), 15); // rebuilt from the header as it is again
+        {
+            Datenbank db(pfad);
+            QVERIFY(db.öffnen({QStringLiteral("Turnier")}));
+            Cursor t(db, QStringLiteral("Turnier"));
+            t.öffnen();
+            QCOMPARE(t.zahl(QStringLiteral("ZieleP1")), 14);
+            QCOMPARE(t.zahl(QStringLiteral("ZieleGes")), 14);
+        }
+        sperre(false);
+        kind<QPushButton>(d, QStringLiteral("BT_Abbrechen"))->click();
+        QTRY_VERIFY(!m.findChild<TEinstellungenFRM*>());
     }
 
     void tageOderParcoursAendernLoeschtQvxUndImport_data()
@@ -803,10 +842,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("vorgabe");
         QTest::addColumn<bool>("qvxVorher");
         QTest::addColumn<int>("erwartet"); // 1 on, 0 off, -1 no switch: saved as input
-        QTest::newRow("an, klein geschrieben") << "klm = wahr" << " Klm = wahr " << true << false << 1;
-        QTest::newRow("aus") << "KLM = NICHT" << "klm = nicht" << true << true << 0;
-        QTest::newRow("ohne vorgabe") << "klm = wahr" << "klm = wahr" << false << false << -1;
-        QTest::newRow("nur der name") << "KLM = WAHR" << "SV Test" << true << false << -1;
+        QTest::newRow("an, klein geschrieben") << "klm = wahr"
+                                               << " Klm = wahr " << true << false << 1;
+        QTest::newRow("aus") << "KLM = NICHT"
+                             << "klm = nicht" << true << true << 0;
+        QTest::newRow("ohne vorgabe") << "klm = wahr"
+                                      << "klm = wahr" << false << false << -1;
+        QTest::newRow("nur der name") << "KLM = WAHR"
+                                      << "SV Test" << true << false << -1;
     }
     void klubmodusSchalter()
     {
@@ -851,10 +894,11 @@ private Q_SLOTS:
         m_station.an = true;
         TEinstellungenFRM* d = einstellungen(pfad);
         kind<QCheckBox>(d, QStringLiteral("Vorgabe"))->setChecked(true);
+        m_station.timer = true;
         kind<QPushButton>(d, QStringLiteral("BT_Speichern"))->click();
         QTRY_VERIFY(!m.findChild<TEinstellungenFRM*>());
         QCOMPARE(m_station.neustarts, 1);
-        QVERIFY(!m_station.timer); // connected: no discovery
+        QVERIFY(!m_station.timer); // the lamp is not yellow: no discovery
         const IniDatei ini(Pfade::iniDatei());
         QCOMPARE(ini.leseText(QStringLiteral("Verein"), QStringLiteral("Name")), QStringLiteral("SV Test"));
         QCOMPARE(ini.schlüssel(QStringLiteral("Parcours")), QStringList({"Anzahl", "NameP1", "NameP2"}));

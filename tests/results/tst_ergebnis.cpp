@@ -1,0 +1,586 @@
+#include "results/ergebnisfrm.h"
+#include "results/ergebnisgitter.h"
+#include "results/installation.h"
+#include "results/rechnerfrm.h"
+#include "results/schuetzemodell.h"
+
+#include "core/cursor.h"
+#include "core/datenbank.h"
+#include "core/dialoge.h"
+#include "core/mainfrm.h"
+#include "tests/support/testdaten.h"
+#include "tests/support/testumgebung.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+constexpr int ModulErgebnisse = 5; // tag of the "Ergebnisse" button
+
+// Records what the club-mode voice would say.
+struct Ansagen
+{
+    QStringList texte;
+};
+Ansagen g_ansagen;
+class Aufnahme : public Sprachausgabe
+{
+public:
+    void sage(const QString& text) override { g_ansagen.texte << text; }
+};
+
+// Six archers with the cases the window tells apart (ID: name, group, days, day-1 points).
+struct Zeile
+{
+    int id;
+    const char* name;
+    QVariant gruppe;
+    int anw;
+    QVariant punkte1;
+};
+const Zeile zeilen[] = {
+    {1, "Anton", 3, 12, {}}, {2, "Berta", 1, 12, 150}, {3, "Cäsar", 2, 2, {}},
+    {4, "Dora", 2, 1, 120},  {5, "Emil", 0, 12, {}},   {6, "Ärger", {}, 12, {}},
+};
+} // namespace
+
+class TstErgebnis : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TMainFRM> m_main;
+    TErgebnisFRM* m_f = nullptr;
+    int m_nr = 0;
+
+    QString turnier(int dauer)
+    {
+        Testdaten::Turnier kopf;
+        kopf.dauer = dauer;
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("e%1").arg(++m_nr)) + QStringLiteral("/t.tm4");
+        Testdaten::turnier(pfad, kopf, 6);
+        Datenbank db(pfad);
+        if (!db.öffnen({QStringLiteral("Schütze")}))
+            qFatal("Turnier nicht geöffnet");
+        for (const Zeile& z : zeilen)
+            db.ausführen(
+                QStringLiteral("UPDATE \"Schütze\" SET \"Name\"=?, \"Gruppe\"=?, \"AnwTage\"=?, \"Punkte1\"=?, \"Punkte2\"=? "
+                               "WHERE \"ID\"=?"),
+                {QString::fromUtf8(z.name), z.gruppe, dauer == 1 ? 1 : z.anw, z.punkte1, dauer == 1 ? QVariant(99) : QVariant(), z.id});
+        return pfad;
+    }
+
+    // Opens a fresh tournament and the results window; false (with the reason logged) when
+    // that fails.
+    [[nodiscard]] bool öffne(int dauer = 2, bool qvx = false)
+    {
+        m_main = std::make_unique<TMainFRM>();
+        installiereErgebnisse(*m_main);
+        QString fehler;
+        if (!m_main->öffneTurnierDatei(turnier(dauer), &fehler)) {
+            qWarning() << "Turnier:" << fehler;
+            return false;
+        }
+        m_main->resize(1200, 800);
+        m_main->show();
+        m_main->zustand.QVXModus = qvx; // after show: showing reads the program settings
+        m_main->station().setzeTimer(true);
+        m_main->oeffneModulKnopf(ModulErgebnisse);
+        m_f = qobject_cast<TErgebnisFRM*>(m_main->modul(ModulErgebnisse));
+        if (!m_f)
+            return false;
+        QApplication::processEvents();
+        return m_f->isVisible();
+    }
+
+    // Value in the file, whatever the window shows.
+    QVariant wert(int id, const char* feld) const
+    {
+        Cursor c(*m_main->DBTurnier(), QStringLiteral("Schütze"));
+        c.öffnen();
+        if (!c.finde(QStringLiteral("ID"), id))
+            return QStringLiteral("fehlt");
+        return c.wert(QString::fromUtf8(feld));
+    }
+    // Every day value of every archer, to show that nothing was stored by accident.
+    QVariantList allePunkte() const
+    {
+        Cursor c(*m_main->DBTurnier(), QStringLiteral("Schütze"));
+        c.setzeIndex(QStringLiteral("ByID"));
+        c.öffnen();
+        QVariantList l;
+        for (int i = 0; i < c.anzahl(); ++i)
+            for (const char* f : {"Punkte1", "Punkte2", "PunkteGes", "Kill", "Körper"})
+                l << c.wertIn(i, QString::fromUtf8(f));
+        return l;
+    }
+
+    int aktuelleId() const { return int(m_f->schütze().zahl(QStringLiteral("ID"))); }
+    int gridId() const { return int(m_f->schütze().wertIn(m_f->grid()->currentIndex().row(), QStringLiteral("ID")).toLongLong()); }
+    int spalte() const { return m_f->grid()->currentIndex().column(); }
+    QStringList namen() const
+    {
+        QStringList n;
+        for (int i = 0; i < m_f->schütze().anzahl(); ++i)
+            n << m_f->schütze().wertIn(i, QStringLiteral("Name")).toString();
+        return n;
+    }
+    // Where typed keys go: the open cell editor, else the grid.
+    QWidget* ziel() const { return m_f->grid()->editor() ? static_cast<QWidget*>(m_f->grid()->editor()) : m_f->grid(); }
+    void tippe(const QString& text)
+    {
+        for (QChar c : text) {
+            if (c == QLatin1Char('\r')) {
+                QTest::keyClick(ziel(), Qt::Key_Return);
+            } else if (c.unicode() > 127) { // beyond what keyClicks maps
+                QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(ziel(), &druck);
+            } else
+                QTest::keyClicks(ziel(), QString(c));
+        }
+    }
+    void geheZu(int id)
+    {
+        QVERIFY(m_f->schütze().finde(QStringLiteral("ID"), id));
+        QCOMPARE(gridId(), id);
+    }
+    QStringList statusTexte() const
+    {
+        QStringList t;
+        for (QLabel* l : m_main->statusBar()->findChildren<QLabel*>())
+            t << l->text();
+        return t;
+    }
+    QString titel() const { return m_main->findChild<QLabel*>(QStringLiteral("TopPanel"))->text(); }
+    QPushButton* knopf(const char* name) const { return m_f->findChild<QPushButton*>(QLatin1String(name)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TErgebnisFRM::setzeStimmenFabrik([] { return std::make_unique<Aufnahme>(); });
+    }
+    void init()
+    {
+        Dialoge::verwerfeAntworten();
+        Dialoge::leereProtokoll();
+        g_ansagen = {};
+    }
+    void cleanup()
+    {
+        m_f = nullptr;
+        m_main.reset();
+    }
+
+    void aufbau()
+    {
+        QVERIFY(öffne());
+        QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTableView* g = m_f->grid();
+        const QStringList titel = {"Name", "Verein", "Klasse", "Bogen", "Gruppe", "Tag 1", "Tag 2", "Gesamt", "Kill"};
+        for (int s = 0; s < titel.size(); ++s)
+            QCOMPARE(g->model()->headerData(s, Qt::Horizontal).toString(), titel[s]);
+        QVERIFY(g->isColumnHidden(8));
+        QVERIFY(!g->isColumnHidden(6));
+        QVERIFY(g->horizontalHeader()->sectionsClickable());
+        QVERIFY(!g->horizontalHeader()->sectionsMovable());
+        QCOMPARE(g->model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter, 0);
+        for (int s = 2; s <= 7; ++s)
+            QCOMPARE(g->model()->index(0, s).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        QVERIFY(g->model()->headerData(4, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(g->model()->headerData(4, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+        QCOMPARE(this->titel(), QStringLiteral("Ergebnisse (Alle)"));
+        QVERIFY(!m_main->station().timerLäuft());
+        QCOMPARE(m_f->Gruppen()->count(), 3);
+        QCOMPARE(m_f->Gruppen()->itemText(0), QStringLiteral("Gruppe 1"));
+        QCOMPARE(m_f->Gruppen()->itemText(2), QStringLiteral("Gruppe 3"));
+        QCOMPARE(m_f->Gruppen()->placeholderText(), QStringLiteral("Alle"));
+        QVERIFY(!m_f->Stimme());
+        // By group, then name; empty and 0 first.
+        QCOMPARE(namen(), (QStringList{"Ärger", "Emil", "Berta", "Cäsar", "Dora", "Anton"}));
+        // Inserts are refused by the cursor itself.
+        m_f->schütze().anhängen();
+        QCOMPARE(m_f->schütze().zustand(), CursorZustand::Lesen);
+        m_f->schütze().speichern();
+        QCOMPARE(m_f->schütze().anzahl(), 6);
+        // Only the day points are editable, only on the archer's days.
+        auto editierbar = [g](int zeile, int s) { return bool(g->model()->flags(g->model()->index(zeile, s)) & Qt::ItemIsEditable); };
+        QVERIFY(!editierbar(2, 0) && !editierbar(2, 4) && !editierbar(2, 7));
+        QVERIFY(editierbar(2, 5) && editierbar(2, 6));  // Berta, both days
+        QVERIFY(!editierbar(3, 5) && editierbar(3, 6)); // Cäsar, day 2
+        QVERIFY(editierbar(4, 5) && !editierbar(4, 6)); // Dora, day 1
+        QVERIFY(!g->model()->setData(g->model()->index(2, 0), QStringLiteral("X")));
+        geheZu(2);
+        Testumgebung::bildschirmfoto(m_main.get(), QStringLiteral("ergebnisse"));
+    }
+
+    void scannerWaehlt_data()
+    {
+        QTest::addColumn<int>("titelKlick");  // -1 none
+        QTest::addColumn<QString>("ansicht"); // button or group item
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("Tag 2 nur") << 0 << "" << 3 << 6;
+        QTest::newRow("beide Tage ohne Tag 1") << 1 << "" << 1 << 5;
+        QTest::newRow("beide Tage mit Tag 1") << 2 << "" << 2 << 6;
+        QTest::newRow("Tag 1 nur") << -1 << "Button2" << 4 << 5;
+        QTest::newRow("ausserhalb der Gruppe") << 0 << "Gruppe 2" << 1 << 5;
+        QTest::newRow("ausserhalb der Ansicht") << -1 << "Button2" << 6 << 5;
+    }
+    void scannerWaehlt()
+    {
+        QFETCH(int, titelKlick);
+        QFETCH(QString, ansicht);
+        QFETCH(int, id);
+        QFETCH(int, erwartet);
+        QVERIFY(öffne());
+        QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        if (titelKlick >= 0)
+            m_f->DBGrid1TitleClick(titelKlick);
+        if (ansicht.startsWith(QLatin1String("Button")))
+            knopf(qPrintable(ansicht))->click();
+        else if (!ansicht.isEmpty())
+            m_f->GruppenChange(m_f->Gruppen()->findText(ansicht));
+        const QString index = m_f->schütze().index();
+        const QVariantList vorher = allePunkte();
+        tippe(QStringLiteral("$%1\r").arg(id));
+        QCOMPARE(aktuelleId(), id);
+        QCOMPARE(gridId(), id);
+        QCOMPARE(spalte(), erwartet);
+        QCOMPARE(m_f->schütze().index(), index);
+        QVERIFY(!m_f->Kennungseingabe());
+        QVERIFY(m_f->KennungsPuffer().isEmpty());
+        QVERIFY(Dialoge::gezeigt().isEmpty());
+        QVERIFY(m_f->grid()->isEnabled());
+        QCOMPARE(allePunkte(), vorher);
+        // The day cell is ready for the points.
+        QTRY_VERIFY(m_f->grid()->editor());
+        QCOMPARE(m_f->grid()->currentIndex().column(), erwartet);
+    }
+
+    void unbekannteKennung()
+    {
+        QVERIFY(öffne());
+        m_f->DBGrid1TitleClick(0);
+        geheZu(4);
+        const QStringList reihenfolge = namen();
+        tippe(QStringLiteral("$999\r"));
+        QCOMPARE(Dialoge::gezeigt().size(), 1);
+        QCOMPARE(Dialoge::gezeigt().first().titel, QStringLiteral("Warnung"));
+        QCOMPARE(Dialoge::gezeigt().first().text, QStringLiteral("Schütze nicht gefunden!"));
+        QCOMPARE(aktuelleId(), 4);
+        QCOMPARE(gridId(), 4);
+        QCOMPARE(m_f->schütze().index(), QStringLiteral("ByName"));
+        QCOMPARE(namen(), reihenfolge);
+        QVERIFY(m_f->grid()->isEnabled());
+    }
+
+    void minusInDerZelleStartetKennung()
+    {
+        QVERIFY(öffne());
+        geheZu(1);
+        QTRY_VERIFY(m_f->grid()->editor());
+        QTest::keyClicks(m_f->grid()->editor(), QStringLiteral("-"));
+        QVERIFY(m_f->Kennungseingabe());
+        QCOMPARE(m_f->grid()->editor()->text(), QString()); // the "-" never reaches the cell
+        QTest::keyClicks(ziel(), QStringLiteral("2"));
+        QTest::keyClick(ziel(), Qt::Key_Return);
+        QCOMPARE(aktuelleId(), 2);
+        QVERIFY(wert(1, "Punkte1").isNull());
+        QVERIFY(wert(2, "Punkte2").isNull());
+        // "/" and "#" work the same way.
+        tippe(QStringLiteral("/1#"));
+        QCOMPARE(aktuelleId(), 1);
+    }
+
+    void schlechteEingaben()
+    {
+        QVERIFY(öffne());
+        geheZu(5);
+        const QVariantList vorher = allePunkte();
+        tippe(QStringLiteral("$12345678901234567890\r")); // beyond 32 bits: ends silently
+        QCOMPARE(aktuelleId(), 5);
+        QVERIFY(Dialoge::gezeigt().isEmpty());
+        tippe(QStringLiteral("$\r")); // no digits
+        QCOMPARE(aktuelleId(), 5);
+        QVERIFY(Dialoge::gezeigt().isEmpty());
+        tippe(QStringLiteral("$$$4\r"));
+        QCOMPARE(aktuelleId(), 4);
+        tippe(QStringLiteral("$1")); // no Enter: the next scan starts afresh
+        QVERIFY(m_f->Kennungseingabe());
+        tippe(QStringLiteral("$3\r"));
+        QCOMPARE(aktuelleId(), 3);
+        tippe(QStringLiteral("$2x\r")); // letters inside an entry are dropped
+        QCOMPARE(aktuelleId(), 2);
+        QCOMPARE(allePunkte(), vorher);
+        QVERIFY(Dialoge::gezeigt().isEmpty());
+    }
+
+    void buchstabensuche()
+    {
+        QVERIFY(öffne());
+        const QVariantList vorher = allePunkte();
+        tippe(QStringLiteral("d"));
+        QCOMPARE(aktuelleId(), 4);
+        tippe(QStringLiteral("ä")); // "Ärger" under its own letter
+        QCOMPARE(aktuelleId(), 6);
+        m_f->DBGrid1TitleClick(0);
+        QCOMPARE(namen(), (QStringList{"Anton", "Ärger", "Berta", "Cäsar", "Dora", "Emil"}));
+        tippe(QStringLiteral("c"));
+        QCOMPARE(aktuelleId(), 3);
+        tippe(QStringLiteral("z")); // nothing after: stays
+        QCOMPARE(allePunkte(), vorher);
+    }
+
+    void punkteUndWertung()
+    {
+        QVERIFY(öffne());
+        QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        geheZu(1);
+        QCOMPARE(spalte(), 6); // both days: moving to the row keeps the day column
+        m_f->grid()->setCurrentIndex(m_f->modell()->index(m_f->grid()->currentIndex().row(), 5));
+        QCOMPARE(spalte(), 5);
+        // The calculator adds kill and body hits to the day's points.
+        Dialoge::setzeNächsteAntwort(QVariant::fromValue(Rechnerwerte{150, 5, 7}));
+        QTRY_VERIFY(m_f->grid()->editor());
+        m_f->grid()->editor()->knopf()->click();
+        QCOMPARE(wert(1, "Punkte1").toInt(), 150);
+        QCOMPARE(wert(1, "Kill").toInt(), 5);
+        QCOMPARE(wert(1, "Körper").toInt(), 7);
+        QCOMPARE(wert(1, "Wertung").toDouble(), 150.0507);
+        // Day 2 typed into the cell, Enter posts and moves on.
+        m_f->grid()->setCurrentIndex(m_f->modell()->index(m_f->grid()->currentIndex().row(), 6));
+        QCOMPARE(spalte(), 6);
+        QTRY_VERIFY(m_f->grid()->editor());
+        tippe(QStringLiteral("162\r"));
+        QCOMPARE(wert(1, "Punkte2").toInt(), 162);
+        QCOMPARE(wert(1, "PunkteGes").toInt(), 312);
+        QCOMPARE(wert(1, "Wertung").toDouble(), 312.0507);
+        QCOMPARE(aktuelleId(), 1); // the last row: Enter has nowhere to go
+        QCOMPARE(spalte(), 6);
+
+        // Zero on both days: total empty, rating 0.
+        geheZu(5);
+        m_f->grid()->setCurrentIndex(m_f->modell()->index(m_f->grid()->currentIndex().row(), 5));
+        tippe(QStringLiteral("0\r"));
+        QCOMPARE(wert(5, "Punkte1").toString(), QStringLiteral("0"));
+        geheZu(5);
+        m_f->grid()->setCurrentIndex(m_f->modell()->index(m_f->grid()->currentIndex().row(), 6));
+        tippe(QStringLiteral("0\r"));
+        QCOMPARE(wert(5, "Punkte1").toString(), QStringLiteral("0"));
+        QCOMPARE(wert(5, "Punkte2").toString(), QStringLiteral("0"));
+        QVERIFY(wert(5, "PunkteGes").isNull());
+        QCOMPARE(wert(5, "Wertung").toDouble(), 0.0);
+    }
+
+    void enterNaechsteZeile()
+    {
+        QVERIFY(öffne());
+        // Order: Ärger, Emil, Berta, Cäsar, Dora, Anton.
+        geheZu(5); // Emil, both days, no points
+        tippe(QStringLiteral("\r"));
+        QCOMPARE(aktuelleId(), 2); // Berta has day-1 points: day 2
+        QCOMPARE(spalte(), 6);
+        tippe(QStringLiteral("\r"));
+        QCOMPARE(aktuelleId(), 3); // day 2 only
+        QCOMPARE(spalte(), 6);
+        tippe(QStringLiteral("\r"));
+        QCOMPARE(aktuelleId(), 4); // day 1 only
+        QCOMPARE(spalte(), 5);
+        tippe(QStringLiteral("\r"));
+        QCOMPARE(aktuelleId(), 1); // both days, none yet
+        QCOMPARE(spalte(), 5);
+        QCOMPARE(wert(4, "Punkte1").toInt(), 120); // nothing changed on the way
+    }
+
+    void spaltenwahl()
+    {
+        QVERIFY(öffne());
+        geheZu(1);
+        QTableView* g = m_f->grid();
+        const int zeile = g->currentIndex().row();
+        g->setCurrentIndex(g->model()->index(zeile, 0)); // left of the days: day 1
+        QCOMPARE(spalte(), 5);
+        g->setCurrentIndex(g->model()->index(zeile, 7)); // right of the days: day 2
+        QCOMPARE(spalte(), 6);
+        // A click into another row's name lands on that row's day.
+        g->setCurrentIndex(g->model()->index(m_f->schütze().anzahl() - 1, 1));
+        QCOMPARE(aktuelleId(), 1);
+        geheZu(3);
+        QCOMPARE(spalte(), 6);
+        g->setCurrentIndex(g->model()->index(g->currentIndex().row(), 2));
+        QCOMPARE(spalte(), 6); // a day-2 archer is always put back on day 2
+        QVERIFY(g->model()->flags(g->currentIndex()) & Qt::ItemIsEditable);
+    }
+
+    void ansichten()
+    {
+        QVERIFY(öffne());
+        QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        knopf("Button2")->click();
+        QCOMPARE(titel(), QStringLiteral("Ergebnisse (Alle in Gruppen eingeteilte Schützen)"));
+        QCOMPARE(namen(), (QStringList{"Berta", "Cäsar", "Dora", "Anton"}));
+        m_f->Gruppen()->setCurrentIndex(1);
+        m_f->GruppenChange(1);
+        QCOMPARE(titel(), QStringLiteral("Ergebnisse (Gruppe 2)"));
+        QCOMPARE(namen(), (QStringList{"Cäsar", "Dora"}));
+        knopf("Button3")->click();
+        QCOMPARE(titel(), QStringLiteral("Ergebnisse (Nur Schützen ohne Punkte)"));
+        // Empty counts as no points; Berta has day 1 only, so she still shows.
+        QCOMPARE(namen().size(), 6);
+        geheZu(2);
+        m_f->grid()->setCurrentIndex(m_f->modell()->index(m_f->grid()->currentIndex().row(), 6));
+        tippe(QStringLiteral("140\r"));
+        knopf("Button3")->click();
+        QVERIFY(!namen().contains(QStringLiteral("Berta")));
+        QCOMPARE(namen().size(), 5);
+        knopf("Button1")->click();
+        QCOMPARE(titel(), QStringLiteral("Ergebnisse (Alle)"));
+        QCOMPARE(namen().size(), 6);
+        QCOMPARE(m_f->schütze().index(), QStringLiteral("ByGruppe"));
+        QCOMPARE(m_f->Gruppen()->currentIndex(), -1);
+        QVERIFY(m_f->grid()->isVisible());
+    }
+
+    void titelKlick()
+    {
+        QVERIFY(öffne());
+        QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* m = m_f->modell();
+        m_f->grid()->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(m_f->schütze().index(), QStringLiteral("ByVerein"));
+        QVERIFY(m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!m->headerData(4, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(m->headerData(4, Qt::Horizontal, Qt::FontRole).value<QFont>().italic());
+        QCOMPARE(m->headerData(4, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
+        QVERIFY(spalte() == 5 || spalte() == 6);
+        m_f->grid()->horizontalHeader()->sectionClicked(7); // no sort on points
+        QCOMPARE(m_f->schütze().index(), QStringLiteral("ByVerein"));
+        m_f->grid()->horizontalHeader()->sectionClicked(2);
+        QCOMPARE(m_f->schütze().index(), QStringLiteral("ByKlasse"));
+    }
+
+    void rechnerAbbruchLaesstZeile()
+    {
+        QVERIFY(öffne());
+        geheZu(4);
+        const QVariantList vorher = allePunkte();
+        // The real calculator, left through its close box after a few presses.
+        Dialoge::setzeNächsteAntwort(QVariant::fromValue(RechnerBedienung([](TRechnerFRM& r) {
+            r.punktKnopf(20)->click();
+            r.punktKnopf(16)->click();
+            r.close();
+        })));
+        m_f->PunkterechnerClick();
+        QCOMPARE(TRechnerFRM::letzteWerte(), Rechnerwerte{});
+        QCOMPARE(allePunkte(), vorher);
+        // And through "Fertig": the values replace the stored ones.
+        Dialoge::setzeNächsteAntwort(QVariant::fromValue(RechnerBedienung([](TRechnerFRM& r) {
+            for (int v : {20, 16, 14})
+                r.punktKnopf(v)->click();
+            r.findChild<QPushButton*>(QStringLiteral("Fertig"))->click();
+        })));
+        m_f->PunkterechnerClick();
+        QCOMPARE(wert(4, "Punkte1").toInt(), 50);
+        QCOMPARE(wert(4, "Kill").toInt(), 1);
+        QCOMPARE(wert(4, "Körper").toInt(), 1);
+        QCOMPARE(wert(4, "Wertung").toDouble(), 50.0101);
+    }
+
+    void eintagesTurnier()
+    {
+        QVERIFY(öffne(1));
+        QVERIFY(m_f->grid()->isColumnHidden(6));
+        for (int id = 1; id <= 6; ++id)
+            QVERIFY2(wert(id, "Punkte2").isNull(), qPrintable(QString::number(id)));
+        QCOMPARE(wert(4, "PunkteGes").toInt(), 120);
+        QCOMPARE(wert(4, "Wertung").toDouble(), 120.0);
+        QVERIFY(wert(1, "PunkteGes").isNull());
+        tippe(QStringLiteral("$2\r"));
+        QCOMPARE(aktuelleId(), 2);
+        QCOMPARE(spalte(), 5);
+        m_f->grid()->setCurrentIndex(m_f->modell()->index(m_f->grid()->currentIndex().row(), 7));
+        QCOMPARE(spalte(), 5); // one day: always back on day 1
+        m_f->grid()->setCurrentIndex(m_f->modell()->index(m_f->grid()->currentIndex().row(), 6));
+        QCOMPARE(spalte(), 5);
+        Testumgebung::bildschirmfoto(m_main.get(), QStringLiteral("ergebnisse_eintag"));
+    }
+
+    void spaltenbreiten()
+    {
+        QVERIFY(öffne());
+        m_f->grid()->setColumnWidth(0, 123);
+        m_f->grid()->setColumnWidth(5, 61);
+        m_main->SchließeAlleModulfenster();
+        QCOMPARE(titel(), QString());
+        QCOMPARE(m_main->ini().leseZahl(QStringLiteral("Ergebnis"), QStringLiteral("Name")), 123);
+        QCOMPARE(m_main->ini().leseZahl(QStringLiteral("Ergebnis"), QStringLiteral("Tag1")), 61);
+        QCOMPARE(m_main->ini().leseZahl(QStringLiteral("Ergebnis"), QStringLiteral("Kill")), 50);
+        m_main->oeffneModulKnopf(ModulErgebnisse);
+        m_f = qobject_cast<TErgebnisFRM*>(m_main->modul(ModulErgebnisse));
+        QVERIFY(m_f);
+        QTRY_VERIFY(m_f->isVisible());
+        QCOMPARE(m_f->grid()->columnWidth(0), 123);
+        QCOMPARE(m_f->grid()->columnWidth(5), 61);
+    }
+
+    void ansageImVereinsmodus()
+    {
+        QVERIFY(öffne(2, true));
+        QVERIFY(m_f->Stimme());
+        tippe(QStringLiteral("$4\r")); // day 1 with 120 points
+        QCOMPARE(g_ansagen.texte, QStringList{QStringLiteral("120")});
+        QVERIFY(!m_f->AnsageOffen());
+        QVERIFY(statusTexte().contains(QStringLiteral("Dora: 120 Punkte")));
+        tippe(QStringLiteral("$2\r")); // day 2 selected, still empty: nothing said
+        QCOMPARE(g_ansagen.texte.size(), 1);
+        tippe(QStringLiteral("$999\r")); // unknown: nothing said
+        QCOMPARE(g_ansagen.texte.size(), 1);
+        tippe(QStringLiteral("$4\r"));
+        QCOMPARE(g_ansagen.texte.size(), 2);
+        // Outside club mode there is no voice at all.
+        cleanup();
+        QVERIFY(öffne(2, false));
+        QVERIFY(!m_f->Stimme());
+        tippe(QStringLiteral("$4\r"));
+        QCOMPARE(g_ansagen.texte.size(), 2);
+    }
+
+    void leereAnsichtVerstecktGrid()
+    {
+        QVERIFY(öffne());
+        m_main->DBTurnier()->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\"=0"));
+        knopf("Button2")->click();
+        QCOMPARE(m_f->schütze().anzahl(), 0);
+        QVERIFY(m_f->grid()->isHidden());
+        knopf("Button3")->click(); // hidden grid: only the caption changes
+        QCOMPARE(titel(), QStringLiteral("Ergebnisse (Nur Schützen ohne Punkte)"));
+        QCOMPARE(m_f->schütze().anzahl(), 0);
+        for (QChar c : QStringLiteral("$4\r"))
+            m_f->DBGrid1KeyPress(c, c == QLatin1Char('\r'));
+        QCOMPARE(aktuelleId(), 4); // found among all archers
+        QVERIFY(!m_f->grid()->isHidden());
+        QCOMPARE(titel(), QStringLiteral("Ergebnisse (Alle)"));
+        m_f->PunkterechnerClick();
+        knopf("Button1")->click();
+        QVERIFY(!m_f->grid()->isHidden());
+        QCOMPARE(m_f->schütze().anzahl(), 6);
+    }
+
+    void ohneSprachmaschineStill()
+    {
+        QtSprachausgabe s(QStringLiteral("gibt-es-nicht"));
+        QVERIFY(!s.bereit());
+        s.sage(QStringLiteral("150"));
+    }
+};
+
+VENDREL_TEST_MAIN(TstErgebnis)
+#include "tst_ergebnis.moc"
