@@ -411,6 +411,17 @@ private Q_SLOTS:
         rad(120);
         QCOMPARE(leiste->value(), 174);
 
+        // The mouse over a board gives the focus to the board area, over G to G.
+        t.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QEvent hinein(QEvent::Enter);
+        QApplication::sendEvent(t.brett().box(3), &hinein);
+        QTRY_VERIFY(scroll->hasFocus());
+        QApplication::sendEvent(t.brett().G(), &hinein);
+        QTRY_VERIFY(t.brett().G()->hasFocus());
+        QApplication::sendEvent(t.brett().label(3), &hinein);
+        QTRY_VERIFY(scroll->hasFocus());
+
         // A narrower window gives fewer boards per row.
         t.form->resize(600, 700);
         QTRY_COMPARE(t.brett().box(3)->pos(), QPoint(4, 174 + 24));
@@ -485,6 +496,16 @@ private Q_SLOTS:
         form->brett().G()->setCurrentRow(0);
         form->brett().DrgDrop(form->brett().box(4), form->brett().G());
         QTRY_COMPARE(m.hole(), QList<R>{R::gruppenwechsel(QStringLiteral("A"), 1, 4, 1)});
+
+        // A restart closes the managers' connections too: back to waiting.
+        form->Neustarten1Click();
+        QTRY_COMPARE(m.socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(form->server().verbindungen(), 0);
+        QCOMPARE(form->statusText(), QStringLiteral("Keine Verbindung zum Server"));
+        QCOMPARE(form->lampenfarbe(), QColor(255, 0, 0));
+        QCOMPARE(form->brett().anzahlBretter(), 0);
+        QVERIFY(form->warteHinweisSichtbar());
+        QTRY_VERIFY(form->server().eigeneVerbindungSteht());
     }
 
     void eigeneVerbindungWirdSofortNeuAufgebaut()
