@@ -316,7 +316,7 @@ void TForm1::ServerClientError()
 void TForm1::KopfErhalten()
 {
     setWindowTitle(Brettregeln::fenstertitel(m_server->turnierName(), m_server->anzahlParcours()));
-    m_brett->GruppenCreate();
+    m_brett->erstellungPlanen();
 }
 
 void TForm1::Beenden1Click()

@@ -56,7 +56,12 @@ TGruppenBrett::TGruppenBrett(Stationstabelle& tabelle, StationsServer& server, Q
 
     m_aktualisierung.setSingleShot(true);
     m_aktualisierung.setInterval(Ruhepause);
-    connect(&m_aktualisierung, &QTimer::timeout, this, &TGruppenBrett::UpdateGruppen);
+    connect(&m_aktualisierung, &QTimer::timeout, this, [this] {
+        if (m_neuErstellen)
+            GruppenCreate();
+        else
+            UpdateGruppen();
+    });
 }
 
 TGruppenBrett::~TGruppenBrett() = default;
@@ -100,8 +105,15 @@ void TGruppenBrett::ziehen(bool läuft)
         Clear();
 }
 
+void TGruppenBrett::erstellungPlanen()
+{
+    m_neuErstellen = true;
+    aktualisierungPlanen();
+}
+
 void TGruppenBrett::GruppenCreate()
 {
+    m_neuErstellen = false;
     if (m_zieht) {
         m_aufgeschoben = Aufgeschoben::Erstellen;
         return;
@@ -214,6 +226,11 @@ void TGruppenBrett::aktualisierungPlanen()
 
 void TGruppenBrett::UpdateGruppen()
 {
+    // Boards planned after a header come first; their creation ends in this rebuild.
+    if (m_neuErstellen) {
+        GruppenCreate();
+        return;
+    }
     m_aktualisierung.stop();
     m_geplantSeit.invalidate();
     ++m_aktualisierungen;
@@ -284,6 +301,7 @@ void TGruppenBrett::fülle(TGruppenListe* liste, const QVector<const StationsSch
 
 void TGruppenBrett::Clear()
 {
+    m_neuErstellen = false;
     if (m_zieht) {
         m_aufgeschoben = Aufgeschoben::Leeren;
         return;

@@ -37,8 +37,12 @@ public:
     void GruppenCreate();
     // Rebuilds contents, captions and fonts of every board and the list G from the table.
     void UpdateGruppen();
-    // Rebuilds once when control is back in the event loop, however often it is asked.
+    // Rebuilds once records pause, however often it is asked (see aktualisierungPlanen in
+    // the source for the timing).
     void aktualisierungPlanen();
+    // The same for creating the boards after a header: a stream of headers builds the
+    // boards once, for the last of them. Clear cancels a planned creation.
+    void erstellungPlanen();
     // Frees the boards and empties G.
     void Clear();
     // Puts the board colours back (a new theme resets the palettes of the widgets).
@@ -91,6 +95,7 @@ private:
     std::array<bool, Brettregeln::MaxBretter> m_gesperrt{};
     enum class Aufgeschoben { Nichts, Erstellen, Leeren };
     bool m_zieht = false;
+    bool m_neuErstellen = false;
     Aufgeschoben m_aufgeschoben = Aufgeschoben::Nichts;
     QTimer m_aktualisierung;
     QElapsedTimer m_geplantSeit;

@@ -1,5 +1,6 @@
 #include "stationstest.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -466,6 +467,35 @@ private Q_SLOTS:
         QTRY_COMPARE(t.form->windowTitle(), QStringLiteral("Kolventa [Danach]"));
         QTRY_COMPARE(namenIn(t.brett().box(2)), QStringList{QStringLiteral("Sicher, Sina")});
         QCOMPARE(t.form->tabelle().anzahl(), 1);
+    }
+
+    void flutVonZufallsbytes()
+    {
+        Turnier t(QStringLiteral("flut"), {R::schütze(QStringLiteral("Sicher, Sina"), 1, 1, 1)});
+        QTRY_COMPARE(namenGesamt(t.brett()), 1);
+        // About 2000 random records, half of them headers: the boards are built for the last
+        // header only, not once per header.
+        TestManager wirr;
+        QVERIFY(wirr.verbinde(t.form->server().tcpPort()));
+        QRandomGenerator zufall(7);
+        QByteArray müll(532 * 2000, Qt::Uninitialized);
+        for (char& c : müll)
+            c = char(zufall.bounded(256));
+        const int vorher = t.brett().aktualisierungen();
+        QElapsedTimer uhr;
+        uhr.start();
+        QTRY_COMPARE(t.form->server().verbindungen(), 2);
+        wirr.socket.write(müll);
+        wirr.socket.disconnectFromHost();
+        // The station reads everything before it sees the end of the connection.
+        QTRY_COMPARE_WITH_TIMEOUT(t.form->server().verbindungen(), 1, 30000);
+        QVERIFY(t.form->windowTitle() != QStringLiteral("Kolventa [Frühjahrscup] (P1 = Parcours1, P2 = Parcours 2)"));
+        t.manager.sende({R::turnierKopf(QStringLiteral("Danach"), 1, 10, 10), R::schütze(QStringLiteral("Sicher, Sina"), 1, 2, 1)});
+        QTRY_COMPARE(t.form->windowTitle(), QStringLiteral("Kolventa [Danach]"));
+        QTRY_COMPARE(namenIn(t.brett().box(2)), QStringList{QStringLiteral("Sicher, Sina")});
+        QCOMPARE(t.brett().anzahlBretter(), 10);
+        qInfo("2000 Zufallsrecords: %lld ms, %d Neuaufbauten", uhr.elapsed(), t.brett().aktualisierungen() - vorher);
+        QVERIFY(t.brett().aktualisierungen() - vorher < 100);
     }
 
     void eigeneVerbindungKommtWiederUndNeuStarten()
