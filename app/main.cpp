@@ -10,8 +10,6 @@
 #include "results/installation.h"
 #include "setup/installation.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
     VendrelAnwendung app(argc, argv);
@@ -36,7 +34,6 @@ int main(int argc, char* argv[])
     installiereErgebnisse(main);
     installiereAuswertung(main);
     installiereGruppen(main);
-    installiereAnmeldung(main);
     main.show();
     return app.exec();
 }

@@ -352,7 +352,7 @@ bool Cursor::finde(const QString& feld, const QVariant& wert)
     for (int i = 0; i < m_zeilen.size(); ++i) {
         const QVariant& v = m_zeilen[i].werte[f];
         const bool gleich = m_felder[f].art == Feldinfo::Art::Text ? v.toString() == gesucht.toString()
-                                                                    : (v.isNull() == gesucht.isNull() && v.toDouble() == gesucht.toDouble());
+                                                                   : (v.isNull() == gesucht.isNull() && v.toDouble() == gesucht.toDouble());
         if (gleich)
             return gehezu(i + 1);
     }
@@ -509,10 +509,10 @@ void Cursor::speichern()
     QSqlQuery q(m_db.sql());
     qint64 id = -1;
     if (m_zustand == Zustand::Einfügen) {
-        const QString anweisung = namen.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlName(m_tabelle))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(sqlName(m_tabelle), namen.join(QLatin1Char(',')), QStringList(namen.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        const QString anweisung = namen.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlName(m_tabelle))
+                                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                        .arg(sqlName(m_tabelle), namen.join(QLatin1Char(',')),
+                                                             QStringList(namen.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         if (!q.prepare(anweisung))
             wirf(q);
         for (const QVariant& w : werte)

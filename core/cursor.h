@@ -115,8 +115,8 @@ public:
     Reaktionen reaktionen;
 
 Q_SIGNALS:
-    void datenNeu();                 // selection re-read or reset
-    void zeileGeaendert(int zeile);  // one row of the selection changed
+    void datenNeu();                // selection re-read or reset
+    void zeileGeaendert(int zeile); // one row of the selection changed
     void positionGeaendert(int zeile);
 
 private:

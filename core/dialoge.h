@@ -35,8 +35,8 @@ bool frage(QWidget* p, const QString& text, const QString& titel, QMessageBox::I
 
 // File dialogs; an empty result means cancelled. filter in Qt form ("3D-Vendrel Dateien (*.tm4 *.tm3)").
 QString dateiÖffnen(QWidget* p, const QString& titel, const QString& ordnerOderDatei, const QString& filter);
-QString dateiSpeichern(QWidget* p, const QString& titel, const QString& vorschlag, const QString& filter,
-                       const QString& endung, bool überschreibenFragen = true);
+QString dateiSpeichern(QWidget* p, const QString& titel, const QString& vorschlag, const QString& filter, const QString& endung,
+                       bool überschreibenFragen = true);
 
 // Any other modal choice (the day chooser, ...): the window calls this with its own
 // exec(); a test answer replaces the window entirely.

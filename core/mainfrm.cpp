@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 static void initBilder()
@@ -52,7 +53,8 @@ bool lückeDanach(const char* name)
 }
 } // namespace
 
-TMainFRM::TMainFRM(QWidget* parent) : QMainWindow(parent), m_argumente(QCoreApplication::arguments().mid(1))
+TMainFRM::TMainFRM(QWidget* parent)
+    : QMainWindow(parent), m_argumente(QCoreApplication::arguments().mid(1)), m_wächter(std::make_unique<QObject>())
 {
     initBilder();
     setObjectName(QStringLiteral("TMainFRM"));
@@ -82,9 +84,15 @@ TMainFRM::TMainFRM(QWidget* parent) : QMainWindow(parent), m_argumente(QCoreAppl
 
 TMainFRM::~TMainFRM()
 {
+    m_wächter.reset(); // module frames that go later must not call back
     if (!m_geschlossen) {
         SchließeAlleModulfenster();
-        schließeTurnierDatenbank();
+        try {
+            schließeTurnierDatenbank();
+        } catch (const DatenbankFehler& e) {
+            // Nobody is left to tell; the groups stay as they were in the file.
+            qWarning("Turnier beim Beenden nicht sauber geschlossen: %s", e.what());
+        }
     }
     delete m_pool;
     m_pool = nullptr;
@@ -268,6 +276,8 @@ void TMainFRM::SchließeAlleModulfenster()
 {
     if (!m_mdi)
         return;
+    const bool vorher = m_schließeAlle;
+    m_schließeAlle = true;
     const auto fenster = m_mdi->subWindowList();
     for (auto it = fenster.rbegin(); it != fenster.rend(); ++it) {
         (*it)->close();
@@ -278,6 +288,7 @@ void TMainFRM::SchließeAlleModulfenster()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    m_schließeAlle = vorher;
 }
 
 void TMainFRM::setzeStatus(const QString& text)
@@ -319,6 +330,16 @@ void TMainFRM::zeigeModul(int art, QWidget* fenster)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setGeometry(m_mdi->viewport()->rect());
     m_module[art] = fenster;
+    // A module window that closes by itself takes its frame along.
+    connect(fenster, &QObject::destroyed, sub, [sub] { QTimer::singleShot(0, sub, [sub] { sub->close(); }); });
+    // Its closing hands the input back to the main window: that counts as an activation.
+    connect(sub, &QObject::destroyed, m_wächter.get(), [this] {
+        if (!m_schließeAlle && !m_geschlossen)
+            QTimer::singleShot(0, this, [this] {
+                if (isActiveWindow() && !m_geschlossen)
+                    FormActivate();
+            });
+    });
     sub->show();
 }
 

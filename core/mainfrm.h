@@ -158,9 +158,11 @@ private:
     NichtVerbunden m_keineStation;
     StationsLink* m_station = &m_keineStation;
     QStringList m_argumente;
+    std::unique_ptr<QObject> m_wächter; // context of callbacks that must end with the window
     QString m_skin;
     bool m_ersteAnzeigeErledigt = false;
     bool m_geschlossen = false;
+    bool m_schließeAlle = false; // closing all module windows: no activation meanwhile
 
     QMdiArea* m_mdi = nullptr;
     QFrame* m_panel1 = nullptr;

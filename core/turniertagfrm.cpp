@@ -12,6 +12,7 @@ TTurnierTagFRM::TTurnierTagFRM(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     setObjectName(QStringLiteral("TTurnierTagFRM"));
     setWindowTitle(QStringLiteral("Turnier Tag"));
     setModal(true);
+    setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
     auto* gruppe = new QGroupBox(QStringLiteral(" Einstellung wählen "), this);
     gruppe->setObjectName(QStringLiteral("Tag"));

@@ -92,40 +92,59 @@ std::optional<TNetzwerkRecord> verschiebeSchützen(Cursor& s, const QString& nam
     return ergebnis;
 }
 
-bool wendeStationsRecordAn(Cursor& s, const TNetzwerkRecord& r, int zieleGes)
+namespace {
+bool istGültigerWechsel(const TNetzwerkRecord& r, int zieleGes)
 {
-    if (!r.istGruppenwechsel())
-        return false;
     // A change the tournament cannot hold (a group beyond its targets, an unknown course)
     // is not stored: only well-formed changes reach the file.
-    if (r.Gruppe < 0 || r.Gruppe > zieleGes || r.Parcours < 0 || r.Parcours > 2)
-        return false;
+    return r.istGruppenwechsel() && r.Gruppe >= 0 && r.Gruppe <= zieleGes && r.Parcours >= 0 && r.Parcours <= 2;
+}
+} // namespace
+
+int wendeStationsRecordsAn(Cursor& s, const QVector<TNetzwerkRecord>& records, int zieleGes)
+{
+    const bool einerGilt =
+        std::any_of(records.begin(), records.end(), [&](const TNetzwerkRecord& r) { return istGültigerWechsel(r, zieleGes); });
+    if (!einerGilt) {
+        s.aktualisieren();
+        return 0;
+    }
     const QString filter = s.filter();
     const QVariantList werte = s.filterWerte();
     const bool gefiltert = s.gefiltert();
-    bool gespeichert = false;
+    const auto zurück = [&] {
+        s.setzeFilter(filter, werte);
+        s.setzeGefiltert(gefiltert); // reads the selection again
+    };
+    int gespeichert = 0;
     try {
-        s.setzeFilter(sqlName(fID) + QStringLiteral(" = ?"), {r.ID});
-        s.setzeGefiltert(true);
-        s.aktualisieren();
-        s.erster();
-        if (!s.istLeer()) {
+        for (const TNetzwerkRecord& r : records) {
+            if (!istGültigerWechsel(r, zieleGes))
+                continue;
+            s.setzeFilter(sqlName(fID) + QStringLiteral(" = ?"), {r.ID});
+            s.setzeGefiltert(true);
+            s.erster();
+            if (s.istLeer())
+                continue;
             s.bearbeiten();
             s.setze(fGruppe, r.Gruppe);
             s.setze(fGruppeTag1, r.Gruppe);
             s.setze(fParcours, r.Parcours);
             s.speichern();
-            gespeichert = true;
+            ++gespeichert;
         }
     } catch (...) {
         s.abbrechen();
-        s.setzeFilter(filter, werte);
-        s.setzeGefiltert(gefiltert);
+        zurück();
         throw;
     }
-    s.setzeFilter(filter, werte);
-    s.setzeGefiltert(gefiltert);
+    zurück();
     return gespeichert;
+}
+
+bool wendeStationsRecordAn(Cursor& s, const TNetzwerkRecord& r, int zieleGes)
+{
+    return wendeStationsRecordsAn(s, {r}, zieleGes) > 0;
 }
 
 Tafelkopf tafelkopf(int n, int anzahl, const GruppenKopf& k)

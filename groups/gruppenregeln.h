@@ -54,9 +54,11 @@ QString zielGruppenText(const QString& listenName);
 // that tells the station about it, or nothing when no such archer exists.
 std::optional<TNetzwerkRecord> verschiebeSchützen(Cursor& schützen, const QString& name, const QString& gruppenText, int zieleP1);
 
-// Applies a record received from the station. Only group changes for an existing ID with
-// a group 0..zieleGes and a course 0..2 change data (Gruppe, GruppeTag1, Parcours). The
-// cursor's filter is put back afterwards. Returns true when a row was stored.
+// Applies records received from the station, in order. Only group changes for an existing
+// ID with a group 0..zieleGes and a course 0..2 change data (Gruppe, GruppeTag1, Parcours).
+// The cursor's filter is put back and its selection read again once at the end. Returns
+// the number of rows stored.
+int wendeStationsRecordsAn(Cursor& schützen, const QVector<TNetzwerkRecord>& records, int zieleGes);
 bool wendeStationsRecordAn(Cursor& schützen, const TNetzwerkRecord& record, int zieleGes);
 
 // The caption of board n.

@@ -1,6 +1,7 @@
 #include "groups/stationsclient.h"
 
 #include "core/cursor.h"
+#include "core/datenbank.h"
 #include "groups/gruppenregeln.h"
 #include "shared/entdeckung.h"
 #include "shared/netzwerkeinstellungen.h"
@@ -17,8 +18,8 @@
 #include <utility>
 
 namespace {
-// Retries of one record while the link stays up but a socket error was reported.
-constexpr int MaxWiederholungen = 3;
+// Records applied between two looks at pending events while a burst is read.
+constexpr int RecordsProRunde = 32;
 
 template <typename F> struct ZumSchluss
 {
@@ -61,9 +62,15 @@ StationsClient::StationsClient(StationsUmgebung& umgebung, QObject* parent)
     connect(m_client, &QAbstractSocket::disconnected, this, [this] { ClientDisconnect(); });
     connect(m_client, &QAbstractSocket::errorOccurred, this, [this] { ClientError(); });
     connect(m_client, &QIODevice::readyRead, this, [this] { ClientRead(); });
+    // "Can take data again": the system held bytes back (some were still pending after a
+    // write) and has now taken all of them.
     connect(m_client, &QIODevice::bytesWritten, this, [this] {
-        if (m_client->bytesToWrite() == 0)
+        if (m_client->bytesToWrite() > 0) {
+            m_gestaut = true;
+        } else if (m_gestaut) {
+            m_gestaut = false;
             ClientWrite();
+        }
     });
 
     m_addrMon.setInterval(5000);
@@ -98,9 +105,11 @@ bool StationsClient::sende(const TNetzwerkRecord& record)
 
 void StationsClient::setzeTimer(bool an)
 {
-    if (an)
+    // Switching on a running timer leaves its rhythm alone (a restart would put the next
+    // cycle off again).
+    if (an && !m_timer.isActive())
         m_timer.start();
-    else
+    else if (!an)
         m_timer.stop();
 }
 
@@ -217,6 +226,7 @@ void StationsClient::ClientConnecting()
 
 void StationsClient::ClientConnect()
 {
+    const int verbindung = ++m_verbindungNr;
     lampe(m_lampenfarbe, true);
     m_umgebung.setzeStationVerbunden(true);
     setzeTimer(false);
@@ -244,6 +254,7 @@ void StationsClient::ClientConnect()
     {
         const QString index = schützen->index();
         const bool gefiltert = schützen->gefiltert();
+        const qint64 zeile = schützen->istLeer() ? -1 : schützen->rowid();
         schützen->setzeGefiltert(false);
         schützen->setzeIndex(QStringLiteral("ByGruppe"));
         schützen->aktualisieren();
@@ -256,10 +267,10 @@ void StationsClient::ClientConnect()
                                               int(schützen->zahl(QStringLiteral("AnwTage"))));
         }
         schützen->setzeIndex(index);
-        if (gefiltert) {
+        if (gefiltert)
             schützen->setzeGefiltert(true);
-            schützen->aktualisieren();
-        }
+        if (zeile >= 0)
+            schützen->findeZeile(zeile);
     }
 
     if (!sendeVollständig(m_client, kopf))
@@ -277,13 +288,13 @@ void StationsClient::ClientConnect()
         return;
 
     m_sendetListe = true;
-    int wiederholt = 0;
-    for (qsizetype i = 0; i < liste.size();) {
+    for (qsizetype i = 0; i < liste.size(); ++i) {
         lassEreignisseLaufen();
         if (!selbst)
             return;
-        // The link broke in the middle: stop; the next connection sends everything again.
-        if (!verbunden())
+        // The link broke in the middle (or was replaced by a new one, which sends its own
+        // list): stop; the next connection sends everything again.
+        if (!verbunden() || verbindung != m_verbindungNr)
             break;
         m_sendenOK = true;
         m_ledBlink = !m_ledBlink;
@@ -292,17 +303,19 @@ void StationsClient::ClientConnect()
         lassEreignisseLaufen();
         if (!selbst)
             return;
-        if (ok && m_sendenOK) {
-            ++i;
-            ++m_gesendet;
-            wiederholt = 0;
-            m_umgebung.setzeFortschritt(m_gesendet);
-        } else if (verbunden() && ++wiederholt > MaxWiederholungen) {
-            // A link that keeps failing on one record is dropped: the station gets the
-            // complete list again on the next connection.
-            m_client->abort();
+        if (verbindung != m_verbindungNr)
+            break;
+        if (!ok || !m_sendenOK) {
+            // The record did not get out whole (the socket reported an error, or it could
+            // not get rid of the bytes in time). Sending it again could only duplicate
+            // what is already queued, so the link is dropped instead: the next connection
+            // sends the header and the complete list again.
+            if (verbunden())
+                m_client->abort();
             break;
         }
+        ++m_gesendet;
+        m_umgebung.setzeFortschritt(m_gesendet);
     }
     m_sendetListe = false;
 
@@ -319,6 +332,7 @@ void StationsClient::ClientConnect()
 void StationsClient::ClientDisconnect()
 {
     m_umgebung.setzeStationVerbunden(false);
+    m_gestaut = false;
     m_umgebung.setzeFortschritt(0);
     status(QStringLiteral("Netzwerk: Nicht verbunden"));
     lampe(LinkLampe::Rot, true);
@@ -358,24 +372,46 @@ void StationsClient::ClientRead()
         if (selbst)
             selbst->m_liest = false;
     }};
+    // Records are applied in rounds: each round is one transaction (one write to the disk
+    // instead of one per record) and ends with a refresh of the cursor before pending
+    // events run. The group window is rebuilt once for the whole burst, so a long burst
+    // (or a peer sending rubbish) does not rebuild it hundreds of times.
+    int gelesen = 0;
     for (;;) {
-        const std::optional<TNetzwerkRecord> record = m_leser.nächster(*m_client);
-        if (!record)
-            break;
-        lampe(LinkLampe::Gelb, true);
-        lassEreignisseLaufen();
-        if (!selbst)
-            return;
-        QPointer<Cursor> schützen(m_umgebung.schütze());
+        Cursor* schützen = m_umgebung.schütze();
         if (!m_umgebung.datenbankOffen() || !schützen || !schützen->istOffen())
             return;
         Cursor* turnier = m_umgebung.turnier();
         const int zieleGes = turnier && turnier->istOffen() ? int(turnier->zahl(QStringLiteral("ZieleGes"))) : 0;
-        wendeStationsRecordAn(*schützen, *record, zieleGes);
-        schützen->aktualisieren();
-        m_umgebung.gruppenfensterAktualisieren();
-        lampe(LinkLampe::Grün, m_lampeAn);
+        QVector<TNetzwerkRecord> runde;
+        while (runde.size() < RecordsProRunde) {
+            std::optional<TNetzwerkRecord> record = m_leser.nächster(*m_client);
+            if (!record)
+                break;
+            runde << std::move(*record);
+        }
+        const int inRunde = int(runde.size());
+        if (inRunde > 0) {
+            lampe(LinkLampe::Gelb, true);
+            Transaktion tx(schützen->datenbank());
+            wendeStationsRecordsAn(*schützen, runde, zieleGes);
+            tx.bestätigen();
+        }
+        if (inRunde == 0)
+            break;
+        gelesen += inRunde;
+        // Records that arrive meanwhile are taken by the next round (a nested read event
+        // leaves them to this loop); the loop ends with a round that finds none.
+        lassEreignisseLaufen();
+        if (!selbst)
+            return;
     }
+    if (gelesen == 0)
+        return;
+    if (!m_umgebung.datenbankOffen() || !m_umgebung.schütze() || !m_umgebung.schütze()->istOffen())
+        return;
+    m_umgebung.gruppenfensterAktualisieren();
+    lampe(LinkLampe::Grün, m_lampeAn);
 }
 
 void StationsClient::Netzwerk1Click()

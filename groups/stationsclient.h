@@ -85,7 +85,9 @@ private:
     bool m_imZyklus = false;
     bool m_liest = false;
     bool m_sendetListe = false;
+    bool m_gestaut = false;
     int m_gesendet = 0;
+    int m_verbindungNr = 0;
     int m_adressen = -1;
     LinkLampe m_lampenfarbe = LinkLampe::Rot;
     bool m_lampeAn = false;

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -90,6 +92,27 @@ void GruppenListe::dropEvent(QDropEvent* e)
         m_ablage(this, quelle);
 }
 
+void TafelLabel::paintEvent(QPaintEvent* e)
+{
+    const QColor schrift = palette().color(QPalette::WindowText);
+    if (qGray(schrift.rgb()) < 160) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QFrame::paintEvent(e); // background from the style sheet
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFontMetrics fm(font());
+    const QRect r = contentsRect();
+    const int x = r.left() + (r.width() - fm.horizontalAdvance(text())) / 2;
+    const int y = r.top() + (r.height() + fm.ascent() - fm.descent()) / 2;
+    QPainterPath pfad;
+    pfad.addText(x, y, font(), text());
+    p.setPen(QPen(QColor(60, 60, 60), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(pfad);
+    p.fillPath(pfad, schrift);
+}
+
 TGruppenFRM::TGruppenFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m_main(main)
 {
     setObjectName(QStringLiteral("TGruppenFRM"));
@@ -156,7 +179,7 @@ void TGruppenFRM::FormCreate()
         auto* box = new GruppenListe(QStringLiteral("G") + QString::number(n), ablage, m_inhalt);
         box->setFont(boxSchrift);
         box->setFixedSize(Tafel::Breite, Tafel::Höhe);
-        auto* label = new QLabel(m_inhalt);
+        auto* label = new TafelLabel(m_inhalt);
         label->setObjectName(QStringLiteral("L") + QString::number(n));
         label->setFixedSize(Tafel::Breite, Tafel::KopfHöhe);
         label->setFont(kopfSchrift);

@@ -2,6 +2,7 @@
 
 #include "groups/gruppenregeln.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QVector>
 #include <QWidget>
@@ -9,7 +10,6 @@
 #include <functional>
 
 class Cursor;
-class QLabel;
 class QScrollArea;
 class TMainFRM;
 
@@ -33,6 +33,18 @@ protected:
 
 private:
     Ablage m_ablage;
+};
+
+// The caption of a board. Light caption colours (yellow on sky blue) get a thin dark rim
+// around the letters, so a full board stays readable.
+class TafelLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // The group assignment window ("Kolventa"): one board per group and the list of archers

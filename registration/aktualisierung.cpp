@@ -175,9 +175,7 @@ void installiereAktualisierung(TMainFRM& main)
 {
     auto* aktualisierung = new Aktualisierung(main);
     new Vereinsdownload(main, *aktualisierung);
-    QTimer::singleShot(0, aktualisierung, [aktualisierung, &main] {
-        QAction* serch = main.aktion(QStringLiteral("SerchUpdate"));
-        if (aktualisierung->internetVerbunden() && serch && serch->isEnabled())
-            aktualisierung->CheckForUpdates(true);
-    });
+    // Queued: the check waits for the server, which must not hold up the first paint.
+    QObject::connect(&main, &TMainFRM::updatePruefungFaellig, aktualisierung, [aktualisierung] { aktualisierung->CheckForUpdates(true); },
+                     Qt::QueuedConnection);
 }

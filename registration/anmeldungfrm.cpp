@@ -360,20 +360,21 @@ void TAnmeldungFRM::FormResize()
     const int oben = 24;
     m_name->setGeometry(m_label[0]->x(), oben, std::max(40, H - 7), 24);
     m_verein->setGeometry(m_name->geometry().right() + 1 + 3, oben, std::max(40, H - 30), 24);
-    m_klasse->setGeometry(m_verein->geometry().right() + 1 + 3, oben, 110, 24);
-    m_bogen->setGeometry(m_klasse->geometry().right() + 1 + 3, oben, 110, 24);
+    // The fixed part right of the club field takes less than the 500 pixels the rule leaves,
+    // so the buttons stay inside the window at any width.
+    m_klasse->setGeometry(m_verein->geometry().right() + 1 + 3, oben, 100, 24);
+    m_bogen->setGeometry(m_klasse->geometry().right() + 1 + 3, oben, 100, 24);
     m_label[1]->move(m_verein->x(), m_label[0]->y());
     m_label[2]->move(m_klasse->x(), m_label[0]->y());
     m_label[3]->move(m_bogen->x(), m_label[0]->y());
-    const int tagX = m_bogen->geometry().right() + 1 + 12;
-    m_tag1->setGeometry(tagX, m_tag1->y(), 66, 20);
-    m_tag2->setGeometry(tagX, 48, 66, 20);
+    const int tagX = m_bogen->geometry().right() + 1 + 10;
+    m_tag1->setGeometry(tagX, m_tag1->y(), 62, 20);
+    m_tag2->setGeometry(tagX, 48, 62, 20);
     m_label[4]->move(m_tag1->x(), m_label[0]->y());
-    m_label[4]->adjustSize();
-    const int knopfX = tagX + 70;
-    m_speichern->setGeometry(knopfX, oben, 78, 26);
-    m_loeschen->setGeometry(knopfX + 81, oben, 70, 26);
-    m_abbrechen->setGeometry(knopfX + 154, oben, 74, 26);
+    const int knopfX = tagX + 64;
+    m_speichern->setGeometry(knopfX, oben, 80, 26);
+    m_loeschen->setGeometry(knopfX + 83, oben, 70, 26);
+    m_abbrechen->setGeometry(knopfX + 156, oben, 76, 26);
     for (QLabel* l : m_label)
         l->adjustSize();
     m_eingabe->update();

@@ -67,12 +67,41 @@ private:
     int m_breite = 0;
 };
 
-// Savepoint around one line, so a failing line leaves nothing of itself behind.
-void sicherungspunkt(Datenbank* db, const char* anweisung)
+// Savepoint around one line, so a failing line leaves nothing of itself behind. The three
+// statements are prepared once per import.
+class Sicherungspunkt
 {
-    if (db)
-        db->ausführen(QString::fromLatin1(anweisung));
-}
+public:
+    explicit Sicherungspunkt(Datenbank* db)
+    {
+        if (!db)
+            return;
+        const char* texte[] = {"SAVEPOINT zeile", "RELEASE zeile", "ROLLBACK TO zeile"};
+        for (int i = 0; i < 3; ++i) {
+            m_q[i].emplace(db->sql());
+            if (!m_q[i]->prepare(QString::fromLatin1(texte[i])))
+                throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(m_q[i]->lastError().text()));
+        }
+    }
+    void setzen() { führeAus(0); }
+    void freigeben() { führeAus(1); }
+    void zurück()
+    {
+        führeAus(2);
+        führeAus(1);
+    }
+
+private:
+    void führeAus(int i)
+    {
+        if (!m_q[i])
+            return;
+        if (!m_q[i]->exec())
+            throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(m_q[i]->lastError().text()));
+        m_q[i]->finish();
+    }
+    std::optional<QSqlQuery> m_q[3];
+};
 
 // Control characters (NUL, ...) never occur in a registration file; they mean a binary file
 // or one in an encoding that was not recognised (UTF-16 without byte-order mark).
@@ -133,6 +162,7 @@ ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cur
     Datenbank* poolDb = pool && pool->istOffen() ? &pool->datenbank() : nullptr;
     try {
         NamensPrüfung registriert(schütze);
+        Sicherungspunkt punkt(&db), poolPunkt(poolDb);
         Transaktion tx(db);
         std::optional<Transaktion> poolTx;
         if (poolDb)
@@ -153,8 +183,8 @@ ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cur
                                                                    : QStringLiteral("Vor- oder Nachname fehlt.");
                 break;
             }
-            sicherungspunkt(&db, "SAVEPOINT zeile");
-            sicherungspunkt(poolDb, "SAVEPOINT zeile");
+            punkt.setzen();
+            poolPunkt.setzen();
             try {
                 const bool vorhanden = registriert.gibt(r->Name) || registriert.gibt(ExtName(r->Name).trimmed());
                 const std::optional<QString> ausPool = pool ? PoolName(*pool, r->Name) : std::nullopt;
@@ -181,15 +211,14 @@ ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cur
                 }
                 if (pool)
                     UpdatePool(*pool, r->Name, r->Verein, r->Klasse, r->Bogen);
-                sicherungspunkt(&db, "RELEASE zeile");
-                sicherungspunkt(poolDb, "RELEASE zeile");
+                punkt.freigeben();
+                poolPunkt.freigeben();
             } catch (const DatenbankFehler& f) {
                 e.abbruchZeile = i + 1;
                 e.grund = f.meldung();
-                for (Datenbank* d : {&db, poolDb}) {
+                for (Sicherungspunkt* p : {&punkt, &poolPunkt}) {
                     try {
-                        sicherungspunkt(d, "ROLLBACK TO zeile");
-                        sicherungspunkt(d, "RELEASE zeile");
+                        p->zurück();
                     } catch (const DatenbankFehler&) {
                         // the savepoint went with the failure; the outer commit reports it
                     }

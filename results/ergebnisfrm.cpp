@@ -358,9 +358,10 @@ void TErgebnisFRM::nachDatenNeu()
 {
     if (m_stumm || m_schütze->istLeer())
         return;
+    // A new selection may put another archer under the cursor: his days decide the column.
     const QModelIndex i = m_grid->currentIndex();
     if (!i.isValid() || i.row() != m_schütze->nummer() - 1 || i.column() != m_spalte)
-        wähle(m_spalte);
+        SchützeAfterScroll();
 }
 
 bool TErgebnisFRM::speichereTag(int zeile, const QString& feld, const QVariant& wert)

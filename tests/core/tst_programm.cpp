@@ -142,6 +142,9 @@ private Q_SLOTS:
         QProcess erster;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Nothing of the program may leave loopback, whoever runs this test.
+        env.insert(QStringLiteral("VENDREL_STATION_ADDRESS"), QStringLiteral("127.0.0.1"));
+        env.insert(QStringLiteral("VENDREL_LOCAL_IP"), QStringLiteral("127.0.0.1"));
         erster.setProcessEnvironment(env);
         erster.start(QStringLiteral(VENDREL_PROGRAMM), {});
         QVERIFY(erster.waitForStarted());
@@ -503,6 +506,8 @@ private Q_SLOTS:
         splash->show();
         QCOMPARE(splash->Progress()->maximum(), 100);
         QCOMPARE(splash->Progress()->value(), 0);
+        splash->schritt(QStringLiteral("Erzeuge Formulare..."), 40);
+        QCOMPARE(QImage(Testumgebung::bildschirmfoto(splash, QStringLiteral("startfenster"))).size(), splash->size());
         // The main window reports its start steps and frees the splash when first shown.
         auto m = neuesHauptfenster();
         QCOMPARE(splash->Progress()->value(), 90);
@@ -527,6 +532,7 @@ private Q_SLOTS:
         tag.show();
         tag.reject();
         QVERIFY(tag.isVisible());
+        QVERIFY(!QImage(Testumgebung::bildschirmfoto(&tag, QStringLiteral("turniertag"))).isNull());
         tag.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
         QVERIFY(!tag.isVisible());
         QCOMPARE(tag.result(), int(QDialog::Accepted));

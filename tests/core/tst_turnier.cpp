@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -160,6 +161,21 @@ private Q_SLOTS:
                                                     [](const Dialoge::Gezeigt& g) { return g.art == QLatin1String("TurnierTag"); }));
             QCOMPARE(tagFragen, dauer == 2 && parcours == 2 ? 1 : 0);
         }
+    }
+
+    void kopfAenderungBerechnetKartenNeu()
+    {
+        const QString pfad = Testdaten::turnier(ordner(QStringLiteral("kopf")) + QStringLiteral("/k.tm4"), {}, 2);
+        auto m = neuesHauptfenster({pfad});
+        QCOMPARE(m->zielMatrix.größe(), 29);
+        Cursor& t = *m->Turnier();
+        t.bearbeiten();
+        t.setze(QStringLiteral("ZieleP1"), 15);
+        t.setze(QStringLiteral("ZieleGes"), 15);
+        t.speichern();
+        QCOMPARE(m->zielMatrix.größe(), 16);
+        QCOMPARE(m->Karte1.Anzahl, 15);
+        QCOMPARE(m->Karte1.LinksBis, 8); // first half of an odd count: (n + 1) / 2
     }
 
     void befehlszeileNurFuerVorhandeneTm4()
@@ -524,6 +540,16 @@ private Q_SLOTS:
         QCOMPARE(m->DBTurnier()->pfad(), param);
         QCOMPARE(m->knopf(QStringLiteral("BT_TurnierNeu"))->text(), QStringLiteral("Turniereinstellungen"));
         QCOMPARE(m->aktion(QStringLiteral("Stoppen1"))->isEnabled(), m->station().timerLäuft());
+
+        // A module window that closes by itself gives the input back: an activation too.
+        m->BT_TurnierCloseClick();
+        Modulfenster::registriere(Modulfenster::NeuesTurnier, [](TMainFRM&) { return new QWidget; });
+        m->BT_TurnierNeuClick();
+        QVERIFY(!m->turnierOffen());
+        m->modul(Modulfenster::NeuesTurnier)->close();
+        QTRY_VERIFY(m->findChild<QMdiArea*>()->subWindowList().isEmpty());
+        QTRY_VERIFY(m->turnierOffen());
+        QCOMPARE(m->DBTurnier()->pfad(), param);
 
         // A tournament opened from the dialog is not replaced by the command-line one.
         Dialoge::setzeNächsteAntwort(zweites);

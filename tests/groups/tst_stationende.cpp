@@ -1,5 +1,6 @@
 // The manager and the station in one process, talking over real sockets on loopback.
 #include "core/datenbank.h"
+#include "core/led.h"
 #include "core/mainfrm.h"
 #include "groups/installation.h"
 #include "groups/stationsclient.h"
@@ -110,6 +111,10 @@ private Q_SLOTS:
         QVERIFY(Anmeldungshilfe::lösche(main, QStringLiteral("Neu, Nora")));
         QTRY_VERIFY(!namenIn(brett.G()).contains(QStringLiteral("Neu, Nora")));
         QCOMPARE(namenGesamt(brett), 20);
+        // Connected and idle: the lamp is green and lit.
+        QTest::qWait(100);
+        QCOMPARE(main.Led()->farbe(), TLed::Farbe::Gruen);
+        QVERIFY(main.Led()->an());
 
         Testumgebung::bildschirmfoto(station.get(), QStringLiteral("station_nach_abgleich"));
 

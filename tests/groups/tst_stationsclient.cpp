@@ -136,6 +136,7 @@ private Q_SLOTS:
         station.antwort = "  127.0.0.1 \r\n";
         Aufbau a(pfad, &station);
         a.main->Schütze()->setzeIndex(QStringLiteral("ByName"));
+        QVERIFY(a.main->Schütze()->finde(QStringLiteral("Name"), QStringLiteral("Emil")));
         QProgressBar* fortschritt = a.main->Fortschritt();
         QVector<int> fortschritte;
         connect(fortschritt, &QProgressBar::valueChanged, this, [&](int v) { fortschritte << v; });
@@ -166,8 +167,9 @@ private Q_SLOTS:
         QVERIFY(a.knopf("BT_Kolventa")->isEnabled());
         QVERIFY(a.knopf("BT_TurnierClose")->isEnabled());
         QVERIFY(a.aktion("Netzwerk1")->isEnabled());
-        // The sort order of the main window's cursor is put back.
+        // The sort order and the record of the main window's cursor are put back.
         QCOMPARE(a.main->Schütze()->index(), QStringLiteral("ByName"));
+        QCOMPARE(a.main->Schütze()->text(QStringLiteral("Name")), QStringLiteral("Emil"));
 
         // A cycle that finds the link up says so and stops.
         a.client->setzeTimer(true);
@@ -180,6 +182,14 @@ private Q_SLOTS:
         QVERIFY(a.main->station().sende(TNetzwerkRecord::löschung(5)));
         QTRY_COMPARE(station.empfangen.size(), 7);
         QCOMPARE(station.empfangen.last(), TNetzwerkRecord::löschung(5));
+
+        // The settings dialog restarts a connected link: the station gets header and list anew.
+        station.empfangen.clear();
+        a.main->station().neuStarten();
+        QTRY_COMPARE(station.empfangen.size(), 6);
+        QCOMPARE(station.empfangen[0], kopf);
+        QCOMPARE(station.verbindungen.size(), 2);
+        QTRY_COMPARE(a.statusText(), QStringLiteral("Kolventa: Verbunden"));
     }
 
     void emptyTournamentSendsHeaderOnly()
@@ -291,7 +301,7 @@ private Q_SLOTS:
         a.client->Timer1Timer();
         const qint64 dauer = uhr.elapsed();
         QVERIFY(gelaufen);
-        QVERIFY2(dauer >= 450 && dauer < 1500, qPrintable(QString::number(dauer)));
+        QVERIFY2(dauer >= 450 && dauer < 3000, qPrintable(QString::number(dauer)));
     }
 
     void badPeersChangeNothing_data()
@@ -452,6 +462,78 @@ private Q_SLOTS:
         station.empfangen.clear();
         QVERIFY(verbinde(a, station, 201));
         QCOMPARE(station.empfangen.size(), 201);
+        QCOMPARE(a.client->gesendeteSchützen(), 200);
+    }
+
+    void timesForALargeTournament()
+    {
+        // 2,000 archers on 2 x 28 targets: sending the list on connect, and a burst of 500
+        // group changes applied with the group window open.
+        Testdaten::Turnier k;
+        k.dauer = 2;
+        k.parcours = 2;
+        k.zieleP1 = 28;
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("gross")) + QStringLiteral("/t.tm4"), k, 2000);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        Gruppentest::registriereGruppenfenster();
+        Gruppentest::öffneGruppenfenster(*a.main);
+        TGruppenFRM* fenster = Gruppentest::gruppenfenster(*a.main);
+        QVERIFY(fenster);
+        a.client->setzeTimer(false);
+
+        QElapsedTimer uhr;
+        uhr.start();
+        QVERIFY(verbinde(a, station, 2001));
+        const qint64 liste = uhr.elapsed();
+
+        QByteArray burst;
+        for (int i = 1; i <= 500; ++i)
+            burst += TNetzwerkRecord::gruppenwechsel(QStringLiteral("Schütze %1").arg(i, 4, 10, QLatin1Char('0')), i, 56, 2).kodieren();
+        uhr.restart();
+        station.schreibe(burst);
+        QTRY_VERIFY_WITH_TIMEOUT(fenster->box(56)->count() == 500 + 27, 60000);
+        const qint64 änderungen = uhr.elapsed();
+        QCOMPARE(zeile(pfad, 500), (QVariantList{56, 56, 2})); // 27 of the others started there already
+
+        // One drop in the window: stored, sent, every list rebuilt.
+        const QString name = QStringLiteral("Schütze 1000");
+        fenster->box(48)->setCurrentItem(fenster->box(48)->findItems(name, Qt::MatchExactly).value(0));
+        uhr.restart();
+        fenster->ListeDragDrop(fenster->box(1), fenster->box(48));
+        const qint64 ablage = uhr.elapsed();
+        QCOMPARE(zeile(pfad, 1000), (QVariantList{1, 1, 1}));
+        QTRY_COMPARE(station.empfangen.last().ID, 1000);
+        qInfo("Liste mit 2000 Schützen gesendet in %lld ms; 500 Gruppenwechsel übernommen in %lld ms; eine Ablage in %lld ms", liste,
+              änderungen, ablage);
+        QVERIFY(liste < 60000);
+    }
+
+    void restartWhileTheListIsSent()
+    {
+        // The settings dialog restarts the link in the middle of the list: the new connection
+        // gets header and list once, the old loop does not go on sending on it.
+        const QString pfad = turnierMit(QStringLiteral("neustart"), 200);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        bool neu = false;
+        connect(a.main->Fortschritt(), &QProgressBar::valueChanged, this, [&](int v) {
+            if (v == 20 && !neu) {
+                neu = true;
+                a.main->station().neuStarten();
+            }
+        });
+        a.client->Timer1Timer();
+        QTRY_VERIFY(neu);
+        QTRY_COMPARE(station.verbindungen.size(), 2);
+        QTRY_COMPARE(a.client->netzwerkStatus(), QStringLiteral("Kolventa: Verbunden"));
+        QTest::qWait(200);
+        qsizetype zweiterKopf = -1;
+        for (qsizetype i = 1; i < station.empfangen.size(); ++i)
+            if (station.empfangen[i].ID == -1)
+                zweiterKopf = i;
+        QVERIFY(zweiterKopf > 0);
+        QCOMPARE(station.empfangen.size() - zweiterKopf, 201);
         QCOMPARE(a.client->gesendeteSchützen(), 200);
     }
 

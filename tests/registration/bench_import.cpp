@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -88,8 +89,13 @@ double lauf(int n)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const double klein = lauf(1000);
-    const double groß = lauf(5000);
+    // The best of three runs per size, so a busy machine disturbs the ratio less.
+    double klein = 1e9, groß = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        klein = std::min(klein, lauf(1000));
+        groß = std::min(groß, lauf(5000));
+    }
+    std::printf("best: 1000 lines %.0f lines/s, 5000 lines %.0f lines/s\n", 1000 / klein, 5000 / groß);
     std::printf("time 5000 / time 1000 = %.2f (linear = 5)\n", groß / klein);
     return 0;
 }

@@ -64,8 +64,10 @@ struct Sitzung
         {
             Datenbank db(Pfade::poolDatei());
             db.öffnen({});
+            Transaktion tx(db);
             for (const QStringList& e : pool)
                 db.ausführen(QStringLiteral("INSERT INTO Pool VALUES (?,?,?,?)"), {e.value(0), e.value(1), e.value(2), e.value(3)});
+            tx.bestätigen();
         }
         const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("sitzung")) + QStringLiteral("/t.tm4");
         Testdaten::turnier(pfad, kopf, schützen);
@@ -171,6 +173,13 @@ private Q_SLOTS:
         QVERIFY(!s.k<QCheckBox>("Tag2")->isHidden());
         QVERIFY(s.k<QLabel>("Label5")->isHidden());
         QCOMPARE(s.k<QLabel>("Label1")->buddy(), s.name());
+        // Layout rule: H = (W - 500) div 2; name H - 7 wide, club H - 30, 3 pixels apart.
+        const int H = (s.fenster->width() - 500) / 2;
+        QCOMPARE(s.name()->width(), H - 7);
+        QCOMPARE(s.verein()->width(), H - 30);
+        QCOMPARE(s.verein()->x(), s.name()->x() + s.name()->width() + 3);
+        QCOMPARE(s.k<QComboBox>("Klasse")->x(), s.verein()->x() + s.verein()->width() + 3);
+        QCOMPARE(s.k<QLabel>("Label2")->x(), s.verein()->x());
         auto* grid = s.k<QTableView>("AnmeldeGrid");
         QCOMPARE(grid->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Anwesend"));
         QCOMPARE(grid->model()->data(grid->model()->index(0, 4)).toString(), QStringLiteral("12"));
@@ -192,6 +201,7 @@ private Q_SLOTS:
         s.erfasse(QStringLiteral("Eva Roth"));
         QCOMPARE(s.zeilen(), QStringList{QStringLiteral("Eva Roth|SV Nord|Herren|Compound|1")});
         QVERIFY(!s.main->aktion(QStringLiteral("AlleAnwesend"))->isEnabled()); // no archer when shown
+        Testumgebung::bildschirmfoto(s.fenster, QStringLiteral("anmeldung-eintag"));
     }
 
     void eindeutigeNamenUndStationsrecord()
@@ -281,6 +291,8 @@ private Q_SLOTS:
         QCOMPARE(s.k<QComboBox>("Klasse")->currentText(), QStringLiteral("Damen"));
         QCOMPARE(s.k<QComboBox>("Bogen")->currentText(), QStringLiteral("Blank"));
         QCOMPARE(s.fenster->BearbeitungsSatz(), s.fenster->schütze().nummer());
+        Testumgebung::bildschirmfoto(s.fenster, QStringLiteral("anmeldung-bearbeiten"));
+        QVERIFY(s.k<QPushButton>("Abbrechen")->geometry().right() < s.fenster->width());
         s.k<QCheckBox>("Tag2")->setChecked(false);
         s.fenster->SpeichernClick();
         QCOMPARE(s.zeilen().value(1), QStringLiteral("Maier Max¹|SV Nord|Damen|Blank|1"));
@@ -434,7 +446,7 @@ private Q_SLOTS:
         QCOMPARE(s.k<QComboBox>("Name")->currentText(), QString());
         s.fenster->schütze().gehezu(4);
         QCOMPARE(grid->currentIndex().row(), 3);
-        QCOMPARE(s.main->findChildren<QLabel*>().size() > 0, true);
+        QCOMPARE(s.main->status(), QStringLiteral("Startnummer 4: Schütze 0004"));
         // Context menu captions.
         auto* menü = s.fenster->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
         Q_EMIT menü->aboutToShow();

@@ -449,6 +449,19 @@ private Q_SLOTS:
         QVERIFY(m_f->grid()->isVisible());
     }
 
+    void ansichtWechseltSchuetzen()
+    {
+        QVERIFY(öffne());
+        geheZu(1); // Anton, the last row, both days, day 2 selected
+        QCOMPARE(spalte(), 6);
+        // Anton is not in group 2: the cursor lands on another archer, whose days decide.
+        m_f->GruppenChange(m_f->Gruppen()->findText(QStringLiteral("Gruppe 2")));
+        QCOMPARE(namen(), (QStringList{"Cäsar", "Dora"}));
+        QCOMPARE(gridId(), aktuelleId());
+        QCOMPARE(spalte(), aktuelleId() == 4 ? 5 : 6);
+        QVERIFY(m_f->modell()->flags(m_f->grid()->currentIndex()) & Qt::ItemIsEditable);
+    }
+
     void titelKlick()
     {
         QVERIFY(öffne());
