@@ -60,6 +60,7 @@ void TSchießkartenFRM::DruckenClick()
     r.übernimm(s);
     const int nummer = s.istLeer() ? 1 : s.nummer();
     // One card as prepared, in as many copies as asked; then the window's own settings again.
+    // Returns false when the printer or the file refused it.
     const auto druckeKarte = [&] {
         bool gedruckt = false;
         {
@@ -69,8 +70,7 @@ void TSchießkartenFRM::DruckenClick()
         m_main.zustand.OhneNamen = NoName->isChecked();
         r.titel = QStringLiteral("Schießkarten");
         Exemplare->setValue(1);
-        if (!gedruckt)
-            meldeDruckfehler(this, drucker);
+        return gedruckt;
     };
 
     if (s.istLeer()) {
@@ -78,7 +78,8 @@ void TSchießkartenFRM::DruckenClick()
         m_main.zustand.OhneNamen = true;
         legeKarteAus(1);
         r.titel = QStringLiteral("Ohne Name");
-        druckeKarte();
+        if (!druckeKarte())
+            meldeDruckfehler(this, drucker);
         GleicheGruppe = false;
         RefreshPreview(1);
         return;
@@ -90,7 +91,11 @@ void TSchießkartenFRM::DruckenClick()
         s.gehezu(nummer);
         r.übernimm(s);
         r.titel = r.NameLinks;
-        druckeKarte();
+        const bool gedruckt = druckeKarte();
+        // The preview was drawn with the name for this print; show the card as ticked again.
+        zeigeKarteInVorschau();
+        if (!gedruckt)
+            meldeDruckfehler(this, drucker);
         return;
     }
     // 4. A print run.

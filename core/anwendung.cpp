@@ -57,6 +57,9 @@ int VendrelAnwendung::gemeldeteFehler()
 
 bool ladeDeutscheÜbersetzung(QCoreApplication& app)
 {
+    // Dates and numbers in German when the system names no language of its own ("C").
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto* übersetzer = new QTranslator(&app);
     const bool geladen = übersetzer->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));

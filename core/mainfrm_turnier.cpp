@@ -298,7 +298,11 @@ bool TMainFRM::OpenParamTurnier()
     // replaces it.
     if (turnierOffen() && !schonOffen)
         return false;
-    if (!schonOffen && !öffneTurnierDatei(pfad))
+    // Activation asks again and again: the open file stays as it is, and so do the module
+    // buttons and the station timer (a print run may have paused it).
+    if (schonOffen)
+        return true;
+    if (!öffneTurnierDatei(pfad))
         return false;
     zustand.TurnierDatei = pfad;
     übernehmeKopfZustand();

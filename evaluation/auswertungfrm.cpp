@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -508,6 +509,9 @@ void TAuswertungFRM::DruckenClick()
     if (ziel == kPdf || ziel.isEmpty()) {
         QString vorschlag = m_rpt->titel;
         vorschlag.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+        // Lists go next to the tournament file, as the score cards do.
+        if (!m_main.zustand.TurnierDatei.isEmpty())
+            vorschlag.prepend(QFileInfo(m_main.zustand.TurnierDatei).absolutePath() + QLatin1Char('/'));
         const QString pfad = Dialoge::dateiSpeichern(this, QStringLiteral("PDF-Datei speichern"), vorschlag + QStringLiteral(".pdf"),
                                                      QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral(".pdf"));
         if (pfad.isEmpty())
@@ -523,5 +527,6 @@ void TAuswertungFRM::DruckenClick()
     StationsTimerPause pause(m_main.station());
     if (m_rpt->Schütze().istOffen())
         m_rpt->Schütze().aktualisieren();
-    m_rpt->male(*drucker);
+    if (!m_rpt->male(*drucker))
+        Dialoge::fehler(this, QStringLiteral("Drucken auf \"%1\" ist fehlgeschlagen.").arg(ziel.isEmpty() ? kPdf : ziel));
 }

@@ -90,7 +90,11 @@ void TAuswertungFRM::zeigeArcherInStatus()
 bool TAuswertungFRM::eventFilter(QObject* objekt, QEvent* e)
 {
     if (objekt == m_grid->viewport() && e->type() == QEvent::Enter) {
-        if (!m_grid->hasFocus() && m_grid->currentIndex().column() != SchuetzenModell::Kill)
+        // An open cell editor is part of the grid: taking the focus from it would send the
+        // typed value to the grid instead of the cell.
+        const QWidget* fokus = m_grid->window()->focusWidget();
+        const bool fokusImGrid = fokus && (fokus == m_grid || m_grid->isAncestorOf(fokus));
+        if (!fokusImGrid && m_grid->currentIndex().column() != SchuetzenModell::Kill)
             m_grid->setFocus();
     } else if (objekt == m_grid && e->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent*>(e)->key();

@@ -112,7 +112,7 @@ void TAuswertungRPT::maleZeile(QPainter& p, double dpi, double oben, const Liste
     }
 }
 
-void TAuswertungRPT::male(QPagedPaintDevice& gerät) const
+bool TAuswertungRPT::male(QPagedPaintDevice& gerät) const
 {
     gerät.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(Listenmaß::rand, Listenmaß::rand, Listenmaß::rand, Listenmaß::rand),
@@ -121,7 +121,7 @@ void TAuswertungRPT::male(QPagedPaintDevice& gerät) const
     const QVector<QVector<int>> seiten = teileSeiten(zeilen, kopf.seitenBis);
     QPainter p;
     if (!p.begin(&gerät))
-        return;
+        return false;
     const double dpi = gerät.logicalDpiY();
     for (int s = 0; s < seiten.size(); ++s) {
         if (s > 0)
@@ -136,5 +136,5 @@ void TAuswertungRPT::male(QPagedPaintDevice& gerät) const
             oben += pixelZuMm(zeilen[i].bandPx);
         }
     }
-    p.end();
+    return p.end();
 }

@@ -30,7 +30,8 @@ public:
 
     // Draws every page on the device (a printer, the preview's printer or a PDF writer).
     // Sets A4 portrait with 10 mm margins first.
-    void male(QPagedPaintDevice& gerät) const;
+    // False when the device refused to start (printer gone, file not writable).
+    bool male(QPagedPaintDevice& gerät) const;
 
 private:
     void maleTitel(QPainter& p, double dpi) const;

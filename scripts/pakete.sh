@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the program and the tests need: runs
-# 'apt-get update' once and installs only what is missing.
+# Installs the Debian 12 packages the build and the program need (and, unless called with
+# --nur-laufzeit, the tools the tests use): runs 'apt-get update' once and installs only
+# what is missing.
 set -euo pipefail
 
 pakete=(
   g++ cmake ninja-build sqlite3 libsqlite3-dev
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
-  qt6-speech-dev qt6-declarative-dev libxkbcommon-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-  libzint-dev libquazip1-qt6-dev libssl-dev openssl
-  poppler-utils zbar-tools xvfb xauth
-  clang-14 libclang-rt-14-dev
+  qt6-speech-dev qt6-declarative-dev libxkbcommon-dev
+  qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  libzint-dev libquazip1-qt6-dev libssl-dev
   fonts-dejavu-core fonts-liberation2
 )
-if [ "${1:-}" = "--nur-laufzeit" ]; then
-  pakete=(g++ cmake ninja-build sqlite3 libsqlite3-dev qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
-    qt6-speech-dev qt6-declarative-dev libxkbcommon-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-    libzint-dev libquazip1-qt6-dev libssl-dev fonts-dejavu-core fonts-liberation2)
+if [ "${1:-}" != "--nur-laufzeit" ]; then
+  pakete+=(openssl poppler-utils zbar-tools xvfb xauth clang-14 libclang-rt-14-dev)
 fi
 
 fehlend=()

@@ -1,17 +1,16 @@
+#include "core/einzelinstanz.h"
+#include "station/kolventaanwendung.h"
 #include "station/tform1.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QLockFile>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kolventa"));
+    KolventaAnwendung app(argc, argv);
 
     // One station per computer: a second start ends silently.
-    QLockFile sperre(QDir::temp().filePath(QStringLiteral("Kolventa.lock")));
-    if (!sperre.tryLock(0))
+    Doppelstart sperre(QStringLiteral("Kolventa"));
+    if (!sperre.erwerben())
         return 0;
 
     TForm1 form(QDir::temp().filePath(QStringLiteral("Kolventa.tmp")), StationsKonfiguration::ausUmgebung());

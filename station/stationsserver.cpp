@@ -59,7 +59,7 @@ void StationsServer::anhalten()
     m_udp.close();
     m_client.abort();
     m_server.close();
-    // Open connections go with the server.
+    // Open connections go with the server; the managers among them are gone.
     auto offen = std::move(m_offen);
     m_offen.clear();
     for (auto& [socket, v] : offen)
@@ -68,7 +68,10 @@ void StationsServer::anhalten()
             v->socket->abort();
             v->socket->deleteLater();
         }
-    m_verbindungen = 0;
+    if (std::exchange(m_verbindungen, 0) > 0) {
+        Q_EMIT lampe(Lampenfarbe::Rot);
+        Q_EMIT keineVerbindung();
+    }
 }
 
 void StationsServer::neuStarten()

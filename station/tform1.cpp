@@ -316,7 +316,7 @@ void TForm1::ServerClientError()
 void TForm1::KopfErhalten()
 {
     setWindowTitle(Brettregeln::fenstertitel(m_server->turnierName(), m_server->anzahlParcours()));
-    m_brett->GruppenCreate();
+    m_brett->erstellungPlanen();
 }
 
 void TForm1::Beenden1Click()
@@ -342,4 +342,6 @@ void TForm1::wähleSkin(const QString& name)
         return;
     m_skin = name;
     setStyleSheet(blatt);
+    if (m_brett)
+        m_brett->färbeAlle();
 }

@@ -49,15 +49,19 @@ TGruppenBrett::TGruppenBrett(Stationstabelle& tabelle, StationsServer& server, Q
     connect(sperren, &QAction::triggered, this, &TGruppenBrett::Gruppesperren1Click);
     connect(freigeben, &QAction::triggered, this, &TGruppenBrett::Gruppefreigeben1Click);
 
-    m_g->OnDragOver = [this](TGruppenListe* ziel, QObject* quelle) { return DrgOver(ziel, quelle); };
-    m_g->OnDragDrop = [this](TGruppenListe* ziel, QObject* quelle) { DrgDrop(ziel, quelle); };
+    verbinde(m_g);
     m_g->installEventFilter(this);
     m_scrollBox->viewport()->installEventFilter(this);
     m_scrollBox->installEventFilter(this);
 
     m_aktualisierung.setSingleShot(true);
     m_aktualisierung.setInterval(Ruhepause);
-    connect(&m_aktualisierung, &QTimer::timeout, this, &TGruppenBrett::UpdateGruppen);
+    connect(&m_aktualisierung, &QTimer::timeout, this, [this] {
+        if (m_neuErstellen)
+            GruppenCreate();
+        else
+            UpdateGruppen();
+    });
 }
 
 TGruppenBrett::~TGruppenBrett() = default;
@@ -82,8 +86,38 @@ int TGruppenBrett::anzahlBretter() const
     return int(std::count_if(GruppenBoxen.begin(), GruppenBoxen.end(), [](auto* b) { return b != nullptr; }));
 }
 
+void TGruppenBrett::verbinde(TGruppenListe* liste)
+{
+    liste->OnDragOver = [this](TGruppenListe* ziel, QObject* quelle) { return DrgOver(ziel, quelle); };
+    liste->OnDragDrop = [this](TGruppenListe* ziel, QObject* quelle) { DrgDrop(ziel, quelle); };
+    liste->OnZiehen = [this](bool läuft) { ziehen(läuft); };
+}
+
+void TGruppenBrett::ziehen(bool läuft)
+{
+    m_zieht = läuft;
+    if (läuft)
+        return;
+    const Aufgeschoben was = std::exchange(m_aufgeschoben, Aufgeschoben::Nichts);
+    if (was == Aufgeschoben::Erstellen)
+        GruppenCreate();
+    else if (was == Aufgeschoben::Leeren)
+        Clear();
+}
+
+void TGruppenBrett::erstellungPlanen()
+{
+    m_neuErstellen = true;
+    aktualisierungPlanen();
+}
+
 void TGruppenBrett::GruppenCreate()
 {
+    m_neuErstellen = false;
+    if (m_zieht) {
+        m_aufgeschoben = Aufgeschoben::Erstellen;
+        return;
+    }
     for (int slot = 0; slot < Brettregeln::MaxBretter; ++slot) {
         delete GruppenBoxen[slot];
         delete GruppenLabels[slot];
@@ -96,10 +130,10 @@ void TGruppenBrett::GruppenCreate()
     for (int n = 1; n <= bretter; ++n) {
         auto* box = new TGruppenListe(m_inhalt);
         box->setObjectName(QStringLiteral("G") + QString::number(n));
+        box->setAccessibleName(QStringLiteral("Scheibe ") + QString::number(n));
         box->setFont(schrift12(box->font()));
         box->setFixedSize(Brettregeln::ListenBreite, Brettregeln::ListenHöhe);
-        box->OnDragOver = [this](TGruppenListe* ziel, QObject* quelle) { return DrgOver(ziel, quelle); };
-        box->OnDragDrop = [this](TGruppenListe* ziel, QObject* quelle) { DrgDrop(ziel, quelle); };
+        verbinde(box);
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& wo) { zeigeMenü(box, wo); });
         box->installEventFilter(this);
@@ -150,6 +184,16 @@ void TGruppenBrett::färbe(int slot)
     box->setPalette(p);
 }
 
+void TGruppenBrett::färbeAlle()
+{
+    for (int slot = 0; slot < Brettregeln::MaxBretter; ++slot)
+        if (GruppenBoxen[slot] && GruppenLabels[slot]) {
+            setzeLabelFarben(slot, GruppenLabels[slot]->palette().color(QPalette::Window),
+                             farbe(Brettregeln::schriftfarbe(GruppenBoxen[slot]->count())));
+            färbe(slot);
+        }
+}
+
 void TGruppenBrett::ordneAn()
 {
     const int bretter = anzahlBretter();
@@ -182,6 +226,11 @@ void TGruppenBrett::aktualisierungPlanen()
 
 void TGruppenBrett::UpdateGruppen()
 {
+    // Boards planned after a header come first; their creation ends in this rebuild.
+    if (m_neuErstellen) {
+        GruppenCreate();
+        return;
+    }
     m_aktualisierung.stop();
     m_geplantSeit.invalidate();
     ++m_aktualisierungen;
@@ -252,6 +301,11 @@ void TGruppenBrett::fülle(TGruppenListe* liste, const QVector<const StationsSch
 
 void TGruppenBrett::Clear()
 {
+    m_neuErstellen = false;
+    if (m_zieht) {
+        m_aufgeschoben = Aufgeschoben::Leeren;
+        return;
+    }
     m_aktualisierung.stop();
     m_menüListe = nullptr;
     for (int slot = 0; slot < Brettregeln::MaxBretter; ++slot) {

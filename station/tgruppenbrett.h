@@ -37,12 +37,23 @@ public:
     void GruppenCreate();
     // Rebuilds contents, captions and fonts of every board and the list G from the table.
     void UpdateGruppen();
-    // Rebuilds once when control is back in the event loop, however often it is asked.
+    // Rebuilds once records pause, however often it is asked (see aktualisierungPlanen in
+    // the source for the timing).
     void aktualisierungPlanen();
+    // The same for creating the boards after a header: a stream of headers builds the
+    // boards once, for the last of them. Clear cancels a planned creation.
+    void erstellungPlanen();
     // Frees the boards and empties G.
     void Clear();
+    // Puts the board colours back (a new theme resets the palettes of the widgets).
+    void färbeAlle();
     // Places the boards for the current width of the board area.
     void ordneAn();
+
+    // A drag runs an event loop of its own, in which a new header or a leaving manager may
+    // arrive. The lists are not freed under the running drag: creating or clearing the
+    // boards waits until it has ended.
+    void ziehen(bool läuft);
 
     bool DrgOver(TGruppenListe* ziel, QObject* quelle) const;
     void DrgDrop(TGruppenListe* ziel, QObject* quelle);
@@ -67,6 +78,7 @@ protected:
 private:
     void färbe(int slot);
     void setzeLabelFarben(int slot, const QColor& hintergrund, const QColor& schrift);
+    void verbinde(TGruppenListe* liste);
     void fülle(TGruppenListe* liste, const QVector<const StationsSchütze*>& schützen);
 
     QCollator m_sortierung;
@@ -81,6 +93,10 @@ private:
     std::array<TGruppenListe*, Brettregeln::MaxBretter> GruppenBoxen{};
     std::array<QLabel*, Brettregeln::MaxBretter> GruppenLabels{};
     std::array<bool, Brettregeln::MaxBretter> m_gesperrt{};
+    enum class Aufgeschoben { Nichts, Erstellen, Leeren };
+    bool m_zieht = false;
+    bool m_neuErstellen = false;
+    Aufgeschoben m_aufgeschoben = Aufgeschoben::Nichts;
     QTimer m_aktualisierung;
     QElapsedTimer m_geplantSeit;
     int m_aktualisierungen = 0;

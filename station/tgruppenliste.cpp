@@ -27,8 +27,13 @@ void TGruppenListe::startDrag(Qt::DropActions)
     daten->setText(eintrag->text());
     auto* drag = new QDrag(this);
     drag->setMimeData(daten);
-    // The board is rebuilt from the table after a drop; nothing is removed here.
+    // The board is rebuilt from the table after a drop; nothing is removed here. While the
+    // drag runs, events (and records from the managers) keep being handled.
+    if (OnZiehen)
+        OnZiehen(true);
     drag->exec(Qt::MoveAction);
+    if (OnZiehen)
+        OnZiehen(false);
 }
 
 void TGruppenListe::dragEnterEvent(QDragEnterEvent* e)

@@ -18,6 +18,8 @@ public:
 
     DragOver OnDragOver;
     Drop OnDragDrop;
+    // Called with true when a drag starts from this list and with false when it ended.
+    std::function<void(bool)> OnZiehen;
 
     // "Automatic" drag mode: a name can be dragged out of the list.
     bool automatischesZiehen() const { return dragEnabled(); }

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressBar>
@@ -455,6 +456,25 @@ private Q_SLOTS:
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Schütze 0004"));
         QCOMPARE(f.Exemplare->value(), 1);
         QVERIFY(m_main->zustand.OhneNamen); // the box is still ticked
+    }
+
+    // After printing the shown card (always with the name), the preview goes back to the
+    // card without name while "Ohne Namen:" stays ticked.
+    void aktuelleSeiteVorschauOhneNamen()
+    {
+        Testdaten::Turnier kopf;
+        kopf.zieleP1 = 5;
+        kopf.dauer = 2;
+        auto& f = öffne(neueDatei(kopf, 4));
+        f.NoName->click();
+        f.RB2->click();
+        f.Tag->setCurrentIndex(1);
+        f.TagChange();
+        const QImage ohneNamen = f.Preview->grab().toImage();
+        const QString pdf = druckePdf(QStringLiteral("vorschau"));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Schütze 000")));
+        QVERIFY(m_main->zustand.OhneNamen);
+        QVERIFY(f.Preview->grab().toImage() == ohneNamen);
     }
 
     void tageswechsel()

@@ -9,7 +9,9 @@
 #include "tests/evaluation/schuetzenfixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -367,6 +369,30 @@ private Q_SLOTS:
         QVERIFY(!f->Grid()->indexWidget(f->Modell()->index(2, SchuetzenModell::Tag1)));
     }
 
+    // Choosing a menu entry with the pointer over the grid: the pointer entering the grid
+    // must not take the focus from the cell editor, so typed digits land in the cell.
+    void getippteKorrekturNachMenue()
+    {
+        auto* f = öffne(turnierMit(QStringLiteral("tippen"), feld()));
+        QVERIFY(f);
+        f->Grid()->selectRow(0);
+        QCOMPARE(f->Schütze().text(QStringLiteral("Name")), QStringLiteral("Anna"));
+        f->Popup()->actions()[1]->trigger();
+        QEvent hinein(QEvent::Enter);
+        QApplication::sendEvent(f->Grid()->viewport(), &hinein);
+        QWidget* fokus = m_main->focusWidget();
+        QVERIFY(fokus);
+        QCOMPARE(fokus->objectName(), QStringLiteral("Wert"));
+        QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(fokus, QStringLiteral("120"));
+        QTest::keyClick(fokus, Qt::Key_Return);
+        QTRY_COMPARE(f->Grid()->selectionBehavior(), QAbstractItemView::SelectRows);
+        QSqlQuery q(m_main->DBTurnier()->sql());
+        QVERIFY(q.exec(QStringLiteral("SELECT \"Punkte1\", \"PunkteGes\" FROM \"Schütze\" WHERE \"Name\" = 'Anna'")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 120);
+        QCOMPARE(q.value(1).toInt(), 280);
+    }
+
     void rechnerAbgebrochenAendertNichts()
     {
         auto* f = öffne(turnierMit(QStringLiteral("abbruch"), feld()));
@@ -445,6 +471,16 @@ private Q_SLOTS:
         f->findChild<QPushButton*>(QStringLiteral("BT_Drucken"))->click();
         QCOMPARE(Dialoge::gezeigt().size(), 1);
         QCOMPARE(Dialoge::gezeigt().first().art, QStringLiteral("speichern"));
+        // The proposal lies next to the tournament file.
+        QCOMPARE(Dialoge::gezeigt().first().text,
+                 QFileInfo(m_main->zustand.TurnierDatei).absolutePath() + QStringLiteral("/Punkteübersicht Testturnier.pdf"));
+
+        // A file that cannot be written is reported, not passed over as printed.
+        Dialoge::leereProtokoll();
+        Dialoge::setzeNächsteAntwort(QString(Testumgebung::neuerOrdner(QStringLiteral("pdf-fehlt")) + QStringLiteral("/fehlt/liste.pdf")));
+        f->findChild<QPushButton*>(QStringLiteral("BT_Drucken"))->click();
+        QCOMPARE(Dialoge::gezeigt().size(), 2);
+        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Drucken auf \"PDF-Datei\" ist fehlgeschlagen."));
 
         const QString übersicht = druckePdf(*f, QStringLiteral("uebersicht"));
         QString text = lauf(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), übersicht, QStringLiteral("-")});

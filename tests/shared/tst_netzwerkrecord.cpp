@@ -295,7 +295,7 @@ private Q_SLOTS:
     {
         QCOMPARE(Entdeckung::anfrage(), QByteArray("IP"));
         QCOMPARE(Entdeckung::antwort(QStringLiteral("127.0.0.1")), QByteArray("127.0.0.1"));
-        QCOMPARE(Entdeckung::adresseAus(" 10.0.0.7\r\n"), QStringLiteral("10.0.0.7"));
+        QCOMPARE(Entdeckung::adresseAus(" 127.0.0.7\r\n"), QStringLiteral("127.0.0.7"));
         QCOMPARE(Entdeckung::adresseAus(QByteArray()), QString());
     }
 };

@@ -1,9 +1,11 @@
 #include "stationstest.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QNetworkDatagram>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -17,6 +19,19 @@ using R = TNetzwerkRecord;
 QColor schrift(const QLabel* l)
 {
     return l->palette().color(QPalette::WindowText);
+}
+
+// Whether a widget's picture holds pixels of (nearly) this colour, e.g. its caption text.
+bool zeigtFarbe(QWidget* w, const QColor& farbe)
+{
+    const QImage bild = w->grab().toImage();
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            if (std::abs(c.red() - farbe.red()) < 40 && std::abs(c.green() - farbe.green()) < 40 && std::abs(c.blue() - farbe.blue()) < 40)
+                return true;
+        }
+    return false;
 }
 
 QColor hintergrund(const QLabel* l)
@@ -70,9 +85,23 @@ private Q_SLOTS:
         QCOMPARE(label2->pos(), QPoint(shape2->x() + 60, shape2->y() + 186 / 2 - 15));
         QCOMPARE(label2->text(), QStringLiteral("Warte auf Serververbindung..."));
 
+        // Status bar: label, lamp and progress bar placed in their panels.
+        const auto* panel1 = form->findChild<QWidget*>(QStringLiteral("StatusPanel1"));
+        const auto* panel2 = form->findChild<QWidget*>(QStringLiteral("StatusPanel2"));
+        const int h = panel1->height();
+        QCOMPARE(panel1->width(), 130);
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Netzwerkstatus: "));
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Label1"))->geometry(), QRect(2, 0, 94, h - 2));
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Shape1"))->geometry(), QRect(98, 2, h - 2, h - 2));
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Fortschritt"))->geometry(),
+                 QRect(2, 0, panel2->width() - 4, panel2->height() - 2));
+
         const QString datei = form->TempDatei();
-        form->close();
+        form->findChild<QAction*>(QStringLiteral("Beenden1"))->trigger();
+        QVERIFY(!form->isVisible());
         QVERIFY(!QFile::exists(datei));
+        QVERIFY(!form->server().hört());
+        QVERIFY(!form->server().antwortet());
     }
 
     void entdeckungAntwortetMitDerAdresse()
@@ -265,6 +294,25 @@ private Q_SLOTS:
         QTRY_COMPARE(t.manager.hole(), QList<R>{R::gruppenwechsel(QStringLiteral("Meier, Max"), 2, 5, 1)});
     }
 
+    void keineFreigabeUnterLaufendemZiehen()
+    {
+        Turnier t(QStringLiteral("ziehen"), {R::schütze(QStringLiteral("Zieh, Zora"), 1, 2, 1)});
+        QTRY_COMPARE(namenGesamt(t.brett()), 1);
+        TGruppenListe* quelle = t.brett().box(2);
+        QPointer<TGruppenListe> bewacht(quelle);
+        quelle->OnZiehen(true);
+        // A new header while the drag runs: the list under the drag stays alive.
+        t.manager.sende({R::turnierKopf(QStringLiteral("Neu"), 1, 5, 5), R::schütze(QStringLiteral("Neu, Nils"), 7, 5, 1)});
+        QTRY_COMPARE(t.form->windowTitle(), QStringLiteral("Kolventa [Neu]"));
+        QTest::qWait(50);
+        QVERIFY(bewacht);
+        QCOMPARE(t.brett().anzahlBretter(), 24);
+        quelle->OnZiehen(false);
+        QVERIFY(!bewacht);
+        QCOMPARE(t.brett().anzahlBretter(), 5);
+        QTRY_COMPARE(namenIn(t.brett().box(5)), QStringList{QStringLiteral("Neu, Nils")});
+    }
+
     void managerKommenUndGehen()
     {
         Turnier t(QStringLiteral("verbindungen"), {R::schütze(QStringLiteral("Bleibt, Berta"), 4, 2, 1)});
@@ -364,6 +412,17 @@ private Q_SLOTS:
         rad(120);
         QCOMPARE(leiste->value(), 174);
 
+        // The mouse over a board gives the focus to the board area, over G to G.
+        t.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QEvent hinein(QEvent::Enter);
+        QApplication::sendEvent(t.brett().box(3), &hinein);
+        QTRY_VERIFY(scroll->hasFocus());
+        QApplication::sendEvent(t.brett().G(), &hinein);
+        QTRY_VERIFY(t.brett().G()->hasFocus());
+        QApplication::sendEvent(t.brett().label(3), &hinein);
+        QTRY_VERIFY(scroll->hasFocus());
+
         // A narrower window gives fewer boards per row.
         t.form->resize(600, 700);
         QTRY_COMPARE(t.brett().box(3)->pos(), QPoint(4, 174 + 24));
@@ -410,6 +469,35 @@ private Q_SLOTS:
         QCOMPARE(t.form->tabelle().anzahl(), 1);
     }
 
+    void flutVonZufallsbytes()
+    {
+        Turnier t(QStringLiteral("flut"), {R::schütze(QStringLiteral("Sicher, Sina"), 1, 1, 1)});
+        QTRY_COMPARE(namenGesamt(t.brett()), 1);
+        // About 2000 random records, half of them headers: the boards are built for the last
+        // header only, not once per header.
+        TestManager wirr;
+        QVERIFY(wirr.verbinde(t.form->server().tcpPort()));
+        QRandomGenerator zufall(7);
+        QByteArray müll(532 * 2000, Qt::Uninitialized);
+        for (char& c : müll)
+            c = char(zufall.bounded(256));
+        const int vorher = t.brett().aktualisierungen();
+        QElapsedTimer uhr;
+        uhr.start();
+        QTRY_COMPARE(t.form->server().verbindungen(), 2);
+        wirr.socket.write(müll);
+        wirr.socket.disconnectFromHost();
+        // The station reads everything before it sees the end of the connection.
+        QTRY_COMPARE_WITH_TIMEOUT(t.form->server().verbindungen(), 1, 30000);
+        QVERIFY(t.form->windowTitle() != QStringLiteral("Kolventa [Frühjahrscup] (P1 = Parcours1, P2 = Parcours 2)"));
+        t.manager.sende({R::turnierKopf(QStringLiteral("Danach"), 1, 10, 10), R::schütze(QStringLiteral("Sicher, Sina"), 1, 2, 1)});
+        QTRY_COMPARE(t.form->windowTitle(), QStringLiteral("Kolventa [Danach]"));
+        QTRY_COMPARE(namenIn(t.brett().box(2)), QStringList{QStringLiteral("Sicher, Sina")});
+        QCOMPARE(t.brett().anzahlBretter(), 10);
+        qInfo("2000 Zufallsrecords: %lld ms, %d Neuaufbauten", uhr.elapsed(), t.brett().aktualisierungen() - vorher);
+        QVERIFY(t.brett().aktualisierungen() - vorher < 100);
+    }
+
     void eigeneVerbindungKommtWiederUndNeuStarten()
     {
         auto form = neueStation(QStringLiteral("neustart"));
@@ -438,6 +526,16 @@ private Q_SLOTS:
         form->brett().G()->setCurrentRow(0);
         form->brett().DrgDrop(form->brett().box(4), form->brett().G());
         QTRY_COMPARE(m.hole(), QList<R>{R::gruppenwechsel(QStringLiteral("A"), 1, 4, 1)});
+
+        // A restart closes the managers' connections too: back to waiting.
+        form->Neustarten1Click();
+        QTRY_COMPARE(m.socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(form->server().verbindungen(), 0);
+        QCOMPARE(form->statusText(), QStringLiteral("Keine Verbindung zum Server"));
+        QCOMPARE(form->lampenfarbe(), QColor(255, 0, 0));
+        QCOMPARE(form->brett().anzahlBretter(), 0);
+        QVERIFY(form->warteHinweisSichtbar());
+        QTRY_VERIFY(form->server().eigeneVerbindungSteht());
     }
 
     void eigeneVerbindungWirdSofortNeuAufgebaut()
@@ -511,6 +609,15 @@ private Q_SLOTS:
         beide.form->resize(1100, 700);
         QTest::qWait(50);
         Testumgebung::bildschirmfoto(beide.form.get(), QStringLiteral("kolventa_zwei_parcours"));
+        // The boards keep their colours under every theme.
+        for (const QString& skin : {QStringLiteral("Mac Metal"), QStringLiteral("MyNeutral")}) {
+            beide.form->wähleSkin(skin);
+            QTest::qWait(20);
+            QCOMPARE(hintergrund(beide.brett().label(9)), QColor(0, 255, 255));
+            QCOMPARE(schrift(beide.brett().label(8)), QColor(255, 0, 0));
+            QVERIFY(zeigtFarbe(beide.brett().label(8), QColor(255, 0, 0)));
+            Testumgebung::bildschirmfoto(beide.form.get(), QStringLiteral("kolventa_") + QString(skin).remove(QLatin1Char(' ')));
+        }
 
         auto wartend = neueStation(QStringLiteral("foto3"), {1000, 600});
         QTest::qWait(50);
