@@ -3,6 +3,8 @@
 #include "station/tform1.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -16,6 +18,9 @@ int main(int argc, char* argv[])
     TForm1 form(QDir::temp().filePath(QStringLiteral("Kolventa.tmp")), StationsKonfiguration::ausUmgebung());
     if (!form.bereit())
         return 1;
+    // Without a window manager "maximised" is only a wish: start at the screen's size.
+    if (const QScreen* schirm = QGuiApplication::primaryScreen())
+        form.resize(schirm->availableSize());
     form.showMaximized();
     return app.exec();
 }

@@ -11,6 +11,14 @@
 #include <QNetworkDatagram>
 
 namespace {
+// A manager on IPv4 reaches the dual-stack server as "::ffff:a.b.c.d": show it as a.b.c.d.
+QString lesbareAdresse(const QHostAddress& adresse)
+{
+    bool istV4 = false;
+    const quint32 v4 = adresse.toIPv4Address(&istV4);
+    return istV4 ? QHostAddress(v4).toString() : adresse.toString();
+}
+
 constexpr int MaxID = 32000;
 // Bounded read buffer per connection: a peer that sends faster than we handle is held
 // back by TCP instead of filling our memory.
@@ -156,7 +164,7 @@ void StationsServer::neueVerbindungen()
             Q_EMIT managerNeu();
         }
         if (m_verbindungen > 0) {
-            Q_EMIT verbunden(s->peerAddress().toString());
+            Q_EMIT verbunden(lesbareAdresse(s->peerAddress()));
             Q_EMIT lampe(Lampenfarbe::Gruen);
         }
         // Bytes that came with the connection.
