@@ -529,7 +529,8 @@ void Cursor::speichern()
             for (const QString& n : namen)
                 zuweisungen << n + QStringLiteral(" = ?");
             // Bulk work posts the same fields row after row: keep the statement prepared.
-            QSqlQuery& u = vorbereitet(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sqlName(m_tabelle), zuweisungen.join(QLatin1Char(','))));
+            QSqlQuery& u =
+                vorbereitet(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sqlName(m_tabelle), zuweisungen.join(QLatin1Char(','))));
             for (int i = 0; i < werte.size(); ++i)
                 u.bindValue(i, werte[i]);
             u.bindValue(int(werte.size()), id);

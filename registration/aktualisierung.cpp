@@ -9,11 +9,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -176,6 +176,7 @@ void installiereAktualisierung(TMainFRM& main)
     auto* aktualisierung = new Aktualisierung(main);
     new Vereinsdownload(main, *aktualisierung);
     // Queued: the check waits for the server, which must not hold up the first paint.
-    QObject::connect(&main, &TMainFRM::updatePruefungFaellig, aktualisierung, [aktualisierung] { aktualisierung->CheckForUpdates(true); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &main, &TMainFRM::updatePruefungFaellig, aktualisierung, [aktualisierung] { aktualisierung->CheckForUpdates(true); },
+        Qt::QueuedConnection);
 }

@@ -14,10 +14,10 @@ class TÜberFRM;
 // by default: a feature without its address stays idle.
 struct Serverdaten
 {
-    QString update;      // base address of the update server (https://host[:port])
-    QString anmeldung;   // base address of the club's download server
-    QString schlüssel;   // base64 of the publisher's Ed25519 public key (32 bytes)
-    QString zertifikat;  // optional extra CA file (PEM)
+    QString update;     // base address of the update server (https://host[:port])
+    QString anmeldung;  // base address of the club's download server
+    QString schlüssel;  // base64 of the publisher's Ed25519 public key (32 bytes)
+    QString zertifikat; // optional extra CA file (PEM)
 };
 
 // The main window's update check, change log and About box, and its HTTP client `Http`

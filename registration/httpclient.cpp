@@ -54,9 +54,8 @@ HttpClient::Antwort HttpClient::hole(const QUrl& url)
             Q_EMIT verbunden();
         }
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 empfangen, qint64 gesamt) {
-        Q_EMIT fortschritt(empfangen, gesamt > 0 ? gesamt : 0);
-    });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this](qint64 empfangen, qint64 gesamt) { Q_EMIT fortschritt(empfangen, gesamt > 0 ? gesamt : 0); });
     QEventLoop schleife;
     connect(reply, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
     if (!reply->isFinished())

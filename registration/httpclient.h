@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QObject>
-#include <QString>
 #include <QList>
+#include <QObject>
 #include <QSslCertificate>
+#include <QString>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -33,8 +33,8 @@ public:
     Antwort hole(const QUrl& url);
 
 Q_SIGNALS:
-    void verbunden();                                   // the server answered
-    void fortschritt(qint64 empfangen, qint64 gesamt);  // gesamt 0 when unknown
+    void verbunden();                                  // the server answered
+    void fortschritt(qint64 empfangen, qint64 gesamt); // gesamt 0 when unknown
     void geschlossen();
 
 private:

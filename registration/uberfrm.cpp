@@ -11,7 +11,8 @@ TÜberFRM::TÜberFRM(QString& aenderungenText, QWidget* parent) : QDialog(parent
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     setFixedSize(420, 420);
-    setStyleSheet(QStringLiteral("QDialog#TUeberFRM { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #dfe9f5, stop:1 #ffffff); }"));
+    setStyleSheet(
+        QStringLiteral("QDialog#TUeberFRM { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #dfe9f5, stop:1 #ffffff); }"));
 
     auto* layout = new QVBoxLayout(this);
     auto* titel = new QLabel(QStringLiteral("3D-Vendrel"), this);

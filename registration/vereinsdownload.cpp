@@ -17,7 +17,8 @@ Vereinsdownload::Vereinsdownload(TMainFRM& main, Aktualisierung& aktualisierung)
             continue;
         connect(a, &QAction::triggered, this, [this, a] { QVX_ImportClick(a); });
         if (m_aktualisierung.server().anmeldung.isEmpty())
-            a->setStatusTip(QStringLiteral("Kein Anmeldeserver eingestellt (Einstellungen.ini, Abschnitt \"Server\", Schlüssel \"Anmeldung\")."));
+            a->setStatusTip(
+                QStringLiteral("Kein Anmeldeserver eingestellt (Einstellungen.ini, Abschnitt \"Server\", Schlüssel \"Anmeldung\")."));
     }
 }
 
@@ -44,7 +45,9 @@ int Vereinsdownload::QVX_ImportClick(QAction* eintrag)
 
     const Serverdaten server = m_aktualisierung.server();
     if (server.anmeldung.isEmpty()) {
-        Dialoge::fehler(&m_main, QStringLiteral("Es ist kein Anmeldeserver eingestellt (Einstellungen.ini, Abschnitt \"Server\", Schlüssel \"Anmeldung\")."));
+        Dialoge::fehler(
+            &m_main,
+            QStringLiteral("Es ist kein Anmeldeserver eingestellt (Einstellungen.ini, Abschnitt \"Server\", Schlüssel \"Anmeldung\")."));
         return 0;
     }
     QString fehler;

@@ -16,7 +16,7 @@ public:
     explicit HttpsServer(const QString& zertifikat = QStringLiteral("server"), QObject* parent = nullptr);
     QString basis() const; // "https://127.0.0.1:<port>"
     QMap<QString, QByteArray> antworten;
-    QStringList anfragen;   // paths asked for, in order
+    QStringList anfragen; // paths asked for, in order
     QStringList userAgents;
     static QString caDatei();
 

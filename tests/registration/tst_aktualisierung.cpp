@@ -94,7 +94,8 @@ private Q_SLOTS:
         server = std::make_unique<HttpsServer>();
         main = std::make_unique<TMainFRM>();
         main->ini().schreibeText(QStringLiteral("Server"), QStringLiteral("Update"), server->basis());
-        main->ini().schreibeText(QStringLiteral("Server"), QStringLiteral("UpdateSchluessel"), QString::fromLatin1(schlüssel.öffentlich().toBase64()));
+        main->ini().schreibeText(QStringLiteral("Server"), QStringLiteral("UpdateSchluessel"),
+                                 QString::fromLatin1(schlüssel.öffentlich().toBase64()));
         main->ini().schreibeText(QStringLiteral("Server"), QStringLiteral("Zertifikat"), HttpsServer::caDatei());
         upd = new Aktualisierung(*main);
         upd->internetVerbunden = [] { return true; };

@@ -22,17 +22,18 @@ QString turnier(const QString& pfad, const Turnier& k, int schützen)
     db.ausführen(QStringLiteral("INSERT INTO \"Turnier\" (\"Name\",\"Veranstalter\",\"Dauer\",\"Parcours\",\"Klassen\",\"Bogen\","
                                 "\"ZieleGes\",\"Ziele1\",\"Ziele2\",\"ZieleP1\",\"ZieleP2\",\"QVX\",\"Import\",\"NameP1\",\"NameP2\") "
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 {k.name, k.veranstalter, k.dauer, k.parcours, listeZuText(k.klassen), listeZuText(k.bogen), zieleGes,
-                  listeZuText(ziele1), k.parcours == 2 ? listeZuText(ziele2) : QString(), k.zieleP1, k.parcours == 2 ? k.zieleP1 : 0,
-                  k.qvx ? 1 : 0, k.import ? 1 : 0, k.nameP1, k.parcours == 2 ? k.nameP2 : QString()});
+                 {k.name, k.veranstalter, k.dauer, k.parcours, listeZuText(k.klassen), listeZuText(k.bogen), zieleGes, listeZuText(ziele1),
+                  k.parcours == 2 ? listeZuText(ziele2) : QString(), k.zieleP1, k.parcours == 2 ? k.zieleP1 : 0, k.qvx ? 1 : 0,
+                  k.import ? 1 : 0, k.nameP1, k.parcours == 2 ? k.nameP2 : QString()});
     for (int i = 1; i <= schützen; ++i) {
         const int gruppe = (i - 1) % zieleGes + 1;
         const int anw = k.dauer == 2 ? 12 : 1;
         db.ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Neu\",\"Name\",\"Verein\",\"Klasse\",\"Bogen\",\"Parcours\",\"GruppeTag1\","
                                     "\"Gruppe\",\"AnwTage\",\"SZ_Druck1\",\"SZ_Druck2\") VALUES (1,?,?,?,?,?,?,?,?,?,?)"),
                      {QStringLiteral("Schütze %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Verein %1").arg(i % 7),
-                      k.klassen.value(i % std::max<qsizetype>(1, k.klassen.size())), k.bogen.value(i % std::max<qsizetype>(1, k.bogen.size())),
-                      gruppe > k.zieleP1 ? 2 : 1, gruppe, gruppe, anw, 1, k.dauer == 2 ? 1 : 0});
+                      k.klassen.value(i % std::max<qsizetype>(1, k.klassen.size())),
+                      k.bogen.value(i % std::max<qsizetype>(1, k.bogen.size())), gruppe > k.zieleP1 ? 2 : 1, gruppe, gruppe, anw, 1,
+                      k.dauer == 2 ? 1 : 0});
     }
     tx.bestätigen();
     return pfad;
@@ -71,8 +72,8 @@ QString altesTurnier(const QString& pfad, int schützen, int anzZiele, int dauer
     for (int i = 1; i <= schützen; ++i)
         db.ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"ID\",\"Name\",\"Verein\",\"Klasse\",\"Bogen\",\"AnwTage\",\"Gruppe\","
                                     "\"Punkte1\",\"SZ_Druck1\",\"SZ_Druck2\") VALUES (?,?,?,?,?,?,?,?,1,1)"),
-                     {100 + i, QStringLiteral("Alt %1").arg(i), QStringLiteral("SV Alt"), QStringLiteral("Herren"), QStringLiteral("Compound"),
-                      12, (i - 1) % anzZiele + 1, 100 + i});
+                     {100 + i, QStringLiteral("Alt %1").arg(i), QStringLiteral("SV Alt"), QStringLiteral("Herren"),
+                      QStringLiteral("Compound"), 12, (i - 1) % anzZiele + 1, 100 + i});
     tx.bestätigen();
     return pfad;
 }

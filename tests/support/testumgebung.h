@@ -19,13 +19,13 @@ QString bildschirmfoto(QWidget* fenster, const QString& name);
 } // namespace Testumgebung
 
 // Like QTEST_MAIN, with a private HOME and settings folder per test executable.
-#define VENDREL_TEST_MAIN(TestObject)                     \
-    int main(int argc, char* argv[])                      \
-    {                                                     \
-        Testumgebung::einrichten();                       \
-        QApplication app(argc, argv);                     \
-        app.setAttribute(Qt::AA_Use96Dpi, true);          \
-        TestObject tc;                                    \
-        QTEST_SET_MAIN_SOURCE_PATH                        \
-        return QTest::qExec(&tc, argc, argv);             \
+#define VENDREL_TEST_MAIN(TestObject)                                                                                                      \
+    int main(int argc, char* argv[])                                                                                                       \
+    {                                                                                                                                      \
+        Testumgebung::einrichten();                                                                                                        \
+        QApplication app(argc, argv);                                                                                                      \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                                           \
+        TestObject tc;                                                                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                                         \
+        return QTest::qExec(&tc, argc, argv);                                                                                              \
     }
