@@ -238,7 +238,13 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     SchützeAfterOpen();
 }
 
-TAnmeldungFRM::~TAnmeldungFRM() = default;
+TAnmeldungFRM::~TAnmeldungFRM()
+{
+    // The grid model outlives the cursor it shows (it goes with the child widgets): its reset
+    // on the cursor's end must not reach back into this half-destroyed window.
+    if (m_modell)
+        m_modell->disconnect(this);
+}
 
 bool TAnmeldungFRM::einTag() const
 {
