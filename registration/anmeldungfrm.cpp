@@ -133,6 +133,9 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
         c->setCompletionMode(QCompleter::PopupCompletion);
         c->setFilterMode(Qt::MatchStartsWith);
         b->setCompleter(c);
+        // The box holds the focus for its edit field and hands keys and focus changes to it
+        // directly, past the field's filters: both are watched.
+        b->installEventFilter(this);
         b->lineEdit()->installEventFilter(this);
         // Keys typed while the completion list is open reach the field past its filters; the
         // list gets the same watch, so a scanned "$" code is caught there too.
@@ -235,7 +238,13 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     SchützeAfterOpen();
 }
 
-TAnmeldungFRM::~TAnmeldungFRM() = default;
+TAnmeldungFRM::~TAnmeldungFRM()
+{
+    // The grid model outlives the cursor it shows (it goes with the child widgets): its reset
+    // on the cursor's end must not reach back into this half-destroyed window.
+    if (m_modell)
+        m_modell->disconnect(this);
+}
 
 bool TAnmeldungFRM::einTag() const
 {
@@ -574,7 +583,7 @@ void TAnmeldungFRM::SchützeAfterOpen()
 
 bool TAnmeldungFRM::eventFilter(QObject* objekt, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut && objekt == m_name->lineEdit()) {
+    if (e->type() == QEvent::FocusOut && (objekt == m_name || objekt == m_name->lineEdit())) {
         if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
             sicher(this, [this] { NameExit(); });
         return false;
@@ -602,7 +611,8 @@ bool TAnmeldungFRM::eventFilter(QObject* objekt, QEvent* e)
         sicher(this, [this] { AbbrechenClick(); });
         return true;
     }
-    const bool eingabefeld = objekt == m_name->lineEdit() || objekt == m_verein->lineEdit();
+    const bool eingabefeld =
+        objekt == m_name || objekt == m_verein || objekt == m_name->lineEdit() || objekt == m_verein->lineEdit();
     if (enter && eingabefeld) {
         sicher(this, [this] { SpeichernClick(); });
         return true;

@@ -389,6 +389,12 @@ void TErgebnisFRM::fokusGrid()
     if (!m_grid->isEnabled() || !m_grid->isVisible())
         return;
     QWidget* f = QApplication::focusWidget();
+    // An open day cell takes the typed points; the grid itself would only search its column.
+    if (QWidget* e = m_grid->editor()) {
+        if (f != e && !e->isAncestorOf(f))
+            e->setFocus();
+        return;
+    }
     if (f && (f == m_grid || m_grid->isAncestorOf(f)))
         return;
     m_grid->setFocus();

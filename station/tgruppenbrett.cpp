@@ -182,6 +182,11 @@ void TGruppenBrett::färbe(int slot)
         setzeLabelFarben(slot, farbe(Brettregeln::labelFarbe(slot + 1, m_server.anzahlParcours(), m_server.zieleP1())), schrift);
     }
     box->setPalette(p);
+    // Under the window's skin style sheet the list's palette alone does not reach its painted
+    // area; a locked list carries its colour in a rule of its own.
+    const QString regel = m_gesperrt[slot] ? QStringLiteral("QListWidget { background-color: rgb(192, 192, 192); }") : QString();
+    if (box->styleSheet() != regel)
+        box->setStyleSheet(regel);
 }
 
 void TGruppenBrett::färbeAlle()

@@ -367,6 +367,28 @@ private Q_SLOTS:
         QCOMPARE(feld->text(), QString());
     }
 
+    // Keys and focus changes reach the box that holds the focus, not its edit field.
+    void tastaturAmFeld()
+    {
+        Sitzung s(zweiTage());
+        s.wähle("Klasse", QStringLiteral("Herren"));
+        s.wähle("Bogen", QStringLiteral("Blank"));
+        QComboBox* box = s.name();
+        QTest::keyClicks(box, QStringLiteral("hans weber"));
+        QCOMPARE(box->currentText(), QStringLiteral("hans weber"));
+        QFocusEvent weg(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &weg);
+        QCOMPARE(box->currentText(), QStringLiteral("Hans Weber"));
+        QTest::keyClicks(box, QStringLiteral("$123"));
+        QVERIFY(s.fenster->EingabeSperre());
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!s.fenster->EingabeSperre());
+        QCOMPARE(box->currentText(), QStringLiteral("Hans Weber"));
+        QVERIFY(s.zeilen().isEmpty());
+        QTest::keyClick(s.verein(), Qt::Key_Return);
+        QCOMPARE(s.zeilen(QStringLiteral("SELECT Name FROM \"Schütze\"")), QStringList{QStringLiteral("Hans Weber")});
+    }
+
     void nameVerlassen()
     {
         Sitzung s(zweiTage(), 0,

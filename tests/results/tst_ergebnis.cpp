@@ -265,6 +265,21 @@ private Q_SLOTS:
         QCOMPARE(m_f->grid()->currentIndex().column(), erwartet);
     }
 
+    // After a scan the points are typed on the keyboard, wherever the window put the focus.
+    void punkteNachScanInDieZelle()
+    {
+        QVERIFY(öffne());
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        tippe(QStringLiteral("$3\r")); // day 2 only
+        QTRY_VERIFY(m_f->grid()->editor());
+        QWidget* fokus = QApplication::focusWidget();
+        QVERIFY(fokus);
+        QTest::keyClicks(fokus, QStringLiteral("250"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(wert(3, "Punkte2").toInt(), 250);
+    }
+
     void unbekannteKennung()
     {
         QVERIFY(öffne());

@@ -368,6 +368,8 @@ private Q_SLOTS:
         QVERIFY(!b3->automatischesZiehen());
         QCOMPARE(b3->palette().color(QPalette::Base), QColor(192, 192, 192));
         QCOMPARE(hintergrund(t.brett().label(3)), QColor(192, 192, 192));
+        // What is drawn, under the window's skin: an empty spot of the list is silver.
+        QCOMPARE(b3->grab().toImage().pixelColor(b3->width() / 2, b3->height() - 10), QColor(192, 192, 192));
         // Changes from the manager still fill a locked board.
         t.manager.sende({R::schütze(QStringLiteral("Dazu, Dora"), 3, 3, 1)});
         QTRY_COMPARE(b3->count(), 2);
