@@ -90,7 +90,14 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
     m_schütze->erster();
 }
 
-TAuswertungFRM::~TAuswertungFRM() = default;
+TAuswertungFRM::~TAuswertungFRM()
+{
+    // The cursor goes first among the members; the grid's reactions must not reach it
+    // while it is being torn down.
+    disconnect(m_modell, nullptr, this, nullptr);
+    if (m_grid && m_grid->selectionModel())
+        disconnect(m_grid->selectionModel(), nullptr, this, nullptr);
+}
 
 void TAuswertungFRM::baueOberfläche()
 {
