@@ -16,18 +16,7 @@
 #include <memory>
 
 namespace {
-QVariantList zeile(const QString& pfad, int id)
-{
-    Datenbank db(pfad);
-    db.öffnen({QStringLiteral("Schütze")});
-    QSqlQuery q(db.sql());
-    q.prepare(QStringLiteral("SELECT \"Gruppe\", \"GruppeTag1\", \"Parcours\" FROM \"Schütze\" WHERE \"ID\" = ?"));
-    q.addBindValue(id);
-    q.exec();
-    if (!q.next())
-        return {};
-    return {q.value(0), q.value(1), q.value(2)};
-}
+using Gruppentest::zeile;
 
 QListWidgetItem* wähle(QListWidget* l, const QString& text)
 {

@@ -21,6 +21,8 @@
 #include <memory>
 
 namespace {
+using Gruppentest::zeile;
+
 QString tabelleAlsText(const QString& pfad)
 {
     Datenbank db(pfad);
@@ -41,19 +43,6 @@ void sql(const QString& pfad, const QString& anweisung, const QVariantList& wert
     Datenbank db(pfad);
     db.öffnen({QStringLiteral("Schütze")});
     db.ausführen(anweisung, werte);
-}
-
-QVariantList zeile(const QString& pfad, int id)
-{
-    Datenbank db(pfad);
-    db.öffnen({QStringLiteral("Schütze")});
-    QSqlQuery q(db.sql());
-    q.prepare(QStringLiteral("SELECT \"Gruppe\", \"GruppeTag1\", \"Parcours\" FROM \"Schütze\" WHERE \"ID\" = ?"));
-    q.addBindValue(id);
-    q.exec();
-    if (!q.next())
-        return {};
-    return {q.value(0), q.value(1), q.value(2)};
 }
 
 QStringList einträge(const QListWidget* l)
