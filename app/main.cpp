@@ -5,7 +5,7 @@
 #include "core/splashfrm.h"
 #include "evaluation/installation.h"
 #include "groups/installation.h"
-#include "registration/aktualisierung.h"
+#include "online/aktualisierung.h"
 #include "registration/installation.h"
 #include "results/installation.h"
 #include "setup/installation.h"

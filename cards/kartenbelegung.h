@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/zielmatrix.h"
+#include "core/zielmatrix.h"
 
 #include <QVector>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "cards/zielmatrix.h"
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/inidatei.h"
 #include "core/stationslink.h"
 #include "core/turnierzustand.h"
+#include "core/zielmatrix.h"
 
 #include <QMainWindow>
 #include <QPointer>

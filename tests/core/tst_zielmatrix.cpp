@@ -1,4 +1,4 @@
-#include "cards/zielmatrix.h"
+#include "core/zielmatrix.h"
 #include "tests/support/testumgebung.h"
 
 class TestZielmatrix : public QObject

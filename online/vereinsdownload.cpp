@@ -1,8 +1,8 @@
-#include "registration/vereinsdownload.h"
+#include "online/vereinsdownload.h"
 
 #include "core/dialoge.h"
 #include "core/mainfrm.h"
-#include "registration/aktualisierung.h"
+#include "online/aktualisierung.h"
 #include "registration/vereinsimport.h"
 
 #include <QAction>

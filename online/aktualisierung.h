@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/httpclient.h"
+#include "online/httpclient.h"
 
 #include <QObject>
 #include <QString>

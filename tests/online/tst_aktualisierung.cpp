@@ -2,9 +2,9 @@
 #include "core/mainfrm.h"
 #include "core/pfade.h"
 #include "httpsserver.h"
-#include "registration/aktualisierung.h"
-#include "registration/uberfrm.h"
-#include "registration/updatepaket.h"
+#include "online/aktualisierung.h"
+#include "online/uberfrm.h"
+#include "online/updatepaket.h"
 #include "tests/support/testumgebung.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "registration/uberfrm.h"
+#include "online/uberfrm.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "registration/httpclient.h"
+#include "online/httpclient.h"
 
 #include <QEventLoop>
 #include <QFile>

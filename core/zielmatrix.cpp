@@ -1,4 +1,4 @@
-#include "cards/zielmatrix.h"
+#include "core/zielmatrix.h"
 
 #include <cmath>
 

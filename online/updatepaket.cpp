@@ -1,4 +1,4 @@
-#include "registration/updatepaket.h"
+#include "online/updatepaket.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "registration/aktualisierung.h"
+#include "online/aktualisierung.h"
 
 #include "core/dialoge.h"
 #include "core/mainfrm.h"
 #include "core/pfade.h"
-#include "registration/uberfrm.h"
-#include "registration/updatepaket.h"
-#include "registration/vereinsdownload.h"
+#include "online/uberfrm.h"
+#include "online/updatepaket.h"
+#include "online/vereinsdownload.h"
 
 #include <QAction>
 #include <QDir>
