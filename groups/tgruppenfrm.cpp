@@ -37,7 +37,6 @@ QColor farbe(Tafelschrift s)
 GruppenListe::GruppenListe(const QString& name, Ablage ablage, QWidget* parent) : QListWidget(parent), m_ablage(std::move(ablage))
 {
     setObjectName(name);
-    setAccessibleName(name);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -154,6 +153,7 @@ void TGruppenFRM::FormCreate()
     haupt->addLayout(links);
 
     m_scrollBox = new QScrollArea(this);
+    m_scrollBox->setAccessibleName(QStringLiteral("Gruppen"));
     m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
     m_scrollBox->setFocusPolicy(Qt::StrongFocus);
     m_scrollBox->setWidgetResizable(false);
@@ -214,6 +214,7 @@ void TGruppenFRM::zeigeKopf(int n, int anzahl)
     // The widget's own sheet wins over the skin, so the colours stay as they are meant.
     label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }").arg(grund.name(), schrift.name()));
     label->setAccessibleName(k.text);
+    m_boxen[n - 1]->setAccessibleName(k.text); // the board is found by its caption, "Gelb Scheibe 3"
 }
 
 void TGruppenFRM::showEvent(QShowEvent* e)

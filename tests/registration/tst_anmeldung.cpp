@@ -161,6 +161,7 @@ private Q_SLOTS:
     {
         Sitzung s(zweiTage(), 3);
         QCOMPARE(s.titel(), QStringLiteral("Anmeldung (3)"));
+        QVERIFY(s.main->status() != QStringLiteral("Lade History...")); // the lists are filled: loading is over
         QVERIFY(s.main->aktion(QStringLiteral("ImportDaten"))->isEnabled());
         QVERIFY(s.main->aktion(QStringLiteral("AlleAnwesend"))->isEnabled());
         QVERIFY(s.station.timer);
