@@ -377,16 +377,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("breite");
         QTest::addColumn<QString>("info");
-        QTest::newRow("1024, Info") << 1024 << QStringLiteral("Info");
-        QTest::newRow("1024, neue Version") << 1024 << QStringLiteral("Neue Version vorhanden!");
-        QTest::newRow("1366, neue Version") << 1366 << QStringLiteral("Neue Version vorhanden!");
+        QTest::addColumn<QString>("skin");
+        const QString neu = QStringLiteral("Neue Version vorhanden!");
+        QTest::newRow("1024, Info") << 1024 << QStringLiteral("Info") << QString();
+        QTest::newRow("1024, neue Version") << 1024 << neu << QString();
+        QTest::newRow("1024, neue Version, Skin") << 1024 << neu << QStringLiteral("Dunkel.asz");
+        QTest::newRow("1366, neue Version") << 1366 << neu << QString();
     }
     void titelleisteFuerTastaturUndBildschirmleser()
     {
         QFETCH(int, breite);
         QFETCH(QString, info);
+        QFETCH(QString, skin);
         auto m = neuesHauptfenster();
         m->show();
+        if (!skin.isEmpty()) {
+            QDir().mkpath(Pfade::skinOrdner());
+            QFile::copy(QStringLiteral(VENDREL_TEST_DATA "/../../resources/skins/") + skin, Pfade::skinOrdner() + skin);
+            m->wendeSkinAn(skin);
+            QVERIFY(qApp->styleSheet().contains(QStringLiteral("#2b2f36")));
+        }
         m->resize(breite, 768);
         QVERIFY(QTest::qWaitForWindowExposed(m.get()));
         m->findChild<QMenu*>(QStringLiteral("InfoMenu"))->setTitle(info);
@@ -453,7 +463,11 @@ private Q_SLOTS:
         QTest::keyClick(leiste, Qt::Key_Escape);
         QTest::keyClick(m.get(), Qt::Key_F10);
         QTRY_COMPARE(leiste->activeAction(), menüs[0]);
-        Testumgebung::bildschirmfoto(m.get(), QStringLiteral("titelleiste_%1_%2").arg(breite).arg(info.size()));
+        Testumgebung::bildschirmfoto(
+            m.get(),
+            QStringLiteral("titelleiste_%1_%2%3").arg(breite).arg(info.size()).arg(skin.isEmpty() ? QString() : QStringLiteral("_skin")));
+        if (!skin.isEmpty())
+            m->wendeSkinAn(QStringLiteral("internal"));
     }
 
     void mitInternetVerbindung()
