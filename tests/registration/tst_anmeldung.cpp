@@ -161,7 +161,6 @@ private Q_SLOTS:
     {
         Sitzung s(zweiTage(), 3);
         QCOMPARE(s.titel(), QStringLiteral("Anmeldung (3)"));
-        QVERIFY(s.main->status() != QStringLiteral("Lade History...")); // the lists are filled: loading is over
         QVERIFY(s.main->aktion(QStringLiteral("ImportDaten"))->isEnabled());
         QVERIFY(s.main->aktion(QStringLiteral("AlleAnwesend"))->isEnabled());
         QVERIFY(s.station.timer);
@@ -208,6 +207,7 @@ private Q_SLOTS:
     void eindeutigeNamenUndStationsrecord()
     {
         Sitzung s(zweiTage());
+        QCOMPARE(s.main->status(), QString()); // the lists are filled: "Lade History..." is gone
         for (int i = 0; i < 3; ++i)
             s.erfasse(QStringLiteral("Maier Max"));
         const QString m = QStringLiteral("¹");
