@@ -26,11 +26,11 @@ Startlistendruck::Startlistendruck(QVector<Startlistenzeile> zeilen, QString tur
     : m_zeilen(std::move(zeilen)), m_turnier(std::move(turnier)), m_veranstalter(std::move(veranstalter)), m_stand(std::move(stand)),
       m_tag(tag)
 {
-    m_seiten.append({});
+    m_seiten.append(QVector<int>());
     double frei = kUnten - kRand - kFuß - kTitel - kKopf;
     for (int i = 0; i < m_zeilen.size(); ++i) {
         if (frei < kZeile) {
-            m_seiten.append({});
+            m_seiten.append(QVector<int>());
             frei = kUnten - kRand - kFuß - kKopf;
         }
         m_seiten.last().append(i);
