@@ -2,6 +2,7 @@
 
 #include "cards/mmmaler.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -10,7 +11,7 @@ namespace {
 // Millimetres on the page, measured from its top left corner.
 constexpr double kRand = 10.0, kBreite = 190.0, kUnten = 287.0;
 constexpr double kTitel = 30.0, kKopf = 7.0, kZeile = 6.0, kFuß = 8.0;
-constexpr double kGruppe = 0.0, kName = 45.0, kVerein = 100.0, kKlasse = 148.0, kBogen = 172.0;
+constexpr double kGruppe = 0.0, kName = 42.0, kVerein = 92.0, kKlasse = 134.0, kBogen = 160.0;
 const int kLinks = Qt::AlignLeft | Qt::AlignVCenter;
 
 double spaltenbreite(double links)
@@ -19,6 +20,16 @@ double spaltenbreite(double links)
         if (r > links)
             return r - links - 1.5;
     return 0;
+}
+
+// A cell of the table: a text too long for its column ends in "…" instead of running
+// into the next one.
+void zelle(MmMaler& m, double links, double oben, const QString& text, const QFont& font)
+{
+    const double breite = spaltenbreite(links);
+    const QFontMetricsF maß(font, m.painter().device());
+    const QString passend = maß.elidedText(text, Qt::ElideRight, m.px(breite));
+    m.text(QRectF(kRand + links + 1, oben, breite, kZeile), passend, font, kLinks);
 }
 } // namespace
 
@@ -70,11 +81,11 @@ void Startlistendruck::maleSeite(QPainter& painter, int seite) const
         if (neueGruppe && n > 0)
             m.linie(kRand, oben, kRand + kBreite, oben, DünneLinie);
         if (neueGruppe || n == 0)
-            m.text(QRectF(kRand + kGruppe + 1, oben, spaltenbreite(kGruppe), kZeile), z.gruppenText, fett, kLinks);
-        m.text(QRectF(kRand + kName + 1, oben, spaltenbreite(kName), kZeile), z.name, normal, kLinks);
-        m.text(QRectF(kRand + kVerein + 1, oben, spaltenbreite(kVerein), kZeile), z.verein, normal, kLinks);
-        m.text(QRectF(kRand + kKlasse + 1, oben, spaltenbreite(kKlasse), kZeile), z.klasse, normal, kLinks);
-        m.text(QRectF(kRand + kBogen + 1, oben, spaltenbreite(kBogen), kZeile), z.bogen, normal, kLinks);
+            zelle(m, kGruppe, oben, z.gruppenText, fett);
+        zelle(m, kName, oben, z.name, normal);
+        zelle(m, kVerein, oben, z.verein, normal);
+        zelle(m, kKlasse, oben, z.klasse, normal);
+        zelle(m, kBogen, oben, z.bogen, normal);
         oben += kZeile;
     }
     if (!zeilen.isEmpty())
