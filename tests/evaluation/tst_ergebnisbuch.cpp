@@ -6,6 +6,7 @@
 #include "evaluation/auswertungfrm.h"
 #include "evaluation/ergebnisbuch.h"
 #include "evaluation/ergebnisbuchdruck.h"
+#include "evaluation/ergebnisbuchfrm.h"
 #include "evaluation/ergebnisexport.h"
 #include "evaluation/installation.h"
 #include "evaluation/platzierung.h"
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -417,6 +419,9 @@ private Q_SLOTS:
         }
         QVERIFY(viewport);
         QVERIFY(html.contains("<title>Ergebnis Test &amp; &lt;Turnier&gt;</title>"));
+        // Kept beside the screenshots, to look at in a browser at phone width.
+        QFile::remove(bilder() + QStringLiteral("/ergebnisse.html"));
+        QFile::copy(datei, bilder() + QStringLiteral("/ergebnisse.html"));
     }
 
     // The window: the book goes to one PDF without touching the window's choice or the
@@ -441,6 +446,16 @@ private Q_SLOTS:
         const QString filter = f->Schütze().filter();
         Testumgebung::bildschirmfoto(m_main.get(), QStringLiteral("auswertung-buchknoepfe"));
 
+        {
+            // The choice the dialog hands back.
+            TErgebnisbuchFRM dlg({QStringLiteral("Drucker A"), QStringLiteral("PDF-Datei")}, QStringLiteral("PDF-Datei"), f);
+            dlg.show();
+            QCOMPARE(dlg.wahl().value(QStringLiteral("art")).toInt(), int(Zusammenstellung::Einzeln));
+            QCOMPARE(dlg.wahl().value(QStringLiteral("drucker")).toString(), QStringLiteral("PDF-Datei"));
+            dlg.findChild<QRadioButton*>(QStringLiteral("RB_AlleKlassen"))->click();
+            QCOMPARE(dlg.wahl().value(QStringLiteral("art")).toInt(), int(Zusammenstellung::AlleSchützenklassen));
+            Testumgebung::bildschirmfoto(&dlg, QStringLiteral("ergebnisbuch-dialog"));
+        }
         auto* alle = f->findChild<QPushButton*>(QStringLiteral("BT_AlleListen"));
         QVERIFY(alle);
         QCOMPARE(alle->text(), QStringLiteral("Alle Listen drucken..."));
