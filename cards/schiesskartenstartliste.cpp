@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -25,28 +24,11 @@ void TSchießkartenFRM::StartlisteClick()
     const QString titel = QStringLiteral("Startliste exportieren");
     const int tag = gewählterTag();
     const QString vorschlag = QFileInfo(m_main.zustand.TurnierDatei).absolutePath() + QStringLiteral("/Startliste Tag %1").arg(tag);
-    const QVariant antwort = Dialoge::auswahl(titel, [&]() -> QVariant {
-        QFileDialog dlg(this, titel, vorschlag, kCsv + QStringLiteral(";;") + kPdf);
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("csv"));
-        connect(&dlg, &QFileDialog::filterSelected, &dlg,
-                [&dlg](const QString& f) { dlg.setDefaultSuffix(f == kPdf ? QStringLiteral("pdf") : QStringLiteral("csv")); });
-        dlg.selectFile(vorschlag + QStringLiteral(".csv"));
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return QString();
-        return QStringList{dlg.selectedFiles().first(), dlg.selectedNameFilter()};
-    });
-    // A test answers with the path alone; the dialog gives path and filter.
-    const QStringList gewählt = antwort.toStringList();
-    if (gewählt.isEmpty() || gewählt.first().isEmpty())
+    const Dialoge::Speicherziel ziel = Dialoge::dateiSpeichernAls(this, titel, vorschlag, {kCsv, kPdf});
+    if (ziel.pfad.isEmpty())
         return;
-    QString pfad = gewählt.first();
-    const QString endung = QFileInfo(pfad).suffix().toLower();
-    bool pdf = endung == QLatin1String("pdf");
-    if (endung != QLatin1String("pdf") && endung != QLatin1String("csv")) {
-        pdf = gewählt.value(1) == kPdf;
-        pfad += pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
-    }
+    const QString pfad = ziel.pfad;
+    const bool pdf = ziel.format == 1;
 
     Cursor& turnier = *m_main.Turnier();
     turnier.aktualisieren();

@@ -18,7 +18,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -135,29 +134,16 @@ void TAuswertungFRM::AlleListenClick()
 
 void TAuswertungFRM::ExportierenClick()
 {
-    const QString titel = QStringLiteral("Ergebnisse exportieren");
-    const QString name = vorschlag(QStringLiteral("Ergebnisse ") + turnierName());
-    const QVariant antwort = Dialoge::auswahl(titel, [&]() -> QVariant {
-        QFileDialog dlg(this, titel, name, kCsvFilter + QStringLiteral(";;") + kHtmlFilter);
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("csv"));
-        connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& filter) {
-            dlg.setDefaultSuffix(filter == kHtmlFilter ? QStringLiteral("html") : QStringLiteral("csv"));
-        });
-        dlg.selectFile(name + QStringLiteral(".csv"));
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return QString();
-        return QStringList{dlg.selectedFiles().first(), dlg.selectedNameFilter()};
-    });
-    // A test answers with the path alone; the dialog gives path and filter.
-    const QStringList gewählt = antwort.toStringList();
-    if (gewählt.isEmpty() || gewählt.first().isEmpty())
+    const Dialoge::Speicherziel ziel =
+        Dialoge::dateiSpeichernAls(this, QStringLiteral("Ergebnisse exportieren"), vorschlag(QStringLiteral("Ergebnisse ") + turnierName()),
+                                   {kCsvFilter, kHtmlFilter});
+    if (ziel.pfad.isEmpty())
         return;
-    const auto [pfad, format] = exportZiel(gewählt.first(), gewählt.value(1));
+    const QString pfad = ziel.pfad;
+    const bool html = ziel.format == 1;
 
     const QVector<Rangliste> listen = alleRanglisten(Zusammenstellung::Einzeln);
-    const QByteArray inhalt =
-        format == Exportformat::Html ? ergebnisseAlsHtml(listen, exportkopf()) : ergebnisseAlsCsv(listen, exportkopf());
+    const QByteArray inhalt = html ? ergebnisseAlsHtml(listen, exportkopf()) : ergebnisseAlsCsv(listen, exportkopf());
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size() || !datei.commit()) {
         Dialoge::fehler(this, QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2").arg(pfad, datei.errorString()));

@@ -3,8 +3,6 @@
 #include "core/csvtext.h"
 #include "evaluation/auswahl.h"
 
-#include <QFileInfo>
-
 namespace {
 QString zahl(const QVariant& v)
 {
@@ -117,16 +115,4 @@ QByteArray ergebnisseAlsHtml(const QVector<Rangliste>& listen, const Exportkopf&
     }
     t += QStringLiteral("</body>\n</html>\n");
     return t.toUtf8();
-}
-
-QPair<QString, Exportformat> exportZiel(const QString& pfad, const QString& filter)
-{
-    const QString endung = QFileInfo(pfad).suffix().toLower();
-    if (endung == QLatin1String("csv"))
-        return {pfad, Exportformat::Csv};
-    if (endung == QLatin1String("html") || endung == QLatin1String("htm"))
-        return {pfad, Exportformat::Html};
-    if (filter == kHtmlFilter)
-        return {pfad + QStringLiteral(".html"), Exportformat::Html};
-    return {pfad + QStringLiteral(".csv"), Exportformat::Csv};
 }

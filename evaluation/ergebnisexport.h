@@ -26,11 +26,6 @@ QByteArray ergebnisseAlsCsv(const QVector<Rangliste>& listen, const Exportkopf& 
 // a phone; every text from the file is HTML-escaped.
 QByteArray ergebnisseAlsHtml(const QVector<Rangliste>& listen, const Exportkopf& kopf);
 
-// Formats an export can have, decided by the file name's extension or else by the filter
-// chosen in the save dialog.
-enum class Exportformat { Csv, Html };
+// The formats of "Ergebnisse exportieren...", in this order.
 inline const QString kCsvFilter = QStringLiteral("CSV-Datei (*.csv)");
 inline const QString kHtmlFilter = QStringLiteral("Webseite (*.html)");
-// The path to write and its format: a typed ".csv", ".html" or ".htm" wins; otherwise
-// the chosen filter decides and its extension is added.
-QPair<QString, Exportformat> exportZiel(const QString& pfad, const QString& filter);

@@ -111,15 +111,7 @@ class TestErgebnisbuch : public QObject
 private:
     std::unique_ptr<TMainFRM> m_main;
 
-    QVariantList platzInDatei()
-    {
-        QVariantList werte;
-        QSqlQuery q(m_main->DBTurnier()->sql());
-        q.exec(QStringLiteral("SELECT \"Platz\" FROM \"Schütze\" ORDER BY \"ID\""));
-        while (q.next())
-            werte << q.value(0);
-        return werte;
-    }
+    QVariantList platzInDatei() { return ::platzInDatei(*m_main->DBTurnier()); }
 
 private Q_SLOTS:
     void cleanup()
@@ -503,28 +495,30 @@ private Q_SLOTS:
         QCOMPARE(platzInDatei(), plätze);
     }
 
-    void exportZiel_data()
+    // Formats of the save dialog: a typed extension wins, else the chosen filter, whose
+    // extension is added.
+    void speicherziel_data()
     {
-        QTest::addColumn<QString>("pfad");
-        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("antwort");
         QTest::addColumn<QString>("ziel");
-        QTest::addColumn<bool>("html");
-        QTest::newRow("csv getippt") << "/a/b.csv" << kHtmlFilter << "/a/b.csv" << false;
-        QTest::newRow("html getippt") << "/a/b.HTML" << kCsvFilter << "/a/b.HTML" << true;
-        QTest::newRow("htm") << "/a/b.htm" << QString() << "/a/b.htm" << true;
-        QTest::newRow("filter html") << "/a/b" << kHtmlFilter << "/a/b.html" << true;
-        QTest::newRow("filter csv") << "/a/b.x" << kCsvFilter << "/a/b.x.csv" << false;
-        QTest::newRow("ohne alles") << "/a/b" << QString() << "/a/b.csv" << false;
+        QTest::addColumn<int>("format");
+        QTest::newRow("csv getippt") << QStringList{"/a/b.csv", kHtmlFilter} << "/a/b.csv" << 0;
+        QTest::newRow("html getippt") << QStringList{"/a/b.HTML", kCsvFilter} << "/a/b.HTML" << 1;
+        QTest::newRow("filter html") << QStringList{"/a/b", kHtmlFilter} << "/a/b.html" << 1;
+        QTest::newRow("fremde endung") << QStringList{"/a/b.x", kCsvFilter} << "/a/b.x.csv" << 0;
+        QTest::newRow("nur pfad") << QStringList{"/a/b"} << "/a/b.csv" << 0;
+        QTest::newRow("abgebrochen") << QStringList{""} << "" << 0;
     }
-    void exportZiel()
+    void speicherziel()
     {
-        QFETCH(QString, pfad);
-        QFETCH(QString, filter);
+        QFETCH(QStringList, antwort);
         QFETCH(QString, ziel);
-        QFETCH(bool, html);
-        const auto [p, format] = ::exportZiel(pfad, filter);
-        QCOMPARE(p, ziel);
-        QCOMPARE(format == Exportformat::Html, html);
+        QFETCH(int, format);
+        Dialoge::setzeNächsteAntwort(antwort);
+        const Dialoge::Speicherziel z =
+            Dialoge::dateiSpeichernAls(nullptr, QStringLiteral("Test"), QStringLiteral("/a/b"), {kCsvFilter, kHtmlFilter});
+        QCOMPARE(z.pfad, ziel);
+        QCOMPARE(z.format, format);
     }
 };
 
