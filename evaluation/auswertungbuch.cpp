@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -111,11 +112,14 @@ void TAuswertungFRM::AlleListenClick()
         fortschritt.setLabelText(text);
         fortschritt.setValue(seite - 1);
         m_main.setzeStatus(text);
+        m_main.Fortschritt()->setMaximum(von);
+        m_main.Fortschritt()->setValue(seite);
         QCoreApplication::processEvents();
         return !fortschritt.wasCanceled();
     });
     fortschritt.close();
     m_main.setzeStatus(QString());
+    m_main.Fortschritt()->setValue(0);
     gerät.reset();
     switch (ergebnis) {
     case Buchdruck::Fertig:
