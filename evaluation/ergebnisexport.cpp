@@ -38,7 +38,7 @@ nav a{display:inline-block;margin:0.15rem 0.6rem 0.15rem 0}
 table{border-collapse:collapse;width:100%}
 th,td{border:1px solid #888;padding:0.3rem 0.4rem;text-align:center}
 th{background:#eee;font-style:italic}
-td.name,td.verein{text-align:left}
+th.name,th.verein,td.name,td.verein{text-align:left}
 tr.vorn td{font-size:1.1em}
 tr.vorn td.platz,tr.vorn td.name,tr.vorn td.gesamt{font-weight:bold}
 tbody tr:nth-child(even){background:#f3f3f3}
@@ -96,7 +96,8 @@ QByteArray ergebnisseAlsHtml(const QVector<Rangliste>& listen, const Exportkopf&
     for (int i = 0; i < listen.size(); ++i) {
         const Rangliste& l = listen[i];
         t += QStringLiteral("<section id=\"liste%1\">\n<h2>").arg(i + 1) + html(klassenZeile(l.klasse, l.bogen)) +
-             QStringLiteral("</h2>\n<div class=\"tabelle\">\n<table>\n<thead><tr><th>Platz</th><th>Name</th><th>Verein</th>");
+             QStringLiteral("</h2>\n<div class=\"tabelle\">\n<table>\n<thead><tr><th>Platz</th><th class=\"name\">Name</th><th "
+                            "class=\"verein\">Verein</th>");
         if (zweiTage)
             t += QStringLiteral("<th class=\"tag\">Tag 1</th><th class=\"tag\">Tag 2</th>");
         t += QStringLiteral("<th>Punkte</th><th>Kill</th><th class=\"koerper\">Körper</th></tr></thead>\n<tbody>\n");
