@@ -8,6 +8,7 @@
 #include "core/modulfenster.h"
 #include "core/splashfrm.h"
 #include "core/turniertagfrm.h"
+#include "evaluation/ergebnisbuchfrm.h"
 #include "evaluation/installation.h"
 #include "groups/installation.h"
 #include "online/aktualisierung.h"
@@ -89,6 +90,13 @@ const std::map<QString, Fabrik>& fenster()
         {QStringLiteral("Ergebnisse"), [](Umgebung& u) { return u.modul(Modulfenster::Ergebnisse); }},
         {QStringLiteral("Auswertung"), [](Umgebung& u) { return u.modul(Modulfenster::Auswertung); }},
         {QStringLiteral("History"), [](Umgebung& u) { return u.dauerfenster<THistoryFRM>(); }},
+        {QStringLiteral("Ergebnisbuch"),
+         [](Umgebung& u) -> QWidget* {
+             u.eigenesFenster =
+                 std::make_unique<TErgebnisbuchFRM>(QStringList{QStringLiteral("PDF-Datei")}, QStringLiteral("PDF-Datei"), u.main.get());
+             u.eigenesFenster->show();
+             return u.eigenesFenster.get();
+         }},
         {QStringLiteral("Punkterechner"),
          [](Umgebung& u) -> QWidget* {
              u.eigenesFenster = std::make_unique<TRechnerFRM>(u.main.get());
