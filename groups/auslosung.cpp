@@ -9,8 +9,8 @@
 namespace {
 struct Kurs
 {
-    int erste = 1;  // first group of the course
-    int ziele = 0;  // its number of targets
+    int erste = 1; // first group of the course
+    int ziele = 0; // its number of targets
     int bis() const { return erste + ziele - 1; }
     bool enthält(int g) const { return g >= erste && g <= bis(); }
 };
@@ -24,8 +24,7 @@ public:
         : m_vereine(vereine), m_bögen(bögen), m_vereinZ(std::size_t(gruppen + 1) * std::size_t(std::max(1, vereine)), 0),
           m_bogenZ(std::size_t(gruppen + 1) * std::size_t(std::max(1, bögen)), 0), m_verschiedene(std::size_t(gruppen + 1), 0),
           m_vereineZählen(vereineZählen), m_bogenGewicht(bogenGewicht)
-    {
-    }
+    {}
 
     int& verein(int g, int v) { return m_vereinZ[std::size_t(g) * std::size_t(m_vereine) + std::size_t(v)]; }
     int& bogen(int g, int b) { return m_bogenZ[std::size_t(g) * std::size_t(m_bögen) + std::size_t(b)]; }
@@ -135,9 +134,10 @@ bool plätze(const Kurs& k, int last, int jeGruppe, int höchstens, const QVecto
     while (rest > 0) {
         int best = -1;
         for (int g = k.erste; g <= k.bis(); ++g)
-            if (benutzt[g] && kapazität[g] < höchstens && (best < 0 || kapazität[g] < kapazität[best]))
-                best = g;
-        if (best < 0) { // every group in use is full: take the next free target
+            if (benutzt[g] && kapazität[g] < höchstens &&
+                (best < 0 || kapazität[g] < kapazität[best] || (kapazität[g] == kapazität[best] && fest[g] > fest[best])))
+                best = g; // of two equal groups the one with more fixed archers: fewer places to draw
+        if (best < 0) {   // every group in use is full: take the next free target
             for (int g = k.erste; g <= k.bis() && best < 0; ++g)
                 if (!benutzt[g]) {
                     benutzt[g] = true;
@@ -274,9 +274,8 @@ Losergebnis lose(const QVector<Losteilnehmer>& t, const Losregeln& r)
     for (int i : std::as_const(frei))
         ++klassenGröße[klasse(i)];
     QVector<int> klassen = klassenGröße.keys().toVector();
-    std::sort(klassen.begin(), klassen.end(), [&](int a, int b) {
-        return klassenGröße[a] != klassenGröße[b] ? klassenGröße[a] > klassenGröße[b] : a < b;
-    });
+    std::sort(klassen.begin(), klassen.end(),
+              [&](int a, int b) { return klassenGröße[a] != klassenGröße[b] ? klassenGröße[a] > klassenGröße[b] : a < b; });
     QVector<int> raum(kurse.size());
     for (int k = 0; k < kurse.size(); ++k)
         raum[k] = anteil[k] - last[k];
@@ -373,7 +372,8 @@ Losergebnis lose(const QVector<Losteilnehmer>& t, const Losregeln& r)
                         best = g;
                     else {
                         const int kg = b.vereinsKosten(g, verein[i]), kb = b.vereinsKosten(best, verein[i]);
-                        if (kg < kb || (kg == kb && (offen[g] > offen[best] || (offen[g] == offen[best] && gruppenRang[g] < gruppenRang[best]))))
+                        if (kg < kb ||
+                            (kg == kb && (offen[g] > offen[best] || (offen[g] == offen[best] && gruppenRang[g] < gruppenRang[best]))))
                             best = g;
                     }
                 }
@@ -399,7 +399,8 @@ Losergebnis lose(const QVector<Losteilnehmer>& t, const Losregeln& r)
                     const int gy = neu[y];
                     if (gy == gx)
                         continue;
-                    const int d = b.tausch(gx, verein[x], bogen[x], verein[y], bogen[y]) + b.tausch(gy, verein[y], bogen[y], verein[x], bogen[x]);
+                    const int d =
+                        b.tausch(gx, verein[x], bogen[x], verein[y], bogen[y]) + b.tausch(gy, verein[y], bogen[y], verein[x], bogen[x]);
                     if (d >= 0)
                         continue;
                     b.weg(gx, verein[x], bogen[x]);
@@ -435,7 +436,9 @@ Losergebnis lose(const QVector<Losteilnehmer>& t, const Losregeln& r)
 QString qualitätsText(const Losergebnis& e, const Losregeln& r)
 {
     const auto gruppen = [](int n) {
-        return n == 0 ? QStringLiteral("Keine Gruppe") : n == 1 ? QStringLiteral("1 Gruppe") : QString::number(n) + QStringLiteral(" Gruppen");
+        return n == 0   ? QStringLiteral("Keine Gruppe")
+               : n == 1 ? QStringLiteral("1 Gruppe")
+                        : QString::number(n) + QStringLiteral(" Gruppen");
     };
     QString text = gruppen(e.vereinsGruppen) + QStringLiteral(" mit zwei Schützen desselben Vereins");
     if (r.bogenZusammen)

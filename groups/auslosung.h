@@ -17,10 +17,10 @@ struct Losteilnehmer
 struct Losregeln
 {
     int zieleGes = 0;
-    int zieleP1 = 0;         // groups 1..zieleP1 are course 1, the rest course 2
+    int zieleP1 = 0; // groups 1..zieleP1 are course 1, the rest course 2
     bool zweiParcours = false;
-    int jeGruppe = 0;        // wished archers per group; 0 = the even spread over every target
-    int höchstens = 6;       // no group holds more
+    int jeGruppe = 0;  // wished archers per group; 0 = the even spread over every target
+    int höchstens = 6; // no group holds more
     bool vereineVerteilen = true;
     bool bogenZusammen = true;
     std::uint32_t seed = 1;
@@ -29,11 +29,11 @@ struct Losregeln
 struct Losergebnis
 {
     bool ok = false;
-    QString fehler;             // German reason when !ok
-    QVector<int> gruppe;        // per participant (same order), the group after the draw
-    int vereinsGruppen = 0;     // groups holding two archers of one club
-    int gemischteGruppen = 0;   // groups holding more than one bow class
-    int vereinsPaare = 0;       // pairs of archers of one club sharing a group
+    QString fehler;           // German reason when !ok
+    QVector<int> gruppe;      // per participant (same order), the group after the draw
+    int vereinsGruppen = 0;   // groups holding two archers of one club
+    int gemischteGruppen = 0; // groups holding more than one bow class
+    int vereinsPaare = 0;     // pairs of archers of one club sharing a group
 };
 
 // Draws groups for every participant with auslosen set; the others keep theirs. An archer

@@ -96,7 +96,8 @@ void TAuslosungFRM::baue(int dauer)
     m_vorschau = new QTreeWidget(this);
     m_vorschau->setObjectName(QStringLiteral("TV_Vorschau"));
     m_vorschau->setAccessibleName(QStringLiteral("Vorschau"));
-    m_vorschau->setHeaderLabels({QStringLiteral("Gruppe / Name"), QStringLiteral("Verein"), QStringLiteral("Klasse"), QStringLiteral("Bogen")});
+    m_vorschau->setHeaderLabels(
+        {QStringLiteral("Gruppe / Name"), QStringLiteral("Verein"), QStringLiteral("Klasse"), QStringLiteral("Bogen")});
     m_vorschau->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     rechts->addWidget(m_vorschau, 1);
     m_qualität = new QLabel(this);
@@ -185,8 +186,8 @@ void TAuslosungFRM::zeigeVorschau()
     for (const auto& [g, mitglieder] : gruppen) {
         kleinste = std::min(kleinste, int(mitglieder.size()));
         größte = std::max(größte, int(mitglieder.size()));
-        auto* kopf = new QTreeWidgetItem(m_vorschau, {tafelkopf(g, -1, m_kopf).text + QStringLiteral(" (") +
-                                                      QString::number(mitglieder.size()) + QLatin1Char(')')});
+        auto* kopf = new QTreeWidgetItem(
+            m_vorschau, {tafelkopf(g, -1, m_kopf).text + QStringLiteral(" (") + QString::number(mitglieder.size()) + QLatin1Char(')')});
         QFont f = kopf->font(0);
         f.setBold(true);
         kopf->setFont(0, f);

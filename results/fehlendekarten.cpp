@@ -60,5 +60,6 @@ QString fehlendeKartenTitel(const FehlendeKarten& k, bool zweiTage)
 
 QString offeneKartenText(int anzahl)
 {
-    return anzahl == 1 ? QStringLiteral("Noch 1 Karte offen") : QStringLiteral("Noch ") + QString::number(anzahl) + QStringLiteral(" Karten offen");
+    return anzahl == 1 ? QStringLiteral("Noch 1 Karte offen")
+                       : QStringLiteral("Noch ") + QString::number(anzahl) + QStringLiteral(" Karten offen");
 }

@@ -109,7 +109,8 @@ void TFehlendeKartenFRM::aktualisieren()
     setWindowTitle(m_titel->text());
     for (const FehlendeGruppe& g : std::as_const(m_karten.gruppen)) {
         const QString kopf = g.gruppe > 0 ? QStringLiteral("Gruppe ") + QString::number(g.gruppe) : QStringLiteral("Ohne Gruppe");
-        auto* item = new QTreeWidgetItem(m_liste, {kopf + QStringLiteral(" (") + QString::number(g.namen.size()) + QLatin1Char(')'), g.ziel});
+        auto* item =
+            new QTreeWidgetItem(m_liste, {kopf + QStringLiteral(" (") + QString::number(g.namen.size()) + QLatin1Char(')'), g.ziel});
         QFont f = item->font(0);
         f.setBold(true);
         item->setFont(0, f);
@@ -127,7 +128,8 @@ QString TFehlendeKartenFRM::html() const
     for (const FehlendeGruppe& g : m_karten.gruppen) {
         const QString nr = g.gruppe > 0 ? QString::number(g.gruppe) : QStringLiteral("ohne");
         h += QStringLiteral("<tr><td valign=\"top\"><b>") + nr + QStringLiteral("</b></td><td valign=\"top\">") + g.ziel.toHtmlEscaped() +
-             QStringLiteral("</td><td>") + g.namen.join(QStringLiteral("<br>")).toHtmlEscaped().replace(QStringLiteral("&lt;br&gt;"), QStringLiteral("<br>")) +
+             QStringLiteral("</td><td>") +
+             g.namen.join(QStringLiteral("<br>")).toHtmlEscaped().replace(QStringLiteral("&lt;br&gt;"), QStringLiteral("<br>")) +
              QStringLiteral("</td></tr>");
     }
     h += QStringLiteral("</table>");

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -48,6 +49,34 @@ Losregeln regeln(int ziele, std::uint32_t seed = 1)
     r.zieleP1 = ziele;
     r.seed = seed;
     return r;
+}
+
+void sql(const QString& pfad, const QString& anweisung, const QVariantList& werte = {})
+{
+    Datenbank db(pfad);
+    db.öffnen({QStringLiteral("Schütze")});
+    db.ausführen(anweisung, werte);
+}
+
+// Sixteen archers of four clubs without a group, present on day 1 (IDs 1..16); one of a
+// fifth club who keeps group 3 (ID 17); one not present and without group (ID 18).
+QString turnierZumAuslosen(const QString& name, int parcours)
+{
+    const QString pfad = Testumgebung::neuerOrdner(name) + QStringLiteral("/t.tm4");
+    Testdaten::Turnier kopf;
+    kopf.zieleP1 = 4;
+    kopf.parcours = parcours;
+    kopf.dauer = parcours;
+    Testdaten::turnier(pfad, kopf, 0);
+    const QString einfügen = QStringLiteral("INSERT INTO \"Schütze\" (\"ID\", \"Name\", \"Verein\", \"Klasse\", \"Bogen\", \"AnwTage\", "
+                                            "\"Gruppe\", \"GruppeTag1\", \"Parcours\") VALUES (?, ?, ?, 'Herren', 'Compound', ?, ?, ?, 1)");
+    for (int i = 1; i <= 16; ++i)
+        sql(pfad, einfügen,
+            {i, QStringLiteral("Schütze %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Verein %1").arg((i - 1) / 4), 12, QVariant(),
+             QVariant()});
+    sql(pfad, einfügen, {17, QStringLiteral("Fest"), QStringLiteral("Verein 9"), 12, 3, 3});
+    sql(pfad, einfügen, {18, QStringLiteral("Abwesend"), QStringLiteral("Verein 0"), QVariant(), QVariant(), QVariant()});
+    return pfad;
 }
 
 std::map<int, QVector<int>> gruppenVon(const QVector<Losteilnehmer>& t, const Losergebnis& e)
@@ -204,6 +233,114 @@ private Q_SLOTS:
         for (std::uint32_t seed = 8; seed < 12 && !andere; ++seed)
             andere = lose(t, regeln(14, seed)).gruppe != a.gruppe;
         QVERIFY(andere);
+    }
+
+    void fensterUebernimmtUndNimmtZurueck_data()
+    {
+        QTest::addColumn<int>("parcours");
+        QTest::newRow("one course") << 1;
+        QTest::newRow("two courses") << 2;
+    }
+
+    void fensterUebernimmtUndNimmtZurueck()
+    {
+        QFETCH(int, parcours);
+        const QString pfad = turnierZumAuslosen(QStringLiteral("fenster"), parcours);
+        Gruppentest::Aufbau a(pfad);
+        TGruppenFRM& f = *a.fenster;
+        auto* rückgängig = f.findChild<QPushButton*>(QStringLiteral("BT_Rueckgaengig"));
+        QVERIFY(!rückgängig->isEnabled());
+
+        QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("BT_Auslosen")), Qt::LeftButton);
+        auto* dialog = f.findChild<TAuslosungFRM*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("LB_Qualitaet"))->text(),
+                 QStringLiteral("Keine Gruppe mit zwei Schützen desselben Vereins, Keine Gruppe mit mehreren Bogenklassen"));
+        auto* vorschau = dialog->findChild<QTreeWidget*>(QStringLiteral("TV_Vorschau"));
+        int namen = 0;
+        for (int i = 0; i < vorschau->topLevelItemCount(); ++i)
+            namen += vorschau->topLevelItem(i)->childCount();
+        QCOMPARE(namen, 17); // the drawn sixteen and the one who keeps his group
+        if (parcours == 1) {
+            QApplication::processEvents();
+            Testumgebung::bildschirmfoto(dialog, QStringLiteral("auslosung_vorschau"));
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BT_Uebernehmen")), Qt::LeftButton);
+        QTRY_VERIFY(!f.findChild<TAuslosungFRM*>());
+
+        // Stored as a drop stores, one record per changed archer, as a drop sends it.
+        QCOMPARE(a.link.gesendet.size(), 16);
+        std::set<int> gruppen;
+        for (const TNetzwerkRecord& r : std::as_const(a.link.gesendet)) {
+            QCOMPARE(r.Befehl, QStringLiteral("Anmeldung"));
+            QCOMPARE(r.Parcours, 0);
+            const QVariantList z = Gruppentest::zeile(pfad, r.ID);
+            QCOMPARE(z.value(0).toInt(), r.Gruppe);
+            QCOMPARE(z.value(1).toInt(), r.Gruppe);
+            QCOMPARE(z.value(2).toInt(), r.Gruppe > 4 ? 2 : 1);
+            gruppen.insert(r.Gruppe);
+        }
+        QCOMPARE(*gruppen.begin() <= 4, true);
+        QCOMPARE(*gruppen.rbegin() > 4, parcours == 2); // both courses filled
+        QCOMPARE(Gruppentest::zeile(pfad, 17), (QVariantList{3, 3, 1}));
+        QVERIFY(Gruppentest::zeile(pfad, 18).value(0).isNull());
+        QCOMPARE(f.Liste()->count(), 1);
+        QVERIFY(rückgängig->isEnabled());
+
+        // "Rückgängig" puts the groups back and tells the station.
+        a.link.gesendet.clear();
+        QTest::mouseClick(rückgängig, Qt::LeftButton);
+        QCOMPARE(a.link.gesendet.size(), 16);
+        for (const TNetzwerkRecord& r : std::as_const(a.link.gesendet)) {
+            QCOMPARE(r.Gruppe, 0);
+            const QVariantList z = Gruppentest::zeile(pfad, r.ID);
+            QVERIFY(z.value(0).isNull() && z.value(1).isNull());
+            QCOMPARE(z.value(2).toInt(), 1);
+        }
+        QCOMPARE(f.Liste()->count(), 17);
+        QVERIFY(!rückgängig->isEnabled());
+    }
+
+    void nurGeaenderteWerdenGeschrieben()
+    {
+        const QString pfad = turnierZumAuslosen(QStringLiteral("geaendert"), 1);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.öffnen();
+        QVector<Gruppenstand> vorher;
+        // 17 keeps group 3; 1 and 2 get groups.
+        const auto records = schreibeGruppen(s, {gruppenstand(17, 3, 4), gruppenstand(1, 2, 4), gruppenstand(2, 4, 4)}, &vorher);
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0].ID, 1);
+        QCOMPARE(records[0].Gruppe, 2);
+        QCOMPARE(records[1].Gruppe, 4);
+        QCOMPARE(vorher.size(), 2);
+        QVERIFY(vorher[0].gruppe.isNull());
+        QCOMPARE(schreibeGruppen(s, vorher).size(), 2);
+        QVERIFY(Gruppentest::zeile(pfad, 1).value(0).isNull());
+
+        // Nobody left without a group: the dialog says so and stores nothing.
+        sql(pfad, QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 1 WHERE \"ID\" <= 16"));
+        s.aktualisieren();
+        TAuslosungFRM dialog(leseLoszeilen(s), GruppenKopf{4, 4, 1, {}, {}}, 1);
+        QVERIFY(!dialog.ergebnis().ok);
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("LB_Info"))->text(), QStringLiteral("Es gibt keine Schützen zum Auslosen."));
+        QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("BT_Uebernehmen"))->isEnabled());
+        QVERIFY(dialog.zuteilung().isEmpty());
+        // All present archers: drawn again, the same way for the same seed.
+        dialog.findChild<QRadioButton*>(QStringLiteral("RB_Alle"))->setChecked(true);
+        QVERIFY(dialog.ergebnis().ok);
+        const auto erste = dialog.ergebnis().gruppe;
+        dialog.NeuAuslosenClick();
+        QCOMPARE(dialog.seed(), 2u);
+        dialog.lose();
+        const auto zweite = dialog.ergebnis().gruppe;
+        TAuslosungFRM nochmal(leseLoszeilen(s), GruppenKopf{4, 4, 1, {}, {}}, 1);
+        nochmal.findChild<QRadioButton*>(QStringLiteral("RB_Alle"))->setChecked(true);
+        QCOMPARE(nochmal.ergebnis().gruppe, erste);
+        QVERIFY(zweite.size() == erste.size());
     }
 
     void qualitaetsText()
