@@ -435,13 +435,13 @@ Losergebnis lose(const QVector<Losteilnehmer>& t, const Losregeln& r)
 
 QString qualitätsText(const Losergebnis& e, const Losregeln& r)
 {
-    const auto gruppen = [](int n) {
-        return n == 0   ? QStringLiteral("Keine Gruppe")
-               : n == 1 ? QStringLiteral("1 Gruppe")
-                        : QString::number(n) + QStringLiteral(" Gruppen");
+    const auto gruppen = [](int n, bool satzanfang) {
+        if (n == 0)
+            return satzanfang ? QStringLiteral("Keine Gruppe") : QStringLiteral("keine Gruppe");
+        return n == 1 ? QStringLiteral("1 Gruppe") : QString::number(n) + QStringLiteral(" Gruppen");
     };
-    QString text = gruppen(e.vereinsGruppen) + QStringLiteral(" mit zwei Schützen desselben Vereins");
+    QString text = gruppen(e.vereinsGruppen, true) + QStringLiteral(" mit zwei Schützen desselben Vereins");
     if (r.bogenZusammen)
-        text += QStringLiteral(", ") + gruppen(e.gemischteGruppen) + QStringLiteral(" mit mehreren Bogenklassen");
+        text += QStringLiteral(", ") + gruppen(e.gemischteGruppen, false) + QStringLiteral(" mit mehreren Bogenklassen");
     return text;
 }

@@ -256,16 +256,14 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("LB_Qualitaet"))->text(),
-                 QStringLiteral("Keine Gruppe mit zwei Schützen desselben Vereins, Keine Gruppe mit mehreren Bogenklassen"));
+                 QStringLiteral("Keine Gruppe mit zwei Schützen desselben Vereins, keine Gruppe mit mehreren Bogenklassen"));
         auto* vorschau = dialog->findChild<QTreeWidget*>(QStringLiteral("TV_Vorschau"));
         int namen = 0;
         for (int i = 0; i < vorschau->topLevelItemCount(); ++i)
             namen += vorschau->topLevelItem(i)->childCount();
         QCOMPARE(namen, 17); // the drawn sixteen and the one who keeps his group
-        if (parcours == 1) {
-            QApplication::processEvents();
-            Testumgebung::bildschirmfoto(dialog, QStringLiteral("auslosung_vorschau"));
-        }
+        if (parcours == 1)
+            Testumgebung::bildschirmfotoMitDialog(*a.main, dialog, QStringLiteral("auslosung_vorschau"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BT_Uebernehmen")), Qt::LeftButton);
         QTRY_VERIFY(!f.findChild<TAuslosungFRM*>());
 

@@ -59,9 +59,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ziffern");
         QTest::addColumn<QString>("ziel");
         QTest::addColumn<int>("gruppe");
-        QTest::newRow("course 1") << "7" << "G7" << 7;
-        QTest::newRow("course 2") << "14" << "G14" << 14;
-        QTest::newRow("0: without group") << "0" << "Liste" << 0;
+        QTest::newRow("course 1") << "7"
+                                  << "G7" << 7;
+        QTest::newRow("course 2") << "14"
+                                  << "G14" << 14;
+        QTest::newRow("0: without group") << "0"
+                                          << "Liste" << 0;
     }
 
     void tastaturWieAblage()
@@ -160,8 +163,9 @@ private Q_SLOTS:
         {
             Datenbank db(pfad);
             db.öffnen({QStringLiteral("Schütze")});
-            for (const QStringList& z : {QStringList{"Zorn, Uli", "SV Ahorn", "Herren", "Blank"}, QStringList{"Abel, Eva", "BSC Zell", "Damen", "Compound"},
-                                         QStringList{"Mai, Jo", "Öko Schützen", "Jugend", "Langbogen"}})
+            for (const QStringList& z :
+                 {QStringList{"Zorn, Uli", "SV Ahorn", "Herren", "Blank"}, QStringList{"Abel, Eva", "BSC Zell", "Damen", "Compound"},
+                  QStringList{"Mai, Jo", "Öko Schützen", "Jugend", "Langbogen"}})
                 db.ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"Verein\", \"Klasse\", \"Bogen\") VALUES (?, ?, ?, ?)"),
                              {z[0], z[1], z[2], z[3]});
         }
