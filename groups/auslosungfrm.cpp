@@ -61,13 +61,13 @@ void TAuslosungFRM::baue(int dauer)
     }
     m_jeGruppe = new QSpinBox(this);
     m_jeGruppe->setObjectName(QStringLiteral("SE_JeGruppe"));
-    m_jeGruppe->setRange(0, 10);
+    m_jeGruppe->setRange(0, 30);
     m_jeGruppe->setSpecialValueText(QStringLiteral("gleichmäßig"));
     m_jeGruppe->setValue(0);
     form->addRow(QStringLiteral("Schützen &je Gruppe:"), m_jeGruppe);
     m_höchstens = new QSpinBox(this);
     m_höchstens->setObjectName(QStringLiteral("SE_Hoechstens"));
-    m_höchstens->setRange(1, 10);
+    m_höchstens->setRange(1, 30);
     m_höchstens->setValue(6);
     form->addRow(QStringLiteral("&Höchstens je Gruppe:"), m_höchstens);
     links->addLayout(form);
