@@ -65,8 +65,8 @@ private Q_SLOTS:
                                               QStringLiteral("5|Ziel 5|") + n(11), QStringLiteral("0||") + n(10)};
         QTest::newRow("day 2") << 2 << 6
                                << QStringList{QStringLiteral("1|Ziel 1|") + n(7), QStringLiteral("2|Ziel 2|") + n(8),
-                                              QStringLiteral("3|Ziel 3|") + n(9), QStringLiteral("6|Ziel 6|") + n(6) + QLatin1Char(',') + n(12),
-                                              QStringLiteral("0||") + n(10)};
+                                              QStringLiteral("3|Ziel 3|") + n(9),
+                                              QStringLiteral("6|Ziel 6|") + n(6) + QLatin1Char(',') + n(12), QStringLiteral("0||") + n(10)};
     }
 
     void listeJeTag()
