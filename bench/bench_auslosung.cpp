@@ -57,10 +57,10 @@ void miss(int n, int ziele, bool zweiParcours)
         QElapsedTimer uhr;
         uhr.start();
         e = lose(t, r);
-        const qint64 ms = uhr.elapsed();
+        const qint64 ms = uhr.nsecsElapsed() / 1000;
         best = best < 0 ? ms : std::min(best, ms);
     }
-    std::printf("%5d archers on %3d targets (%s): best of 3 draws %lld ms; %s, %d same-club pairs\n", n, ziele,
+    std::printf("%5d archers on %3d targets (%s): best of 3 draws %lld µs; %s, %d same-club pairs\n", n, ziele,
                 zweiParcours ? "two courses" : "one course", static_cast<long long>(best),
                 e.ok ? qPrintable(qualitätsText(e, r)) : qPrintable(e.fehler), e.vereinsPaare);
 }
