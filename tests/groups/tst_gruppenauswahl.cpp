@@ -11,22 +11,8 @@
 #include <QStatusBar>
 
 namespace {
-QListWidgetItem* wähle(QListWidget* l, const QString& text)
-{
-    const auto treffer = l->findItems(text, Qt::MatchExactly);
-    if (treffer.isEmpty())
-        return nullptr;
-    l->setCurrentItem(treffer.first());
-    return treffer.first();
-}
-
-QStringList einträge(const QListWidget* l)
-{
-    QStringList t;
-    for (int i = 0; i < l->count(); ++i)
-        t << l->item(i)->text();
-    return t;
-}
+using Gruppentest::einträge;
+using Gruppentest::wähle;
 
 // Two courses of ten targets, 30 archers; archer n starts in group n (round robin).
 QString zweiParcours(const QString& name)

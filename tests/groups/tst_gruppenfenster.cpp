@@ -17,6 +17,8 @@
 #include <memory>
 
 namespace {
+using Gruppentest::einträge;
+using Gruppentest::wähle;
 struct Zeile
 {
     QVariant gruppe, tag1, parcours;
@@ -40,23 +42,6 @@ void sql(const QString& pfad, const QString& anweisung, const QVariantList& wert
     Datenbank db(pfad);
     db.öffnen({QStringLiteral("Schütze")});
     db.ausführen(anweisung, werte);
-}
-
-QStringList einträge(const QListWidget* l)
-{
-    QStringList t;
-    for (int i = 0; i < l->count(); ++i)
-        t << l->item(i)->text();
-    return t;
-}
-
-QListWidgetItem* wähle(QListWidget* l, const QString& text)
-{
-    const auto treffer = l->findItems(text, Qt::MatchExactly);
-    if (treffer.isEmpty())
-        return nullptr;
-    l->setCurrentItem(treffer.first());
-    return treffer.first();
 }
 
 using Aufbau = Gruppentest::Aufbau;
