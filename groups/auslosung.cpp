@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <random>
 
@@ -151,111 +152,161 @@ bool plätze(const Kurs& k, int last, int jeGruppe, int höchstens, const QVecto
     }
     return true;
 }
-} // namespace
 
-Losergebnis lose(const QVector<Losteilnehmer>& t, const Losregeln& r)
+// One draw: the participants' numbers, the courses and the counts per group, and the steps
+// from reading the field to the finished groups.
+class Auslosung
 {
-    Losergebnis e;
-    const int n = int(t.size());
-    e.gruppe.resize(n);
-    const int G = r.zieleGes;
-    if (G <= 0) {
-        e.fehler = QStringLiteral("Das Turnier hat keine Scheiben.");
+public:
+    Auslosung(const QVector<Losteilnehmer>& teilnehmer, const Losregeln& regeln)
+        : t(teilnehmer), r(regeln), n(int(teilnehmer.size())), G(regeln.zieleGes)
+    {}
+
+    Losergebnis ergebnis()
+    {
+        e.gruppe.resize(n);
+        if (G <= 0)
+            return fehler(QStringLiteral("Das Turnier hat keine Scheiben."));
+        if (r.zweiParcours && r.zieleP1 > 0 && r.zieleP1 < G)
+            kurse = {Kurs{1, r.zieleP1}, Kurs{r.zieleP1 + 1, G - r.zieleP1}};
+        else
+            kurse = {Kurs{1, G}};
+        lies();
+        if (gelost.isEmpty())
+            return fehler(QStringLiteral("Es gibt keine Schützen zum Auslosen."));
+        gesamt = std::accumulate(last.begin(), last.end(), 0) + int(frei.size());
+        if (gesamt > G * r.höchstens)
+            return fehler(QStringLiteral("%1 Schützen passen nicht auf %2 Scheiben mit höchstens %3 Schützen je Gruppe.")
+                              .arg(gesamt)
+                              .arg(G)
+                              .arg(r.höchstens));
+        ränge();
+        if (!verteileAufParcours())
+            return fehler(QStringLiteral("Die Schützen passen nicht auf die Scheiben."));
+        const int jeGruppe = r.jeGruppe > 0 ? std::min(r.jeGruppe, std::max(1, r.höchstens)) : 0;
+        kapazität.fill(0, G + 1);
+        for (int k = 0; k < kurse.size(); ++k)
+            if (last[k] > kurse[k].ziele * r.höchstens || !plätze(kurse[k], last[k], jeGruppe, r.höchstens, fest, kapazität))
+                return fehler(QStringLiteral("Die Schützen passen nicht auf die Scheiben des Parcours %1.").arg(k + 1));
+
+        bogenGewicht = r.bogenZusammen ? (r.vereineVerteilen ? 1000 : 1) : 0;
+        b = std::make_unique<Belegung>(G, vereine.anzahl(), bögen.anzahl(), r.vereineVerteilen, bogenGewicht);
+        for (int i = 0; i < n; ++i)
+            if (!t[i].auslosen && kursVon(t[i].gruppe) >= 0)
+                b->hinzu(t[i].gruppe, verein[i], bogen[i]);
+        neu.fill(0, n);
+        for (int k = 0; k < kurse.size(); ++k) {
+            QVector<int> hier;
+            for (int i : std::as_const(gelost))
+                if (kurs[i] == k)
+                    hier << i;
+            std::sort(hier.begin(), hier.end(), [this](int x, int y) { return vor(x, y); });
+            fülle(kurse[k], hier);
+            tausche(hier);
+        }
+        for (int i : std::as_const(gelost))
+            e.gruppe[i] = neu[i];
+        bewerte();
+        e.ok = true;
         return e;
     }
-    QVector<Kurs> kurse;
-    if (r.zweiParcours && r.zieleP1 > 0 && r.zieleP1 < G)
-        kurse = {Kurs{1, r.zieleP1}, Kurs{r.zieleP1 + 1, G - r.zieleP1}};
-    else
-        kurse = {Kurs{1, G}};
-    const auto kursVon = [&](int g) {
+
+private:
+    Losergebnis fehler(const QString& text)
+    {
+        e.ok = false;
+        e.fehler = text;
+        return e;
+    }
+
+    int kursVon(int g) const
+    {
         for (int k = 0; k < kurse.size(); ++k)
             if (kurse[k].enthält(g))
                 return k;
         return -1;
-    };
+    }
 
-    Namensnummern vereine, bögen;
-    QVector<int> verein(n), bogen(n), kurs(n, -1);
-    QVector<int> fest(G + 1, 0);
-    QVector<int> last(kurse.size(), 0);
-    QVector<int> gelost, frei;
-    for (int i = 0; i < n; ++i) {
-        verein[i] = vereine.nummer(t[i].verein, true);
-        bogen[i] = bögen.nummer(t[i].bogen, false);
-        const int k = kursVon(t[i].gruppe);
-        e.gruppe[i] = t[i].gruppe;
-        if (!t[i].auslosen) {
-            if (k >= 0) {
-                ++fest[t[i].gruppe];
-                ++last[k];
+    // Numbers for clubs and bows; who is drawn, who keeps his place, who has a course already.
+    void lies()
+    {
+        verein.resize(n);
+        bogen.resize(n);
+        kurs.fill(-1, n);
+        fest.fill(0, G + 1);
+        last.fill(0, kurse.size());
+        for (int i = 0; i < n; ++i) {
+            verein[i] = vereine.nummer(t[i].verein, true);
+            bogen[i] = bögen.nummer(t[i].bogen, false);
+            const int k = kursVon(t[i].gruppe);
+            e.gruppe[i] = t[i].gruppe;
+            if (!t[i].auslosen) {
+                if (k >= 0) {
+                    ++fest[t[i].gruppe];
+                    ++last[k];
+                }
+                continue;
             }
-            continue;
+            gelost << i;
+            kurs[i] = k; // an archer with a group stays on its course
+            if (k >= 0)
+                ++last[k];
+            else
+                frei << i;
         }
-        gelost << i;
-        kurs[i] = k; // an archer with a group stays on its course
-        if (k >= 0)
-            ++last[k];
-        else
-            frei << i;
     }
-    if (gelost.isEmpty()) {
-        e.fehler = QStringLiteral("Es gibt keine Schützen zum Auslosen.");
-        return e;
-    }
-    const int gesamt = std::accumulate(last.begin(), last.end(), 0) + int(frei.size());
-    if (gesamt > G * r.höchstens) {
-        e.fehler = QStringLiteral("%1 Schützen passen nicht auf %2 Scheiben mit höchstens %3 Schützen je Gruppe.")
-                       .arg(gesamt)
-                       .arg(G)
-                       .arg(r.höchstens);
-        return e;
-    }
-    const int jeGruppe = r.jeGruppe > 0 ? std::min(r.jeGruppe, std::max(1, r.höchstens)) : 0;
 
-    std::mt19937 zufallszahl(r.seed);
-    // Random ranks for clubs and groups: ties go a different way with every seed.
-    QVector<int> vereinsRang(vereine.anzahl());
-    std::iota(vereinsRang.begin(), vereinsRang.end(), 0);
-    mische(vereinsRang, zufallszahl);
-    QVector<int> gruppenRang(G + 1);
-    std::iota(gruppenRang.begin(), gruppenRang.end(), 0);
-    mische(gruppenRang, zufallszahl);
-    QVector<int> losRang(n);
-    std::iota(losRang.begin(), losRang.end(), 0);
-    mische(losRang, zufallszahl);
-
-    QVector<int> vereinsGröße(vereine.anzahl(), 0), bogenGröße(bögen.anzahl(), 0);
-    for (int i : std::as_const(gelost)) {
-        if (verein[i] >= 0)
-            ++vereinsGröße[verein[i]];
-        ++bogenGröße[bogen[i]];
+    // Random ranks for clubs, groups and archers, so that ties go a different way with every
+    // seed, and the sizes the order needs.
+    void ränge()
+    {
+        std::mt19937 zufallszahl(r.seed);
+        const auto rang = [&](int anzahl) {
+            QVector<int> v(anzahl);
+            std::iota(v.begin(), v.end(), 0);
+            mische(v, zufallszahl);
+            return v;
+        };
+        vereinsRang = rang(vereine.anzahl());
+        gruppenRang = rang(G + 1);
+        losRang = rang(n);
+        vereinsGröße.fill(0, vereine.anzahl());
+        bogenGröße.fill(0, bögen.anzahl());
+        for (int i : std::as_const(gelost)) {
+            if (verein[i] >= 0)
+                ++vereinsGröße[verein[i]];
+            ++bogenGröße[bogen[i]];
+        }
     }
+
     // Bow classes as blocks (largest first), inside them the largest clubs first, each club's
     // archers one after another: so a club is dealt over different groups.
-    const auto ordnung = [&](int a, int b) {
-        if (r.bogenZusammen && bogen[a] != bogen[b]) {
-            if (bogenGröße[bogen[a]] != bogenGröße[bogen[b]])
-                return bogenGröße[bogen[a]] > bogenGröße[bogen[b]];
-            return bogen[a] < bogen[b];
+    bool vor(int a, int c) const
+    {
+        if (r.bogenZusammen && bogen[a] != bogen[c]) {
+            if (bogenGröße[bogen[a]] != bogenGröße[bogen[c]])
+                return bogenGröße[bogen[a]] > bogenGröße[bogen[c]];
+            return bogen[a] < bogen[c];
         }
         const int ga = verein[a] >= 0 ? vereinsGröße[verein[a]] : 0;
-        const int gb = verein[b] >= 0 ? vereinsGröße[verein[b]] : 0;
-        if (ga != gb)
-            return ga > gb;
+        const int gc = verein[c] >= 0 ? vereinsGröße[verein[c]] : 0;
+        if (ga != gc)
+            return ga > gc;
         const int ra = verein[a] >= 0 ? vereinsRang[verein[a]] : -1;
-        const int rb = verein[b] >= 0 ? vereinsRang[verein[b]] : -1;
-        if (ra != rb)
-            return ra < rb;
-        return losRang[a] < losRang[b];
-    };
+        const int rc = verein[c] >= 0 ? vereinsRang[verein[c]] : -1;
+        if (ra != rc)
+            return ra < rc;
+        return losRang[a] < losRang[c];
+    }
 
-    // Archers without a course fill each course up to its share of the targets. Of the
-    // courses with room, an archer goes where his bow class already is (bow rule) and then
-    // where his club has the fewest archers for the course's size.
-    std::sort(frei.begin(), frei.end(), ordnung);
-    QVector<int> anteil(kurse.size(), 0);
+    // Archers without a course fill each course up to its share of the targets. With the bow
+    // rule each bow class (largest first) takes the course with the most room, so it stays on
+    // one course where it fits; inside that quota an archer goes where his club has the
+    // fewest archers for the course's size.
+    bool verteileAufParcours()
     {
+        std::sort(frei.begin(), frei.end(), [this](int x, int y) { return vor(x, y); });
+        anteil.fill(0, kurse.size());
         int vergeben = 0;
         for (int k = 0; k < kurse.size(); ++k) {
             anteil[k] = std::max(last[k], int(qint64(gesamt) * kurse[k].ziele / G));
@@ -266,147 +317,126 @@ Losergebnis lose(const QVector<Losteilnehmer>& t, const Losregeln& r)
                 ++anteil[k];
                 ++vergeben;
             }
-    }
-    // With the bow rule each bow class (largest first) takes the course with the most room,
-    // so it stays on one course where it fits; without it all archers share one quota.
-    const auto klasse = [&](int i) { return r.bogenZusammen ? bogen[i] : 0; };
-    QHash<int, int> klassenGröße;
-    for (int i : std::as_const(frei))
-        ++klassenGröße[klasse(i)];
-    QVector<int> klassen = klassenGröße.keys().toVector();
-    std::sort(klassen.begin(), klassen.end(),
-              [&](int a, int b) { return klassenGröße[a] != klassenGröße[b] ? klassenGröße[a] > klassenGröße[b] : a < b; });
-    QVector<int> raum(kurse.size());
-    for (int k = 0; k < kurse.size(); ++k)
-        raum[k] = anteil[k] - last[k];
-    QHash<int, QVector<int>> quote; // class -> places per course
-    for (int c : std::as_const(klassen)) {
-        QVector<int> q(kurse.size(), 0);
-        for (int rest = klassenGröße[c]; rest > 0;) {
-            const int k = int(std::max_element(raum.begin(), raum.end()) - raum.begin());
-            const int n = std::min(rest, raum[k]);
-            if (n <= 0)
-                break;
-            q[k] += n;
-            raum[k] -= n;
-            rest -= n;
-        }
-        quote.insert(c, q);
-    }
-    // Inside its quota an archer goes to the course where his club has the fewest archers
-    // for the course's size.
-    QVector<QHash<int, int>> vereinAuf(kurse.size());
-    for (int i : std::as_const(gelost))
-        if (kurs[i] >= 0)
-            ++vereinAuf[kurs[i]][verein[i]];
-    for (int i : std::as_const(frei)) {
-        QVector<int>& q = quote[klasse(i)];
-        int best = -1;
-        for (int k = 0; k < kurse.size(); ++k) {
-            if (q[k] <= 0)
-                continue;
-            if (best < 0) {
-                best = k;
-                continue;
+
+        const auto klasse = [&](int i) { return r.bogenZusammen ? bogen[i] : 0; };
+        QHash<int, int> klassenGröße;
+        for (int i : std::as_const(frei))
+            ++klassenGröße[klasse(i)];
+        QVector<int> klassen = klassenGröße.keys().toVector();
+        std::sort(klassen.begin(), klassen.end(),
+                  [&](int a, int c) { return klassenGröße[a] != klassenGröße[c] ? klassenGröße[a] > klassenGröße[c] : a < c; });
+        QVector<int> raum(kurse.size());
+        for (int k = 0; k < kurse.size(); ++k)
+            raum[k] = anteil[k] - last[k];
+        QHash<int, QVector<int>> quote; // class -> places per course
+        for (int c : std::as_const(klassen)) {
+            QVector<int> q(kurse.size(), 0);
+            for (int rest = klassenGröße[c]; rest > 0;) {
+                const int k = int(std::max_element(raum.begin(), raum.end()) - raum.begin());
+                const int m = std::min(rest, raum[k]);
+                if (m <= 0)
+                    break;
+                q[k] += m;
+                raum[k] -= m;
+                rest -= m;
             }
-            const double vk = double(vereinAuf[k].value(verein[i])) / anteil[k];
-            const double vb = double(vereinAuf[best].value(verein[i])) / anteil[best];
-            if (vk < vb || (vk == vb && q[k] > q[best]))
-                best = k;
+            quote.insert(c, q);
         }
-        if (best < 0) {
-            e.fehler = QStringLiteral("Die Schützen passen nicht auf die Scheiben.");
-            return e;
+
+        QVector<QHash<int, int>> vereinAuf(kurse.size());
+        for (int i : std::as_const(gelost))
+            if (kurs[i] >= 0)
+                ++vereinAuf[kurs[i]][verein[i]];
+        for (int i : std::as_const(frei)) {
+            QVector<int>& q = quote[klasse(i)];
+            int best = -1;
+            for (int k = 0; k < kurse.size(); ++k) {
+                if (q[k] <= 0)
+                    continue;
+                if (best < 0) {
+                    best = k;
+                    continue;
+                }
+                const double vk = double(vereinAuf[k].value(verein[i])) / anteil[k];
+                const double vb = double(vereinAuf[best].value(verein[i])) / anteil[best];
+                if (vk < vb || (vk == vb && q[k] > q[best]))
+                    best = k;
+            }
+            if (best < 0)
+                return false;
+            --q[best];
+            kurs[i] = best;
+            ++last[best];
+            ++vereinAuf[best][verein[i]];
         }
-        --q[best];
-        kurs[i] = best;
-        ++last[best];
-        ++vereinAuf[best][verein[i]];
+        return true;
     }
 
-    QVector<int> kapazität(G + 1, 0);
-    for (int k = 0; k < kurse.size(); ++k)
-        if (last[k] > kurse[k].ziele * r.höchstens || !plätze(kurse[k], last[k], jeGruppe, r.höchstens, fest, kapazität)) {
-            e.fehler = QStringLiteral("Die Schützen passen nicht auf die Scheiben des Parcours %1.").arg(k + 1);
-            return e;
-        }
-
-    const int bogenGewicht = r.bogenZusammen ? (r.vereineVerteilen ? 1000 : 1) : 0;
-    Belegung b(G, vereine.anzahl(), bögen.anzahl(), r.vereineVerteilen, bogenGewicht);
-    for (int i = 0; i < n; ++i)
-        if (!t[i].auslosen && kursVon(t[i].gruppe) >= 0)
-            b.hinzu(t[i].gruppe, verein[i], bogen[i]);
-
-    QVector<int> neu(n, 0);
-    for (int k = 0; k < kurse.size(); ++k) {
-        QVector<int> hier;
-        for (int i : std::as_const(gelost))
-            if (kurs[i] == k)
-                hier << i;
-        std::sort(hier.begin(), hier.end(), ordnung);
-        // The free places of the course, in group order; each block of archers of one bow
-        // class takes the next places, so a bow class shares as few groups as possible.
+    // Greedy fill of one course. The free places, in group order, are handed out block by
+    // block (one bow class each), so a bow class shares as few groups as possible; inside a
+    // block each archer takes the group with the fewest of his club.
+    void fülle(const Kurs& parcours, const QVector<int>& hier)
+    {
         QVector<int> platzGruppe;
-        for (int g = kurse[k].erste; g <= kurse[k].bis(); ++g)
+        for (int g = parcours.erste; g <= parcours.bis(); ++g)
             for (int p = fest[g]; p < kapazität[g]; ++p)
                 platzGruppe << g;
         QVector<int> offen(G + 1, 0);
-        int anfang = 0;
-        while (anfang < hier.size()) {
-            int ende = anfang + 1;
+        for (int anfang = 0, ende = 0; anfang < hier.size(); anfang = ende) {
+            ende = anfang + 1;
             while (ende < hier.size() && (!r.bogenZusammen || bogen[hier[ende]] == bogen[hier[anfang]]))
                 ++ende;
             QVector<int> blockGruppen;
-            for (int p = anfang; p < ende; ++p) {
-                const int g = platzGruppe[p];
-                if (offen[g]++ == 0)
-                    blockGruppen << g;
-            }
+            for (int p = anfang; p < ende; ++p)
+                if (offen[platzGruppe[p]]++ == 0)
+                    blockGruppen << platzGruppe[p];
             for (int p = anfang; p < ende; ++p) {
                 const int i = hier[p];
                 int best = -1;
                 for (int g : std::as_const(blockGruppen)) {
                     if (offen[g] == 0)
                         continue;
-                    if (best < 0)
+                    if (best < 0) {
                         best = g;
-                    else {
-                        const int kg = b.vereinsKosten(g, verein[i]), kb = b.vereinsKosten(best, verein[i]);
-                        if (kg < kb ||
-                            (kg == kb && (offen[g] > offen[best] || (offen[g] == offen[best] && gruppenRang[g] < gruppenRang[best]))))
-                            best = g;
+                        continue;
                     }
+                    const int kg = b->vereinsKosten(g, verein[i]), kb = b->vereinsKosten(best, verein[i]);
+                    if (kg < kb ||
+                        (kg == kb && (offen[g] > offen[best] || (offen[g] == offen[best] && gruppenRang[g] < gruppenRang[best]))))
+                        best = g;
                 }
                 --offen[best];
                 neu[i] = best;
-                b.hinzu(best, verein[i], bogen[i]);
+                b->hinzu(best, verein[i], bogen[i]);
             }
-            anfang = ende;
         }
+    }
 
-        // Swap pairs of archers while that lowers the cost; only archers that share their
-        // group with a club mate or another bow class can gain.
+    // Swaps pairs of archers of one course while that lowers the cost; only archers that
+    // share their group with a club mate or another bow class can gain.
+    void tausche(const QVector<int>& hier)
+    {
         bool besser = true;
         for (int runde = 0; besser && runde < 50; ++runde) {
             besser = false;
-            for (int x : std::as_const(hier)) {
+            for (int x : hier) {
                 const int gx = neu[x];
-                const bool kannGewinnen = (r.vereineVerteilen && verein[x] >= 0 && b.verein(gx, verein[x]) > 1) ||
-                                          (bogenGewicht > 0 && b.verschiedeneBögen(gx) > 1);
+                const bool kannGewinnen = (r.vereineVerteilen && verein[x] >= 0 && b->verein(gx, verein[x]) > 1) ||
+                                          (bogenGewicht > 0 && b->verschiedeneBögen(gx) > 1);
                 if (!kannGewinnen)
                     continue;
-                for (int y : std::as_const(hier)) {
+                for (int y : hier) {
                     const int gy = neu[y];
                     if (gy == gx)
                         continue;
                     const int d =
-                        b.tausch(gx, verein[x], bogen[x], verein[y], bogen[y]) + b.tausch(gy, verein[y], bogen[y], verein[x], bogen[x]);
+                        b->tausch(gx, verein[x], bogen[x], verein[y], bogen[y]) + b->tausch(gy, verein[y], bogen[y], verein[x], bogen[x]);
                     if (d >= 0)
                         continue;
-                    b.weg(gx, verein[x], bogen[x]);
-                    b.weg(gy, verein[y], bogen[y]);
-                    b.hinzu(gy, verein[x], bogen[x]);
-                    b.hinzu(gx, verein[y], bogen[y]);
+                    b->weg(gx, verein[x], bogen[x]);
+                    b->weg(gy, verein[y], bogen[y]);
+                    b->hinzu(gy, verein[x], bogen[x]);
+                    b->hinzu(gx, verein[y], bogen[y]);
                     std::swap(neu[x], neu[y]);
                     besser = true;
                     break;
@@ -414,23 +444,46 @@ Losergebnis lose(const QVector<Losteilnehmer>& t, const Losregeln& r)
             }
         }
     }
-    for (int i : std::as_const(gelost))
-        e.gruppe[i] = neu[i];
 
-    for (int g = 1; g <= G; ++g) {
-        int paare = 0;
-        for (int v = 0; v < vereine.anzahl(); ++v) {
-            const int c = b.verein(g, v);
-            paare += c * (c - 1) / 2;
+    // The figures of the quality line, over every group including the archers who kept theirs.
+    void bewerte()
+    {
+        for (int g = 1; g <= G; ++g) {
+            int paare = 0;
+            for (int v = 0; v < vereine.anzahl(); ++v) {
+                const int c = b->verein(g, v);
+                paare += c * (c - 1) / 2;
+            }
+            e.vereinsPaare += paare;
+            if (paare > 0)
+                ++e.vereinsGruppen;
+            if (b->verschiedeneBögen(g) > 1)
+                ++e.gemischteGruppen;
         }
-        e.vereinsPaare += paare;
-        if (paare > 0)
-            ++e.vereinsGruppen;
-        if (b.verschiedeneBögen(g) > 1)
-            ++e.gemischteGruppen;
     }
-    e.ok = true;
-    return e;
+
+    const QVector<Losteilnehmer>& t;
+    const Losregeln& r;
+    const int n;
+    const int G;
+    Losergebnis e;
+    QVector<Kurs> kurse;
+    Namensnummern vereine, bögen;
+    QVector<int> verein, bogen, kurs; // per participant
+    QVector<int> fest, kapazität;     // per group
+    QVector<int> last, anteil;        // per course
+    QVector<int> gelost, frei;        // participants drawn; of them, those without a course
+    int gesamt = 0;
+    QVector<int> vereinsRang, gruppenRang, losRang, vereinsGröße, bogenGröße;
+    int bogenGewicht = 0;
+    std::unique_ptr<Belegung> b;
+    QVector<int> neu; // per participant: the group drawn
+};
+} // namespace
+
+Losergebnis lose(const QVector<Losteilnehmer>& teilnehmer, const Losregeln& regeln)
+{
+    return Auslosung(teilnehmer, regeln).ergebnis();
 }
 
 QString qualitätsText(const Losergebnis& e, const Losregeln& r)
