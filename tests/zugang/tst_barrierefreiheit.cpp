@@ -10,11 +10,14 @@
 #include "core/turniertagfrm.h"
 #include "evaluation/ergebnisbuchfrm.h"
 #include "evaluation/installation.h"
+#include "groups/auslosungfrm.h"
+#include "groups/auslosungsdaten.h"
 #include "groups/installation.h"
 #include "online/aktualisierung.h"
 #include "online/uberfrm.h"
 #include "registration/historyfrm.h"
 #include "registration/installation.h"
+#include "results/fehlendekartenfrm.h"
 #include "results/installation.h"
 #include "results/rechnerfrm.h"
 #include "setup/installation.h"
@@ -90,6 +93,21 @@ const std::map<QString, Fabrik>& fenster()
         {QStringLiteral("Ergebnisse"), [](Umgebung& u) { return u.modul(Modulfenster::Ergebnisse); }},
         {QStringLiteral("Auswertung"), [](Umgebung& u) { return u.modul(Modulfenster::Auswertung); }},
         {QStringLiteral("History"), [](Umgebung& u) { return u.dauerfenster<THistoryFRM>(); }},
+        {QStringLiteral("Auslosung"),
+         [](Umgebung& u) -> QWidget* {
+             u.öffneTurnier();
+             const GruppenKopf kopf{10, 5, 2, QStringLiteral("Gelb"), QStringLiteral("Rot")};
+             u.eigenesFenster = std::make_unique<TAuslosungFRM>(leseLoszeilen(*u.main->Schütze()), kopf, 2, u.main.get());
+             u.eigenesFenster->show();
+             return u.eigenesFenster.get();
+         }},
+        {QStringLiteral("Fehlende Karten"),
+         [](Umgebung& u) -> QWidget* {
+             u.öffneTurnier();
+             u.eigenesFenster = std::make_unique<TFehlendeKartenFRM>(*u.main, 1, u.main.get());
+             u.eigenesFenster->show();
+             return u.eigenesFenster.get();
+         }},
         {QStringLiteral("Ergebnisbuch"),
          [](Umgebung& u) -> QWidget* {
              u.eigenesFenster =
