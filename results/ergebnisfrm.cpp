@@ -292,9 +292,7 @@ void TErgebnisFRM::schreibeSpaltenbreiten()
 
 void TErgebnisFRM::SchützeBeforePost(Cursor& s)
 {
-    if (m_dauer == 1)
-        s.setze(QStringLiteral("Punkte2"), QVariant());
-    wendeWertungAn(s);
+    ergebnisVorSpeichern(s, m_dauer);
 }
 
 int TErgebnisFRM::spalte() const
