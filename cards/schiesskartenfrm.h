@@ -56,6 +56,8 @@ public:
     QLabel* TagLabel = nullptr;
     QComboBox* Tag = nullptr;
     QPushButton* PrintÜbersicht = nullptr;
+    QPushButton* PrintZugangskarten = nullptr;
+    QPushButton* NeueZugaenge = nullptr;
     QSpinBox* VorschauSeite = nullptr;
     QPrintPreviewWidget* Preview = nullptr;
 
@@ -97,6 +99,9 @@ public:
     void RB5Click();
     void GruppenChange();
     void PrintÜbersichtClick();
+    // The phone links: cards per group of the chosen day, and replacing every link.
+    void PrintZugangskartenClick();
+    void NeueZugängeClick();
     void VorschauSeiteChange();
     void VorschauSeiteClick();
 

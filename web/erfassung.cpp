@@ -101,6 +101,31 @@ QString punkteFeld(int tag)
     return tag == 2 ? QStringLiteral("Punkte2") : QStringLiteral("Punkte1");
 }
 
+QVector<int> gruppenDesTages(Datenbank& db, const Kopf& k, int tag)
+{
+    QSqlQuery q(db.sql());
+    q.prepare(QStringLiteral("SELECT \"GruppeTag1\", \"Gruppe\" FROM \"Schütze\" WHERE \"AnwTage\" = ? OR \"AnwTage\" = 12"));
+    q.addBindValue(tag);
+    if (!q.exec())
+        throw DatenbankFehler(QStringLiteral("Die Gruppen können nicht gelesen werden."));
+    QVector<int> gruppen;
+    while (q.next()) {
+        const int g = tagesGruppe(q.value(0).toInt(), q.value(1).toInt(), tag, k.ziele);
+        if (g > 0 && !gruppen.contains(g))
+            gruppen.append(g);
+    }
+    std::sort(gruppen.begin(), gruppen.end());
+    return gruppen;
+}
+
+QString startText(const Kopf& k, int gruppe)
+{
+    const QString scheibe = QStringLiteral("Scheibe ") + QString::number(gruppe);
+    if (k.ziele.Parcours == 2)
+        return (gruppe > k.ziele.ZieleP1 ? k.nameP2 : k.nameP1) + QStringLiteral(", ") + scheibe;
+    return scheibe;
+}
+
 Bogen ladeBogen(Datenbank& db, const Kopf& k, int gruppe, int tag)
 {
     Bogen b;
@@ -118,8 +143,8 @@ Bogen ladeBogen(Datenbank& db, const Kopf& k, int gruppe, int tag)
     s.öffnen();
     const QString feld = punkteFeld(tag);
     for (int i = 0; i < s.anzahl(); ++i) {
-        const int g = tagesGruppe(s.wertIn(i, QStringLiteral("GruppeTag1")).toInt(), s.wertIn(i, QStringLiteral("Gruppe")).toInt(), tag,
-                                  k.ziele);
+        const int g =
+            tagesGruppe(s.wertIn(i, QStringLiteral("GruppeTag1")).toInt(), s.wertIn(i, QStringLiteral("Gruppe")).toInt(), tag, k.ziele);
         if (g != gruppe)
             continue;
         b.schützen.append({s.wertIn(i, QStringLiteral("ID")).toLongLong(), s.wertIn(i, QStringLiteral("Name")).toString(),

@@ -65,6 +65,13 @@ struct Bogen
 };
 Bogen ladeBogen(Datenbank& db, const Kopf& k, int gruppe, int tag);
 
+// The groups that have at least one archer on the day, ascending.
+QVector<int> gruppenDesTages(Datenbank& db, const Kopf& k, int tag);
+
+// The start target of a group as a card names it: "Scheibe 5", with two courses
+// "Gelb, Scheibe 5".
+QString startText(const Kopf& k, int gruppe);
+
 // The day's points field: "Punkte1" or "Punkte2".
 QString punkteFeld(int tag);
 } // namespace Erfassung

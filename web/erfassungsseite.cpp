@@ -272,7 +272,8 @@ QJsonObject alsJson(const Erfassung::Bogen& b, const QString& turnier)
 {
     QJsonArray ziele;
     for (const Erfassung::Ziel& z : b.ziele)
-        ziele.append(QJsonObject{{QStringLiteral("nummer"), z.nummer}, {QStringLiteral("name"), z.name}, {QStringLiteral("runde"), z.runde}});
+        ziele.append(
+            QJsonObject{{QStringLiteral("nummer"), z.nummer}, {QStringLiteral("name"), z.name}, {QStringLiteral("runde"), z.runde}});
     QJsonArray werte;
     for (int w : b.werte)
         werte.append(w);
@@ -282,8 +283,8 @@ QJsonObject alsJson(const Erfassung::Bogen& b, const QString& turnier)
                                     {QStringLiteral("name"), s.name},
                                     {QStringLiteral("verein"), s.verein},
                                     {QStringLiteral("gespeichert"), s.gespeichert}});
-    return {{QStringLiteral("titel"), b.titel}, {QStringLiteral("tag"), b.tag},       {QStringLiteral("turnier"), turnier},
-            {QStringLiteral("ziele"), ziele},   {QStringLiteral("werte"), werte},     {QStringLiteral("schuetzen"), schützen}};
+    return {{QStringLiteral("titel"), b.titel}, {QStringLiteral("tag"), b.tag},   {QStringLiteral("turnier"), turnier},
+            {QStringLiteral("ziele"), ziele},   {QStringLiteral("werte"), werte}, {QStringLiteral("schuetzen"), schützen}};
 }
 } // namespace
 

@@ -98,10 +98,11 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
     for (int v : e.werte)
         werte << QString::number(v);
     legeProtokollAn(db);
-    db.ausführen(QStringLiteral("INSERT INTO \"Telefoneingabe\" (\"Zeit\", \"Gruppe\", \"Tag\", \"SchützeID\", \"Name\", \"Punkte\", \"Kill\", "
-                                "\"Körper\", \"Werte\", \"Adresse\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {jetzt.toString(Zeitformat), zugang.gruppe, zugang.tag, e.schützeId, s.text(QStringLiteral("Name")), w.RechnerPunkte,
-                  w.RechnerKill, w.RechnerKoerper, werte.join(QLatin1Char(',')), e.adresse.left(45)});
+    db.ausführen(
+        QStringLiteral("INSERT INTO \"Telefoneingabe\" (\"Zeit\", \"Gruppe\", \"Tag\", \"SchützeID\", \"Name\", \"Punkte\", \"Kill\", "
+                       "\"Körper\", \"Werte\", \"Adresse\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {jetzt.toString(Zeitformat), zugang.gruppe, zugang.tag, e.schützeId, s.text(QStringLiteral("Name")), w.RechnerPunkte, w.RechnerKill,
+         w.RechnerKoerper, werte.join(QLatin1Char(',')), e.adresse.left(45)});
     tx.bestätigen();
 
     Antwort a;

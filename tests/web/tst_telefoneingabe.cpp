@@ -112,7 +112,8 @@ private Q_SLOTS:
     void falscheTokensFindenNichts()
     {
         QFETCH(QString, token);
-        auto db = öffneTurnier(QStringLiteral("falsch-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')), {}, 0);
+        auto db = öffneTurnier(
+            QStringLiteral("falsch-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')), {}, 0);
         Zugang::sichere(*db, 28, 1);
         const QString echt = Zugang::tokenVon(*db, 3, 1);
         if (token == QStringLiteral("UPPER"))
@@ -252,7 +253,8 @@ private Q_SLOTS:
         QFETCH(QVector<int>, werte);
         QFETCH(bool, club);
         QFETCH(int, art);
-        auto db = öffneTurnier(QStringLiteral("ab-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        auto db =
+            öffneTurnier(QStringLiteral("ab-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
         Erfassung::Kopf k = Erfassung::leseKopf(*db, club, false);
         k.clubModus = club; // the rotation stays the 3D one: only the values differ here
         k.clubOderAlt = false;
