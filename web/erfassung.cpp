@@ -85,10 +85,16 @@ QVector<int> padWerte(const Kopf& k)
 
 int tagesGruppe(int gruppeTag1, int gruppe, int tag, const ZielKopf& z)
 {
-    const int erster = gruppeTag1 > 0 ? gruppeTag1 : gruppe;
-    if (erster <= 0 || erster > z.ZieleGes)
+    // Gruppe is what every reader takes for the group; empty or 0 means none.
+    if (gruppe <= 0 || gruppe > z.ZieleGes)
         return 0;
-    return z.Parcours == 2 && z.Dauer == 2 ? Kartentexte::gruppeAmTag(erster, tag, z.ZieleP1) : erster;
+    if (z.Parcours != 2 || z.Dauer != 2)
+        return gruppe;
+    // Two courses on two days: Gruppe holds the group of whichever day was put in place last;
+    // GruppeTag1 tells which one it is.
+    const bool tag1Bekannt = gruppeTag1 > 0 && (gruppe == gruppeTag1 || gruppe == Kartentexte::gruppeAmTag(gruppeTag1, 2, z.ZieleP1));
+    const int ersterTag = tag1Bekannt ? gruppeTag1 : gruppe;
+    return Kartentexte::gruppeAmTag(ersterTag, tag, z.ZieleP1);
 }
 
 bool nimmtTeil(int anwTage, int tag)

@@ -41,8 +41,9 @@ QVector<Ziel> zieleDerGruppe(const Kopf& k, int gruppe);
 // The buttons of the pad: the calculator's point values, then 0.
 QVector<int> padWerte(const Kopf& k);
 
-// The group an archer shoots in on a day: the day-1 group (GruppeTag1, else Gruppe), moved
-// to the other course on day 2 of a two-course tournament. 0 = none.
+// The group an archer shoots in on a day: Gruppe (0 or empty: none); on a two-course,
+// two-day tournament the day-1 group (GruppeTag1 when Gruppe is its group of either day)
+// moved to the other course on day 2.
 int tagesGruppe(int gruppeTag1, int gruppe, int tag, const ZielKopf& z);
 bool nimmtTeil(int anwTage, int tag);
 
