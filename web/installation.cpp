@@ -1,0 +1,36 @@
+#include "web/installation.h"
+
+#include "core/mainfrm.h"
+#include "web/ergebnisnetz.h"
+#include "web/ergebnisnetzfrm.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+ErgebnisNetz& installiereNetz(TMainFRM& main)
+{
+    auto* netz = new ErgebnisNetz([&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; },
+                                  [&main] { return main.zustand.TurnierTag; }, main.ini(), &main);
+    QObject::connect(&main, &TMainFRM::turnierGeoeffnet, netz, [netz](const QString& pfad) { netz->turnierGeöffnet(pfad); });
+    QObject::connect(&main, &TMainFRM::turnierWirdGeschlossen, netz, [netz] { netz->turnierGeschlossen(); });
+    if (main.turnierOffen())
+        netz->turnierGeöffnet(main.zustand.TurnierDatei);
+
+    if (auto* menü = main.findChild<QMenu*>(QStringLiteral("Netzwerk"))) {
+        menü->addSeparator();
+        QAction* eintrag = menü->addAction(QStringLiteral("Ergebnisse im Netz..."));
+        eintrag->setObjectName(QStringLiteral("ErgebnisseImNetz"));
+        auto fenster = std::make_shared<QPointer<TErgebnisNetzFRM>>();
+        QObject::connect(eintrag, &QAction::triggered, netz, [&main, netz, fenster] {
+            if (!*fenster) {
+                *fenster = new TErgebnisNetzFRM(*netz, &main);
+                (*fenster)->setAttribute(Qt::WA_DeleteOnClose);
+            }
+            (*fenster)->show();
+            (*fenster)->raise();
+            (*fenster)->activateWindow();
+        });
+    }
+    return *netz;
+}
