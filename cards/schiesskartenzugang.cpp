@@ -17,7 +17,7 @@ void TSchießkartenFRM::PrintZugangskartenClick()
     Datenbank& db = *m_main.DBTurnier();
     const Erfassung::Kopf kopf = Erfassung::leseKopf(db, m_main.zustand.QVXModus, m_main.zustand.AltImport);
     Zugangskarten karten;
-    karten.vorbereiten(db, kopf, gewählterTag(), Netzadresse::basis());
+    karten.vorbereiten(db, kopf, gewählterTag(), Netzadresse::basis(m_main.ini()));
     if (karten.karten().isEmpty()) {
         Dialoge::hinweis(this, QStringLiteral("Für diesen Tag ist keiner Gruppe ein Schütze zugeteilt."), QStringLiteral("Zugangskarten"));
         return;

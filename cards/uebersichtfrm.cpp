@@ -137,7 +137,7 @@ void TÜbersichtFRM::setzeLinks()
     Datenbank& db = m_schützen->datenbank();
     if (m_zeilen.isEmpty() || !Zugang::vorhanden(db))
         return;
-    const QString basis = Netzadresse::basis();
+    const QString basis = Netzadresse::basis(m_main.ini());
     QVector<Zeile> mitLinks;
     for (int i = 0; i < m_zeilen.size();) {
         int ende = i + 1;

@@ -1,35 +1,34 @@
 #include "web/netzadresse.h"
 
-#include <QHostAddress>
-#include <QNetworkInterface>
+#include "core/inidatei.h"
+#include "shared/netzwerkeinstellungen.h"
 
 namespace Netzadresse {
-namespace {
-QString ersteIPv4()
-{
-    for (const QNetworkInterface& n : QNetworkInterface::allInterfaces()) {
-        const auto f = n.flags();
-        if (!f.testFlag(QNetworkInterface::IsUp) || !f.testFlag(QNetworkInterface::IsRunning) || f.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry& e : n.addressEntries())
-            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)
-                return e.ip().toString();
-    }
-    return QStringLiteral("127.0.0.1");
-}
-} // namespace
 
-QString basis(int port)
+quint16 port(const IniDatei& ini)
 {
-    QString host = qEnvironmentVariable("VENDREL_WEB_ADDRESS").trimmed();
-    const QHostAddress gebunden(host);
-    if (host.isEmpty() || gebunden.isNull() || gebunden == QHostAddress::AnyIPv4 || gebunden == QHostAddress::Any)
-        host = ersteIPv4();
     bool ok = false;
-    const int p = qEnvironmentVariableIntValue("VENDREL_WEB_PORT", &ok);
-    if (ok && p > 0 && p < 65536)
-        port = p;
-    return QStringLiteral("http://%1:%2/").arg(host).arg(port);
+    const int aus = qEnvironmentVariable("VENDREL_WEB_PORT").trimmed().toInt(&ok);
+    if (ok && aus > 0 && aus <= 65535)
+        return quint16(aus);
+    const int wert = ini.leseZahl(QStringLiteral("Netz"), QStringLiteral("Port"), StandardPort);
+    return wert > 0 && wert <= 65535 ? quint16(wert) : StandardPort;
+}
+
+QHostAddress bindAdresse()
+{
+    QHostAddress a;
+    const QString text = qEnvironmentVariable("VENDREL_WEB_ADDRESS").trimmed();
+    if (!text.isEmpty() && a.setAddress(text) && a.protocol() == QAbstractSocket::IPv4Protocol)
+        return a;
+    return QHostAddress(QHostAddress::AnyIPv4);
+}
+
+QString basis(const IniDatei& ini, quint16 läuftAuf)
+{
+    const QHostAddress b = bindAdresse();
+    const QString host = b == QHostAddress(QHostAddress::AnyIPv4) ? Netzwerkeinstellungen::lokaleIP() : b.toString();
+    return QStringLiteral("http://%1:%2/").arg(host).arg(läuftAuf ? läuftAuf : port(ini));
 }
 
 QString erfassungsLink(const QString& basis, const QString& token)

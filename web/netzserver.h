@@ -36,6 +36,9 @@ public:
 
     void get(const QString& pfad, Handler handler);
     void route(const QString& pfad, QHttpServerRequest::Methods methoden, Handler handler);
+    // Every path below `anfang` ("/erfassen/"); the handler reads the rest of the path and
+    // answers 404 itself for what it does not know.
+    void präfix(const QString& anfang, QHttpServerRequest::Methods methoden, Handler handler);
 
     void setzeGrenzen(const Verbindungsgrenzen& grenzen) { m_grenzen = grenzen; }
     const Verbindungsgrenzen& grenzen() const { return m_grenzen; }
@@ -66,6 +69,7 @@ private:
     void trageEin(const Route& r);
 
     std::vector<Route> m_routen;
+    std::vector<Route> m_präfixe;
     Verbindungsgrenzen m_grenzen;
     std::unique_ptr<QHttpServer> m_http;
     QPointer<Verbindungswächter> m_wächter;
