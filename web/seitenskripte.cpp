@@ -40,6 +40,7 @@ th{background:#eee;font-style:italic}
 .p,.z{text-align:center;white-space:nowrap}
 tbody tr:nth-child(-n+3) .p,tbody tr:nth-child(-n+3) .n{font-weight:bold}
 .v{font-size:.85em;color:#444}
+.n,.v,.sv{overflow-wrap:anywhere;word-break:break-word}
 nav{padding:.75em}
 nav a{margin-right:1em}
 )CSS";
@@ -52,7 +53,7 @@ form{display:flex;flex-wrap:wrap;gap:.4em .75em;padding:.6em .75em;align-items:c
 label{font-weight:bold}
 select{font-size:1em;padding:.3em;min-width:9em}
 @media (min-width:700px){.v{display:none}body{font-size:17px}}
-@media (max-width:699px){.sv{display:none}body{font-size:15px}th,td{padding:.3em .2em}}
+@media (max-width:699px){.sv{display:none}body{font-size:15px}th,td{padding:.3em .2em}th{font-size:.8em}}
 )CSS");
 }
 
@@ -73,7 +74,7 @@ QString ranglistenSkript()
   }
   klasse.addEventListener('change', gewählt);
   bogen.addEventListener('change', gewählt);
-  setInterval(function () { lade(false); }, 2000);
+  setInterval(function () { lade(false); }, 1000);
 })();
 )JS");
 }
