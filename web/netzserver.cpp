@@ -2,6 +2,7 @@
 
 #include "web/html.h"
 
+#include <QElapsedTimer>
 #include <QHttpServer>
 #include <QTcpSocket>
 
@@ -36,9 +37,14 @@ void NetzServer::route(const QString& pfad, QHttpServerRequest::Methods methoden
 void NetzServer::trageEin(const Route& r)
 {
     Handler h = r.handler;
-    m_http->route(r.pfad, r.methoden, [h](const QHttpServerRequest& anfrage) {
+    const QString pfad = r.pfad;
+    m_http->route(r.pfad, r.methoden, [h, pfad, messung = m_messung](const QHttpServerRequest& anfrage) {
+        QElapsedTimer uhr;
+        uhr.start();
         QHttpServerResponse antwort = h(anfrage);
         sicherheitsKöpfe(antwort);
+        if (*messung)
+            (*messung)(pfad, uhr.nsecsElapsed());
         return antwort;
     });
 }

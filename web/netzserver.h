@@ -37,6 +37,11 @@ public:
     void get(const QString& pfad, Handler handler);
     void route(const QString& pfad, QHttpServerRequest::Methods methoden, Handler handler);
 
+    // Called after every handler with its path and the time it held the event loop (for the
+    // load benchmark).
+    using Messung = std::function<void(const QString& pfad, qint64 nanosekunden)>;
+    void setzeMessung(Messung messung) { *m_messung = std::move(messung); }
+
     void setzeGrenzen(const Verbindungsgrenzen& grenzen) { m_grenzen = grenzen; }
     const Verbindungsgrenzen& grenzen() const { return m_grenzen; }
 
@@ -66,6 +71,7 @@ private:
     void trageEin(const Route& r);
 
     std::vector<Route> m_routen;
+    std::shared_ptr<Messung> m_messung = std::make_shared<Messung>();
     Verbindungsgrenzen m_grenzen;
     std::unique_ptr<QHttpServer> m_http;
     QPointer<Verbindungswächter> m_wächter;
