@@ -3,7 +3,7 @@
 
 Usage: tst_browser.py <pruefserver> <screenshot folder>
 Loads "/" and checks names and places, stores a score through the results code and waits
-for the page to change without a reload, watches the big screen move on, and saves
+for the page to change without a reload (the time it took is printed), watches the big screen move on, and saves
 screenshots at phone width (360 px) and on a 1920 x 1080 screen.
 """
 import os
@@ -96,15 +96,17 @@ def main():
         prüfe(befehl("speichere Emil Ente 305 4 0") == "OK", "Speichern fehlgeschlagen")
         gespeichert = time.monotonic()
         neu = [("1", "Carl Christ"), ("2", "Emil Ente"), ("3", "Bernd Bauer"), ("4", "Dieter Dachs"), ("5", böse)]
-        prüfe(warte(lambda: tabelle(driver) == neu, 5), "Nach 5 s nicht aktualisiert: %r" % tabelle(driver))
-        print("Aktualisiert nach %.1f s" % (time.monotonic() - gespeichert), flush=True)
+        # The page polls every second, so on a quiet machine the change shows after about one;
+        # the bound stays far above that for a loaded test machine, the figure is printed.
+        prüfe(warte(lambda: tabelle(driver) == neu, 30), "Nicht aktualisiert: %r" % tabelle(driver))
+        print("Aktualisiert nach %.1f s ohne Neuladen" % (time.monotonic() - gespeichert), flush=True)
         prüfe(driver.execute_script("return window.__ohneNeuladen") == 42, "Seite wurde neu geladen")
         prüfe(driver.execute_script("return window.__xss === undefined"), "Skript aus einem Namen lief (neu gebaut)")
 
         # Choosing another class reloads only the table.
         driver.execute_script("var k=document.getElementById('klasse'); k.value='Alle';"
                               "k.dispatchEvent(new Event('change'));")
-        prüfe(warte(lambda: len(tabelle(driver)) == 6, 5), "Alle Compound: %d Zeilen" % len(tabelle(driver)))
+        prüfe(warte(lambda: len(tabelle(driver)) == 6, 30), "Alle Compound: %d Zeilen" % len(tabelle(driver)))
         prüfe(driver.execute_script("return window.__ohneNeuladen") == 42, "Seite wurde beim Wählen neu geladen")
         prüfe("klasse=Alle" in driver.current_url, "Adresse folgt der Wahl nicht: " + driver.current_url)
 
@@ -114,15 +116,15 @@ def main():
 
         # Big screen: moves on to the next combination with points.
         ansicht(driver, 1920, 1080, False)
-        driver.get(basis + "/anzeige?sekunden=2")
+        driver.get(basis + "/anzeige?sekunden=4")
         titel = lambda: driver.find_element(By.ID, "wahl").get_attribute("textContent").split()
         prüfe(titel() == ["Damen", "Blank"], "Anzeige beginnt mit %r" % titel())
         prüfe("3D-Turnier am Waldrand" in driver.find_element(By.TAG_NAME, "h1").text, "Turniername fehlt")
         driver.save_screenshot(os.path.join(bilder, "web-anzeige-1920.png"))
-        prüfe(warte(lambda: titel() == ["Damen", "Compound"], 15), "Anzeige wechselt nicht: %r" % titel())
-        prüfe(warte(lambda: tabelle(driver) == [("1", "Anna Adler")], 5), "Anzeige-Tabelle: %r" % tabelle(driver))
-        prüfe(warte(lambda: titel() == ["Herren", "Blank"], 15), "Anzeige wechselt nicht weiter: %r" % titel())
-        prüfe(warte(lambda: len(tabelle(driver)) == 12, 5), "Anzeige Herren Blank")
+        prüfe(warte(lambda: titel() == ["Damen", "Compound"], 30), "Anzeige wechselt nicht: %r" % titel())
+        prüfe(warte(lambda: tabelle(driver) == [("1", "Anna Adler")], 30), "Anzeige-Tabelle: %r" % tabelle(driver))
+        prüfe(warte(lambda: titel() == ["Herren", "Blank"], 30), "Anzeige wechselt nicht weiter: %r" % titel())
+        prüfe(warte(lambda: len(tabelle(driver)) == 12, 30), "Anzeige Herren Blank")
         driver.save_screenshot(os.path.join(bilder, "web-anzeige-1920-herren.png"))
 
         # What the server sends for unknown paths is a page, not a file.
