@@ -165,7 +165,9 @@ int main(int argc, char* argv[])
         richteErgebnisseiten(server, quelle);
         double längsterHandler = 0;
         QString längsterPfad;
+        std::vector<double> handler;
         server.setzeMessung([&](const QString& p, qint64 ns) {
+            handler.push_back(ns / 1e6);
             if (ns / 1e6 > längsterHandler) {
                 längsterHandler = ns / 1e6;
                 längsterPfad = p;
@@ -180,13 +182,17 @@ int main(int argc, char* argv[])
         schütze.öffnen();
         QRandomGenerator zufall{7};
         int gespeichert = 0;
+        double längsterPost = 0;
         QTimer desk;
         QObject::connect(&desk, &QTimer::timeout, [&] {
+            QElapsedTimer post;
+            post.start();
             schütze.gehezu(1 + int(zufall.bounded(schütze.anzahl())));
             schütze.bearbeiten();
             schütze.setze(QStringLiteral("Punkte2"), 150 + int(zufall.bounded(250)));
             schütze.speichern();
             ++gespeichert;
+            längsterPost = std::max(längsterPost, post.nsecsElapsed() / 1e6);
         });
         desk.start(1000);
 
@@ -221,8 +227,9 @@ int main(int argc, char* argv[])
                     gespeichert);
         std::printf("  latency ms: median %.2f, p95 %.2f, p99 %.2f, max %.2f\n", anteil(z, 0.5), anteil(z, 0.95), anteil(z, 0.99),
                     anteil(z, 1.0));
-        std::printf("  longest handler: %.2f ms (%s); longest event-loop stall: %.2f ms\n", längsterHandler, qPrintable(längsterPfad),
-                    längsterStau);
+        std::printf("  handler ms (time a request held the event loop): median %.2f, p95 %.2f, max %.2f (%s)\n", anteil(handler, 0.5),
+                    anteil(handler, 0.95), längsterHandler, qPrintable(längsterPfad));
+        std::printf("  longest event-loop stall: %.2f ms (the desk's own longest score post: %.2f ms)\n", längsterStau, längsterPost);
     }
     return 0;
 }
