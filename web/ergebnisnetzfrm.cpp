@@ -45,6 +45,7 @@ TErgebnisNetzFRM::TErgebnisNetzFRM(ErgebnisNetz& netz, QWidget* parent) : QDialo
     connect(knöpfe, &QDialogButtonBox::rejected, this, &QDialog::close);
 
     auto* layout = new QVBoxLayout(this);
+    setMinimumWidth(420); // wide enough for the address and the hint beside the QR code
     layout->addWidget(m_anzeigen);
     layout->addWidget(adresseTitel);
     layout->addWidget(m_adresse);
@@ -84,4 +85,5 @@ void TErgebnisNetzFRM::zeigeZustand()
     else
         meldung = QStringLiteral("Die Ergebnisse sind im Netz nicht sichtbar.");
     m_meldung->setText(meldung);
+    adjustSize();
 }

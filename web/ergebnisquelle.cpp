@@ -5,6 +5,7 @@
 #include "core/listenfeld.h"
 #include "evaluation/auswahl.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 Ergebnisquelle::Ergebnisquelle(Zugang zugang, Tag tag) : m_zugang(std::move(zugang)), m_tag(std::move(tag)) {}
@@ -21,6 +22,8 @@ void Ergebnisquelle::zurücksetzen()
     m_änderungen = -1;
     m_kopfGelesen = false;
     m_kopf = {};
+    m_alleGelesen = false;
+    m_alle.clear();
     m_ranglisten.clear();
     m_kombinationenGelesen = false;
     m_kombinationen.clear();
@@ -110,18 +113,37 @@ QString Ergebnisquelle::bogen(const QString& gewünscht)
     return kopf().bogen.contains(gewünscht) ? gewünscht : kAlle;
 }
 
+const QVector<Ranglistenzeile>& Ergebnisquelle::alle()
+{
+    if (!m_alleGelesen && m_db && m_db->istOffen()) {
+        m_alleGelesen = true;
+        m_alle = ::rangliste(*m_db, kAlle, kAlle).zeilen;
+    }
+    return m_alle;
+}
+
 QVector<Ranglistenzeile> Ergebnisquelle::rangliste(const QString& klasse, const QString& bogen)
 {
     prüfeStand();
     const QString schlüssel = klasse + QChar(0) + bogen;
     auto it = m_ranglisten.find(schlüssel);
-    if (it == m_ranglisten.end()) {
-        QVector<Ranglistenzeile> liste;
-        if (m_db && m_db->istOffen())
-            liste = ::rangliste(*m_db, klasse, bogen).zeilen;
-        it = m_ranglisten.insert(schlüssel, std::move(liste));
+    if (it != m_ranglisten.end())
+        return *it;
+    // The archers are read and sorted once per change of the file; a selection keeps their
+    // order (the sort is total: rating, name, row), so only its places are numbered anew.
+    QVector<Ranglistenzeile> liste;
+    QVector<double> wertungen;
+    for (const Ranglistenzeile& z : alle()) {
+        if ((klasse == kAlle || z.klasse == klasse) && (bogen == kAlle || z.bogen == bogen)) {
+            liste.append(z);
+            wertungen.append(z.wertung);
+        }
     }
-    return *it;
+    const QVector<int> plätze = platzierung(wertungen);
+    for (int i = 0; i < liste.size(); ++i)
+        liste[i].platz = plätze[i];
+    m_ranglisten.insert(schlüssel, liste);
+    return liste;
 }
 
 QVector<QPair<QString, QString>> Ergebnisquelle::kombinationen()
@@ -130,12 +152,15 @@ QVector<QPair<QString, QString>> Ergebnisquelle::kombinationen()
     if (m_kombinationenGelesen || !m_db || !m_db->istOffen())
         return m_kombinationen;
     m_kombinationenGelesen = true;
+    QSet<QPair<QString, QString>> mitPunkten;
+    for (const Ranglistenzeile& z : alle())
+        if (z.mitPunkten())
+            mitPunkten.insert({z.klasse, z.bogen});
     const Turnierkopf& k = kopf();
-    // One read for all of them; the big screen asks for each next, so keep the rankings.
-    for (Rangliste& r : ranglisten(*m_db, k.klassen, k.bogen, Zusammenstellung::Einzeln)) {
-        m_kombinationen.append({r.klasse, r.bogen});
-        m_ranglisten.insert(r.klasse + QChar(0) + r.bogen, std::move(r.zeilen));
-    }
+    for (const QString& klasse : k.klassen)
+        for (const QString& bogen : k.bogen)
+            if (mitPunkten.contains({klasse, bogen}))
+                m_kombinationen.append({klasse, bogen});
     return m_kombinationen;
 }
 

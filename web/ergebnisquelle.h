@@ -85,6 +85,10 @@ private:
     QDateTime m_geändert;
     bool m_kopfGelesen = false;
     Turnierkopf m_kopf;
+    const QVector<Ranglistenzeile>& alle();
+
+    bool m_alleGelesen = false;
+    QVector<Ranglistenzeile> m_alle; // every archer in the order of "ByWertung"
     QHash<QString, QVector<Ranglistenzeile>> m_ranglisten;
     bool m_kombinationenGelesen = false;
     QVector<QPair<QString, QString>> m_kombinationen;

@@ -69,12 +69,24 @@ QHttpServerResponse geschlossen()
     return fehlerSeite(Status::ServiceUnavailable);
 }
 
+// Answers are built once per change of the file and then served from memory.
+QByteArray gespeichert(Ergebnisquelle& q, const QString& schlüssel, const std::function<QByteArray()>& bauen)
+{
+    QByteArray* inhalt = q.zwischenspeicher(schlüssel);
+    if (inhalt->isEmpty())
+        *inhalt = bauen();
+    return *inhalt;
+}
+
 QHttpServerResponse json(Ergebnisquelle& q, const QString& schlüssel, const std::function<QJsonObject()>& bauen)
 {
-    QByteArray* gespeichert = q.zwischenspeicher(schlüssel);
-    if (gespeichert->isEmpty())
-        *gespeichert = QJsonDocument(bauen()).toJson(QJsonDocument::Compact);
-    return QHttpServerResponse(QByteArrayLiteral("application/json; charset=utf-8"), *gespeichert);
+    return QHttpServerResponse(QByteArrayLiteral("application/json; charset=utf-8"),
+                               gespeichert(q, schlüssel, [&] { return QJsonDocument(bauen()).toJson(QJsonDocument::Compact); }));
+}
+
+QHttpServerResponse seite(Ergebnisquelle& q, const QString& schlüssel, const std::function<QString()>& bauen)
+{
+    return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), gespeichert(q, schlüssel, [&] { return bauen().toUtf8(); }));
 }
 } // namespace
 
@@ -134,8 +146,9 @@ void richteErgebnisseiten(NetzServer& server, Ergebnisquelle& q)
     server.get(QStringLiteral("/"), [&q](const QHttpServerRequest& r) {
         if (!q.offen())
             return geschlossen();
-        return htmlAntwort(
-            ranglistenSeite(q, q.klasse(parameter(r, QStringLiteral("klasse"))), q.bogen(parameter(r, QStringLiteral("bogen")))));
+        const QString klasse = q.klasse(parameter(r, QStringLiteral("klasse")));
+        const QString bogen = q.bogen(parameter(r, QStringLiteral("bogen")));
+        return seite(q, QStringLiteral("seite\n") + klasse + QLatin1Char('\n') + bogen, [&] { return ranglistenSeite(q, klasse, bogen); });
     });
     server.get(QStringLiteral("/anzeige"), [&q](const QHttpServerRequest& r) {
         if (!q.offen())
@@ -143,12 +156,19 @@ void richteErgebnisseiten(NetzServer& server, Ergebnisquelle& q)
         bool ok = false;
         int sekunden = parameter(r, QStringLiteral("sekunden")).toInt(&ok);
         sekunden = ok ? std::clamp(sekunden, 2, 600) : 15;
-        return htmlAntwort(anzeigeSeite(q, sekunden));
+        return seite(q, QStringLiteral("anzeige\n%1").arg(sekunden), [&] { return anzeigeSeite(q, sekunden); });
     });
     server.get(QStringLiteral("/gruppen"), [&q](const QHttpServerRequest&) {
         if (!q.offen())
             return geschlossen();
-        return htmlAntwort(gruppenSeite(q));
+        return seite(q, QStringLiteral("gruppenseite"), [&q] { return gruppenSeite(q); });
+    });
+    // What the pages poll every second: a few bytes, no ranking.
+    server.get(QStringLiteral("/api/stand"), [&q](const QHttpServerRequest&) {
+        if (!q.offen())
+            return geschlossen();
+        return jsonAntwort(
+            QJsonDocument(QJsonObject{{QStringLiteral("stand"), double(q.stand())}, {QStringLiteral("geaendert"), standText(q)}}));
     });
     server.get(QStringLiteral("/api/turnier"), [&q](const QHttpServerRequest&) {
         if (!q.offen())

@@ -10,6 +10,7 @@ class NetzServer;
 //   /anzeige     big screen: cycles through the combinations with points
 //   /gruppen     start groups of the current day
 //   /api/turnier, /api/ergebnisse?klasse=&bogen=, /api/anzeige, /api/gruppen
+//   /api/stand   a number that changes with the data, for polling
 // Without an open tournament every page answers 503 with a German text.
 void richteErgebnisseiten(NetzServer& server, Ergebnisquelle& quelle);
 

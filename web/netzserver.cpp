@@ -2,6 +2,7 @@
 
 #include "web/html.h"
 
+#include <QElapsedTimer>
 #include <QHttpServer>
 #include <QTcpSocket>
 
@@ -41,9 +42,14 @@ void NetzServer::präfix(const QString& anfang, QHttpServerRequest::Methods meth
 void NetzServer::trageEin(const Route& r)
 {
     Handler h = r.handler;
-    m_http->route(r.pfad, r.methoden, [h](const QHttpServerRequest& anfrage) {
+    const QString pfad = r.pfad;
+    m_http->route(r.pfad, r.methoden, [h, pfad, messung = m_messung](const QHttpServerRequest& anfrage) {
+        QElapsedTimer uhr;
+        uhr.start();
         QHttpServerResponse antwort = h(anfrage);
         sicherheitsKöpfe(antwort);
+        if (*messung)
+            (*messung)(pfad, uhr.nsecsElapsed());
         return antwort;
     });
 }
@@ -76,8 +82,12 @@ bool NetzServer::starten(const QHostAddress& adresse, quint16 port, QString* feh
                 sendeFehlerSeite(antworter, QHttpServerResponse::StatusCode::MethodNotAllowed);
                 return;
             }
+            QElapsedTimer uhr;
+            uhr.start();
             QHttpServerResponse antwort = r.handler(anfrage);
             sicherheitsKöpfe(antwort);
+            if (*m_messung)
+                (*m_messung)(r.pfad, uhr.nsecsElapsed());
             antwort.write(std::move(antworter));
             return;
         }

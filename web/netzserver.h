@@ -40,6 +40,11 @@ public:
     // answers 404 itself for what it does not know.
     void präfix(const QString& anfang, QHttpServerRequest::Methods methoden, Handler handler);
 
+    // Called after every handler with its path and the time it held the event loop (for the
+    // load benchmark).
+    using Messung = std::function<void(const QString& pfad, qint64 nanosekunden)>;
+    void setzeMessung(Messung messung) { *m_messung = std::move(messung); }
+
     void setzeGrenzen(const Verbindungsgrenzen& grenzen) { m_grenzen = grenzen; }
     const Verbindungsgrenzen& grenzen() const { return m_grenzen; }
 
@@ -70,6 +75,7 @@ private:
 
     std::vector<Route> m_routen;
     std::vector<Route> m_präfixe;
+    std::shared_ptr<Messung> m_messung = std::make_shared<Messung>();
     Verbindungsgrenzen m_grenzen;
     std::unique_ptr<QHttpServer> m_http;
     QPointer<Verbindungswächter> m_wächter;

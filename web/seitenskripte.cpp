@@ -40,6 +40,7 @@ th{background:#eee;font-style:italic}
 .p,.z{text-align:center;white-space:nowrap}
 tbody tr:nth-child(-n+3) .p,tbody tr:nth-child(-n+3) .n{font-weight:bold}
 .v{font-size:.85em;color:#444}
+.n,.v,.sv{overflow-wrap:anywhere;word-break:break-word}
 nav{padding:.75em}
 nav a{margin-right:1em}
 )CSS";
@@ -52,7 +53,7 @@ form{display:flex;flex-wrap:wrap;gap:.4em .75em;padding:.6em .75em;align-items:c
 label{font-weight:bold}
 select{font-size:1em;padding:.3em;min-width:9em}
 @media (min-width:700px){.v{display:none}body{font-size:17px}}
-@media (max-width:699px){.sv{display:none}body{font-size:15px}th,td{padding:.3em .2em}}
+@media (max-width:699px){.sv{display:none}body{font-size:15px}th,td{padding:.3em .2em}th{font-size:.8em}}
 )CSS");
 }
 
@@ -63,9 +64,12 @@ QString ranglistenSkript()
   var klasse = document.getElementById('klasse'), bogen = document.getElementById('bogen');
   var stand = STAND;
   function lade(immer) {
-    holeErgebnisse(klasse.value, bogen.value).then(function (d) {
-      if (immer || d.stand !== stand) { stand = d.stand; zeigeTabelle(d); }
-    }).catch(function () {});
+    holeErgebnisse(klasse.value, bogen.value).then(function (d) { stand = d.stand; zeigeTabelle(d); }).catch(function () {});
+  }
+  // Only the stand is polled; the table is fetched when it changed.
+  function pruefe() {
+    fetch('/api/stand', {cache: 'no-store'}).then(function (r) { return r.json(); })
+      .then(function (s) { if (s.stand !== stand) lade(true); }).catch(function () {});
   }
   function gewählt() {
     history.replaceState(null, '', '/?klasse=' + encodeURIComponent(klasse.value) + '&bogen=' + encodeURIComponent(bogen.value));
@@ -73,7 +77,7 @@ QString ranglistenSkript()
   }
   klasse.addEventListener('change', gewählt);
   bogen.addEventListener('change', gewählt);
-  setInterval(function () { lade(false); }, 2000);
+  setInterval(pruefe, 1000);
 })();
 )JS");
 }
@@ -100,7 +104,7 @@ QString anzeigeSkript()
 (function () {
   var titel = document.getElementById('wahl');
   var aktuell = {klasse: titel.dataset.klasse, bogen: titel.dataset.bogen};
-  var gewechselt = Date.now();
+  var gewechselt = Date.now(), stand = -1;
   function zeige(k) {
     return holeErgebnisse(k.klasse, k.bogen).then(function (d) {
       aktuell = k;
@@ -112,15 +116,17 @@ QString anzeigeSkript()
   function schritt() {
     var weiter = Date.now() - gewechselt >= TAKT;
     fetch('/api/anzeige', {cache: 'no-store'}).then(function (r) { return r.json(); }).then(function (a) {
-      var liste = a.kombinationen, k = aktuell;
+      var liste = a.kombinationen, k = aktuell, neu = a.stand !== stand;
       if (weiter && liste.length > 0) {
         var i = 0;
         for (var j = 0; j < liste.length; j++)
           if (liste[j].klasse === aktuell.klasse && liste[j].bogen === aktuell.bogen) { i = j + 1; break; }
         k = liste[i % liste.length];
         gewechselt = Date.now();
+        neu = true;
       }
-      return zeige(k);
+      stand = a.stand;
+      if (neu) return zeige(k);
     }).catch(function () {});
   }
   setInterval(schritt, Math.min(TAKT, 3000));
