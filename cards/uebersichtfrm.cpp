@@ -149,7 +149,7 @@ void TÜbersichtFRM::setzeLinks()
             z.linieUnten = false;
             if (j == i && !token.isEmpty()) {
                 z.link = Netzadresse::erfassungsLink(basis, token);
-                z.qr = qrCode(z.link);
+                z.qr = qrModule(z.link);
             }
             mitLinks.append(z);
         }

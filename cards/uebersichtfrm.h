@@ -46,7 +46,7 @@ public:
         // First row of a group whose phone link exists: the link and its QR code, drawn at
         // the right over the group's rows (the group gets blank rows up to the code's height).
         QString link;
-        QrCode qr;
+        QrModule qr;
     };
     static constexpr int QrZeilen = 4;
 

@@ -35,7 +35,7 @@ void Zugangskarten::vorbereiten(Datenbank& db, const Erfassung::Kopf& k, int tag
         karte.tag = tag;
         karte.start = Erfassung::startText(k, gruppe);
         karte.link = Netzadresse::erfassungsLink(basis, token);
-        karte.qr = qrCode(karte.link);
+        karte.qr = qrModule(karte.link);
         m_karten.append(karte);
     }
 }

@@ -24,7 +24,7 @@ public:
         int tag = 0;
         QString start; // "Scheibe 5" / "Gelb, Scheibe 5"
         QString link;
-        QrCode qr;
+        QrModule qr;
     };
     static constexpr int ProSeite = 8;
     static QPageLayout seitenLayout();
