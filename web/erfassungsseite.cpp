@@ -102,6 +102,15 @@ h2{margin:0;font-size:1.2rem}
 
   const ansichten = {};
 
+  function knopf(klasse, text, aktion) {
+    const b = document.createElement("button");
+    b.type = "button";
+    if (klasse) b.className = klasse;
+    b.textContent = text;
+    b.addEventListener("click", aktion);
+    return b;
+  }
+
   function baue(s) {
     const sec = document.createElement("section");
     sec.className = "schuetze";
@@ -145,12 +154,7 @@ h2{margin:0;font-size:1.2rem}
     pad.setAttribute("role", "group");
     pad.setAttribute("aria-label", "Wertung für " + s.name);
     daten.werte.forEach((w) => {
-      const b = document.createElement("button");
-      b.type = "button";
-      b.textContent = String(w);
-      b.dataset.wert = String(w);
-      if (w === 0) b.className = "null";
-      b.addEventListener("click", () => {
+      const b = knopf(w === 0 ? "null" : "", String(w), () => {
         const e = eintrag(s.id);
         const i = naechstes(e);
         if (i < 0 || e.fertig || e.offen) return;
@@ -161,14 +165,11 @@ h2{margin:0;font-size:1.2rem}
         sichern();
         zeichne(s, teile);
       });
+      b.dataset.wert = String(w);
       pad.appendChild(b);
       teile.pad.push(b);
     });
-    teile.zurueck = document.createElement("button");
-    teile.zurueck.type = "button";
-    teile.zurueck.className = "zurueck";
-    teile.zurueck.textContent = "Zurück";
-    teile.zurueck.addEventListener("click", () => {
+    teile.zurueck = knopf("zurueck", "Zurück", () => {
       const e = eintrag(s.id);
       if (e.verlauf.length === 0) return;
       e.werte[e.verlauf.pop()] = null;
@@ -182,11 +183,7 @@ h2{margin:0;font-size:1.2rem}
     teile.fehlt = document.createElement("p");
     teile.fehlt.className = "fehlt";
     sec.appendChild(teile.fehlt);
-    teile.absenden = document.createElement("button");
-    teile.absenden.type = "button";
-    teile.absenden.className = "absenden";
-    teile.absenden.textContent = "Absenden";
-    teile.absenden.addEventListener("click", () => {
+    teile.absenden = knopf("absenden", "Absenden", () => {
       const e = eintrag(s.id);
       if (e.werte.indexOf(null) >= 0) return;
       e.offen = true;
