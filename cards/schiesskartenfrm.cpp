@@ -207,6 +207,9 @@ void TSchießkartenFRM::baueOberfläche()
     NeueZugaenge->setObjectName(QStringLiteral("NeueZugaenge"));
     NeueZugaenge->setToolTip(QStringLiteral("Alle Telefon-Links ersetzen; die alten gelten nicht mehr"));
     spalte->addWidget(NeueZugaenge);
+    Startliste = new QPushButton(QStringLiteral("Startliste exportieren..."), sPanel1);
+    Startliste->setObjectName(QStringLiteral("BT_Startliste"));
+    spalte->addWidget(Startliste);
 
     VorschauSeite = new QSpinBox(sPanel1);
     VorschauSeite->setRange(1, 1);
@@ -238,6 +241,7 @@ void TSchießkartenFRM::baueOberfläche()
     connect(PrintÜbersicht, &QPushButton::clicked, this, [this] { PrintÜbersichtClick(); });
     connect(PrintZugangskarten, &QPushButton::clicked, this, [this] { PrintZugangskartenClick(); });
     connect(NeueZugaenge, &QPushButton::clicked, this, [this] { NeueZugängeClick(); });
+    connect(Startliste, &QPushButton::clicked, this, [this] { StartlisteClick(); });
     connect(VorschauSeite, &QSpinBox::valueChanged, this, [this] {
         if (m_seitenwahlAktiv)
             VorschauSeiteChange();

@@ -58,6 +58,7 @@ public:
     QPushButton* PrintÜbersicht = nullptr;
     QPushButton* PrintZugangskarten = nullptr;
     QPushButton* NeueZugaenge = nullptr;
+    QPushButton* Startliste = nullptr;
     QSpinBox* VorschauSeite = nullptr;
     QPrintPreviewWidget* Preview = nullptr;
 
@@ -102,6 +103,8 @@ public:
     // The phone links: cards per group of the chosen day, and replacing every link.
     void PrintZugangskartenClick();
     void NeueZugängeClick();
+    // The day's groups with names, clubs and classes as CSV or PDF, for the assembly area.
+    void StartlisteClick();
     void VorschauSeiteChange();
     void VorschauSeiteClick();
 
