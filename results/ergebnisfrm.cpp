@@ -5,6 +5,7 @@
 #include "core/dialoge.h"
 #include "core/mainfrm.h"
 #include "results/ergebnisgitter.h"
+#include "results/fehlendekartenfrm.h"
 #include "results/rechnerfrm.h"
 #include "results/schuetzemodell.h"
 #include "results/telefoneingabenfrm.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
@@ -102,9 +104,13 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
         });
     }
 
-    auto* haupt = new QHBoxLayout(this);
+    auto* außen = new QVBoxLayout(this);
+    außen->setContentsMargins(0, 0, 0, 0);
+    außen->setSpacing(0);
+    auto* haupt = new QHBoxLayout;
     haupt->setContentsMargins(0, 0, 0, 0);
     haupt->setSpacing(0);
+    außen->addLayout(haupt, 1);
 
     m_panel2 = new QWidget(this);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
@@ -136,6 +142,9 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     m_gruppen->setMaxVisibleItems(20);
     label->setBuddy(m_gruppen);
     links->addWidget(m_gruppen);
+    links->addSpacing(8);
+    auto* fehlend = knopf(QStringLiteral("BT_FehlendeKarten"), QStringLiteral("Fehlende Karten..."));
+    connect(fehlend, &QPushButton::clicked, this, &TErgebnisFRM::BT_FehlendeKartenClick);
     links->addStretch();
     auto* telefon = knopf(QStringLiteral("TelefonEingaben"), QStringLiteral("Eingaben vom Telefon"));
     telefon->setToolTip(QStringLiteral("Punkte, die Gruppen per Telefon gesendet haben"));
@@ -168,6 +177,14 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     connect(m_schütze, &Cursor::datenNeu, this, &TErgebnisFRM::nachDatenNeu);
     connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TErgebnisFRM::liesNeu);
     haupt->addWidget(m_grid, 1);
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("ErgebnisStatus"));
+    status->setSizeGripEnabled(false);
+    m_offeneKarten = new QLabel(status);
+    m_offeneKarten->setObjectName(QStringLiteral("LB_OffeneKarten"));
+    status->addWidget(m_offeneKarten, 1);
+    außen->addWidget(status);
 }
 
 TErgebnisFRM::~TErgebnisFRM()
@@ -269,6 +286,27 @@ void TErgebnisFRM::FormActivate()
     m_gruppen->addItems(gruppenListe(gruppen));
     m_gruppen->setCurrentIndex(-1);
     Button1Click();
+    zeigeOffeneKarten();
+}
+
+int TErgebnisFRM::arbeitsTag() const
+{
+    return zweiTage() && m_main.zustand.TurnierTag == 2 ? 2 : 1;
+}
+
+void TErgebnisFRM::zeigeOffeneKarten()
+{
+    Cursor alle(m_schütze->datenbank(), QStringLiteral("Schütze"));
+    alle.öffnen();
+    m_offeneKarten->setText(offeneKartenText(fehlendeKarten(alle, arbeitsTag(), {}).anzahl));
+}
+
+void TErgebnisFRM::BT_FehlendeKartenClick()
+{
+    auto* fenster = new TFehlendeKartenFRM(m_main, arbeitsTag(), this);
+    fenster->setAttribute(Qt::WA_DeleteOnClose);
+    fenster->setWindowFlag(Qt::Window);
+    fenster->show();
 }
 
 void TErgebnisFRM::FormClose()
@@ -405,6 +443,7 @@ bool TErgebnisFRM::speichereTag(int zeile, const QString& feld, const QVariant& 
     }
     if (zeile + 1 != zurück)
         m_schütze->gehezu(zurück);
+    zeigeOffeneKarten();
     return true;
 }
 
@@ -634,6 +673,7 @@ void TErgebnisFRM::PunkterechnerClick()
             m_schütze->setze(QStringLiteral("Kill"), w.RechnerKill);
             m_schütze->setze(QStringLiteral("Körper"), w.RechnerKoerper);
             m_schütze->speichern();
+            zeigeOffeneKarten();
         } catch (const DatenbankFehler& f) {
             m_schütze->abbrechen();
             Dialoge::fehler(this, f.meldung());
