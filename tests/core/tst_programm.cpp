@@ -13,7 +13,7 @@
 #include "core/turniertagfrm.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
-#include "tests/support/zugang.h"
+#include "tests/support/bildschirmleser.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -444,9 +444,9 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(gesehen, titel);
-        QCOMPARE(Zugang::menüeinträge(datei), (QStringList{QStringLiteral("Daten importieren"), QStringLiteral("History bearbeiten"),
+        QCOMPARE(Bildschirmleser::menüeinträge(datei), (QStringList{QStringLiteral("Daten importieren"), QStringLiteral("History bearbeiten"),
                                                            QStringLiteral("Alle Schützen Anwesend")}));
-        QCOMPARE(Zugang::menüeinträge(infoMenü),
+        QCOMPARE(Bildschirmleser::menüeinträge(infoMenü),
                  (QStringList{QStringLiteral("über 3D-Vendrel"), QStringLiteral("Nach Updates suchen...")}));
 
         // Keyboard: Alt enters the bar, arrows walk the four menus in order; F10 opens the first.

@@ -24,7 +24,7 @@
 #include "tests/station/stationstest.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
-#include "tests/support/zugang.h"
+#include "tests/support/bildschirmleser.h"
 
 #include <QPushButton>
 
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QWidget* f = fenster().at(name)(m_u);
         QVERIFY2(f, qPrintable(name));
         QVERIFY(QTest::qWaitForWindowExposed(f->window()));
-        const QStringList mängel = Zugang::mängel(f);
+        const QStringList mängel = Bildschirmleser::mängel(f);
         QVERIFY2(mängel.isEmpty(), qPrintable(mängel.join(QLatin1Char('\n'))));
         if (f->isWindow() && f != m_u.main.get() && f != m_u.station.get())
             f->hide();

@@ -1,4 +1,4 @@
-#include "tests/support/zugang.h"
+#include "tests/support/bildschirmleser.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -90,7 +90,7 @@ void sammle(QAccessibleInterface* i, QStringList& namen, int tiefe)
 
 } // namespace
 
-namespace Zugang {
+namespace Bildschirmleser {
 
 QStringList mängel(QWidget* fenster)
 {
@@ -107,4 +107,4 @@ QStringList menüeinträge(QAccessibleInterface* menü)
     return namen;
 }
 
-} // namespace Zugang
+} // namespace Bildschirmleser
