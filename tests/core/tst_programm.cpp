@@ -11,9 +11,9 @@
 #include "core/programmeinstellungen.h"
 #include "core/splashfrm.h"
 #include "core/turniertagfrm.h"
+#include "tests/support/bildschirmleser.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
-#include "tests/support/bildschirmleser.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -444,8 +444,9 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(gesehen, titel);
-        QCOMPARE(Bildschirmleser::menüeinträge(datei), (QStringList{QStringLiteral("Daten importieren"), QStringLiteral("History bearbeiten"),
-                                                           QStringLiteral("Alle Schützen Anwesend")}));
+        QCOMPARE(Bildschirmleser::menüeinträge(datei),
+                 (QStringList{QStringLiteral("Daten importieren"), QStringLiteral("History bearbeiten"),
+                              QStringLiteral("Alle Schützen Anwesend")}));
         QCOMPARE(Bildschirmleser::menüeinträge(infoMenü),
                  (QStringList{QStringLiteral("über 3D-Vendrel"), QStringLiteral("Nach Updates suchen...")}));
 

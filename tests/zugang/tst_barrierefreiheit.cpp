@@ -20,12 +20,16 @@
 #include "results/fehlendekartenfrm.h"
 #include "results/installation.h"
 #include "results/rechnerfrm.h"
+#include "results/telefoneingabenfrm.h"
 #include "setup/installation.h"
 #include "tests/station/stationstest.h"
+#include "tests/support/bildschirmleser.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
-#include "tests/support/bildschirmleser.h"
+#include "web/ergebnisnetzfrm.h"
+#include "web/installation.h"
 
+#include <QAction>
 #include <QPushButton>
 
 #include <functional>
@@ -101,6 +105,18 @@ const std::map<QString, Fabrik>& fenster()
              u.eigenesFenster->show();
              return u.eigenesFenster.get();
          }},
+        {QStringLiteral("Ergebnisse im Netz"),
+         [](Umgebung& u) -> QWidget* {
+             u.main->aktion(QStringLiteral("ErgebnisseImNetz"))->trigger();
+             return u.main->findChild<TErgebnisNetzFRM*>();
+         }},
+        {QStringLiteral("Telefoneingaben"),
+         [](Umgebung& u) -> QWidget* {
+             u.öffneTurnier();
+             u.eigenesFenster = std::make_unique<TTelefonEingabenFRM>(*u.main->DBTurnier(), u.main.get());
+             u.eigenesFenster->show();
+             return u.eigenesFenster.get();
+         }},
         {QStringLiteral("Fehlende Karten"),
          [](Umgebung& u) -> QWidget* {
              u.öffneTurnier();
@@ -160,6 +176,7 @@ private Q_SLOTS:
         installiereErgebnisse(*m_u.main);
         installiereAuswertung(*m_u.main);
         installiereGruppen(*m_u.main);
+        installiereNetz(*m_u.main);
         m_u.main->resize(1366, 768);
         m_u.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_u.main.get()));
