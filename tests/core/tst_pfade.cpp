@@ -8,7 +8,7 @@
 class TstPfade : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void skinOrdner_data()
     {
         QTest::addColumn<bool>("daneben");
