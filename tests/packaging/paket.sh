@@ -28,12 +28,13 @@ erwartet="$ziel/erwartet.txt"
   echo ./usr/share/mime/packages/vendrel.xml
   for skin in "$quelle"/resources/skins/*.asz; do echo "./usr/share/vendrel/Skins/$(basename "$skin")"; done
 } | sort >"$erwartet"
-dpkg-deb -c "$paket" | grep -v '/$' | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }' | sort >"$ziel/inhalt.txt"
+dpkg-deb -c "$paket" >"$ziel/liste.txt"
+grep -v '/$' "$ziel/liste.txt" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }' | sort >"$ziel/inhalt.txt"
 if ! diff -u "$erwartet" "$ziel/inhalt.txt"; then
   echo "Dateiliste des Pakets weicht ab (- erwartet, + im Paket)" >&2
   exit 1
 fi
-dpkg-deb -c "$paket" | grep -q -- '-rwxr-xr-x .* \./usr/bin/vendrel$'
+grep -q -- '^-rwxr-xr-x .* \./usr/bin/vendrel$' "$ziel/liste.txt"
 
 [ "$(dpkg-deb -f "$paket" Package)" = vendrel ]
 [ "$(dpkg-deb -f "$paket" Version)" = 4.11.1 ]
