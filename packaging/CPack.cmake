@@ -24,9 +24,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/vendrel")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the SQLite driver, Qt's German
-# texts, and the font that the printed cards and lists ask for as "Arial".
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-translations-l10n, fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins, qt6-speech-speechd-plugin, speech-dispatcher-espeak-ng")
+# texts, the font that the printed cards and lists ask for as "Arial", and a sans-serif
+# font for the windows (without it a minimal system draws them in a monospace font).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-translations-l10n, fonts-liberation2, fonts-dejavu-core")
+# The menu and file manager learn about the .tm4 type through these two packages' triggers;
+# desktops bring them, a minimal system may not.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "desktop-file-utils, shared-mime-info, qt6-qpa-plugins, qt6-speech-speechd-plugin, speech-dispatcher-espeak-ng")
 # Menu, MIME and icon caches are refreshed by the triggers of desktop-file-utils,
 # shared-mime-info and the icon theme; the package needs no scripts of its own.
 
