@@ -1,14 +1,13 @@
 #include "web/ergebnisnetz.h"
 
 #include "core/inidatei.h"
-#include "shared/netzwerkeinstellungen.h"
 #include "web/ergebnisseiten.h"
+#include "web/netzadresse.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
 namespace {
-const QString kAbschnitt = QStringLiteral("Netz");
 const QString kTurniere = QStringLiteral("Netz Turniere");
 
 // The tournament's path as a settings key: '=' and brackets would end an INI key.
@@ -31,28 +30,17 @@ ErgebnisNetz::~ErgebnisNetz()
 
 quint16 ErgebnisNetz::port() const
 {
-    bool ok = false;
-    const int aus = qEnvironmentVariable("VENDREL_WEB_PORT").trimmed().toInt(&ok);
-    if (ok && aus > 0 && aus <= 65535)
-        return quint16(aus);
-    const int ini = m_ini.leseZahl(kAbschnitt, QStringLiteral("Port"), StandardPort);
-    return ini > 0 && ini <= 65535 ? quint16(ini) : StandardPort;
+    return Netzadresse::port(m_ini);
 }
 
 QHostAddress ErgebnisNetz::bindAdresse() const
 {
-    QHostAddress a;
-    const QString text = qEnvironmentVariable("VENDREL_WEB_ADDRESS").trimmed();
-    if (!text.isEmpty() && a.setAddress(text) && a.protocol() == QAbstractSocket::IPv4Protocol)
-        return a;
-    return QHostAddress(QHostAddress::AnyIPv4);
+    return Netzadresse::bindAdresse();
 }
 
 QString ErgebnisNetz::adresse() const
 {
-    const QHostAddress b = bindAdresse();
-    const QString host = b == QHostAddress(QHostAddress::AnyIPv4) ? Netzwerkeinstellungen::lokaleIP() : b.toString();
-    return QStringLiteral("http://%1:%2/").arg(host).arg(m_server.läuft() ? m_server.port() : port());
+    return Netzadresse::basis(m_ini, m_server.läuft() ? m_server.port() : 0);
 }
 
 bool ErgebnisNetz::gemerkt(const QString& pfad) const

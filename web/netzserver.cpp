@@ -34,6 +34,11 @@ void NetzServer::route(const QString& pfad, QHttpServerRequest::Methods methoden
         trageEin(m_routen.back());
 }
 
+void NetzServer::präfix(const QString& anfang, QHttpServerRequest::Methods methoden, Handler handler)
+{
+    m_präfixe.push_back({mitSchrägstrich(anfang), methoden, std::move(handler)});
+}
+
 void NetzServer::trageEin(const Route& r)
 {
     Handler h = r.handler;
@@ -69,6 +74,23 @@ bool NetzServer::starten(const QHostAddress& adresse, quint16 port, QString* feh
     for (const Route& r : routen)
         trageEin(r);
     m_http->setMissingHandler([this](const QHttpServerRequest& anfrage, QHttpServerResponder&& antworter) {
+        const QString pfad = anfrage.url().path();
+        for (const Route& r : m_präfixe) {
+            if (!pfad.startsWith(r.pfad) || pfad.size() == r.pfad.size())
+                continue;
+            if (!r.methoden.testFlag(anfrage.method())) {
+                sendeFehlerSeite(antworter, QHttpServerResponse::StatusCode::MethodNotAllowed);
+                return;
+            }
+            QElapsedTimer uhr;
+            uhr.start();
+            QHttpServerResponse antwort = r.handler(anfrage);
+            sicherheitsKöpfe(antwort);
+            if (*m_messung)
+                (*m_messung)(r.pfad, uhr.nsecsElapsed());
+            antwort.write(std::move(antworter));
+            return;
+        }
         const bool bekannt = std::any_of(m_routen.begin(), m_routen.end(), [&](const Route& r) { return r.pfad == anfrage.url().path(); });
         sendeFehlerSeite(antworter,
                          bekannt ? QHttpServerResponse::StatusCode::MethodNotAllowed : QHttpServerResponse::StatusCode::NotFound);

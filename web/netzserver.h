@@ -36,6 +36,9 @@ public:
 
     void get(const QString& pfad, Handler handler);
     void route(const QString& pfad, QHttpServerRequest::Methods methoden, Handler handler);
+    // Every path below `anfang` ("/erfassen/"); the handler reads the rest of the path and
+    // answers 404 itself for what it does not know.
+    void präfix(const QString& anfang, QHttpServerRequest::Methods methoden, Handler handler);
 
     // Called after every handler with its path and the time it held the event loop (for the
     // load benchmark).
@@ -71,6 +74,7 @@ private:
     void trageEin(const Route& r);
 
     std::vector<Route> m_routen;
+    std::vector<Route> m_präfixe;
     std::shared_ptr<Messung> m_messung = std::make_shared<Messung>();
     Verbindungsgrenzen m_grenzen;
     std::unique_ptr<QHttpServer> m_http;

@@ -4,6 +4,7 @@
 #include "web/ergebnisnetz.h"
 #include "web/ergebnisnetzfrm.h"
 #include "web/installation.h"
+#include "web/zugang.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,6 +118,20 @@ private Q_SLOTS:
         QVERIFY(zbar.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), adresse);
         Testumgebung::bildschirmfoto(fenster(), QStringLiteral("ergebnisse-im-netz"));
+    }
+
+    // The first run of the server makes the groups' phone links, and the installed server
+    // answers them; an unknown token gets the plain 404.
+    void switchingOnMakesThePhoneLinks()
+    {
+        Datenbank& db = *m_main->DBTurnier();
+        QVERIFY(Zugang::vorhanden(db));
+        const int ziele = int(m_main->Turnier()->zahl(QStringLiteral("ZieleGes")));
+        QCOMPARE(Zugang::alle(db).size(), ziele * (m_main->Turnier()->zahl(QStringLiteral("Dauer")) == 2 ? 2 : 1));
+        const Antwort a = hole(m_port, "/erfassen/" + Zugang::tokenVon(db, 1, 1).toLatin1());
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.körper.contains("Gruppe 1"));
+        QCOMPARE(hole(m_port, "/erfassen/" + QByteArray(32, 'a')).körper, hole(m_port, "/nichts").körper);
     }
 
     // Closing stops the server and frees the port; reopening the same tournament brings it
