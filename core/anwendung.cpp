@@ -18,6 +18,8 @@ bool g_meldungOffen = false;
 VendrelAnwendung::VendrelAnwendung(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("VendrelV4"));
+    // Taskbars and docks find the menu entry (and its icon) through this name.
+    setDesktopFileName(QStringLiteral("vendrel"));
     ladeDeutscheÜbersetzung(*this);
 }
 

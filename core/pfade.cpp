@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace Pfade {
@@ -22,7 +23,16 @@ QString poolDatei()
 
 QString skinOrdner()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Skins/");
+    return skinOrdnerVon(QCoreApplication::applicationDirPath());
+}
+
+QString skinOrdnerVon(const QString& programmOrdner)
+{
+    const QString daneben = programmOrdner + QStringLiteral("/Skins/");
+    const QString installiert = QDir::cleanPath(programmOrdner + QStringLiteral("/../share/vendrel/Skins")) + QLatin1Char('/');
+    if (!QFileInfo(daneben).isDir() && QFileInfo(installiert).isDir())
+        return installiert;
+    return daneben;
 }
 
 QString tempOrdner()

@@ -12,10 +12,13 @@ pakete=(
   libzint-dev libquazip1-qt6-dev libssl-dev
   qt6-httpserver-dev qt6-websockets-dev
   fonts-dejavu-core fonts-liberation2
+  dpkg-dev file
 )
 if [ "${1:-}" != "--nur-laufzeit" ]; then
   pakete+=(openssl poppler-utils zbar-tools xvfb xauth clang-14 libclang-rt-14-dev
     chromium chromium-driver python3-selenium)
+  # Checks of the menu entries, file type, AppStream data and the package.
+  pakete+=(desktop-file-utils appstream shared-mime-info libxml2-utils libglib2.0-bin)
 fi
 
 fehlend=()

@@ -18,6 +18,8 @@ QPointer<QMessageBox> g_meldung;
 KolventaAnwendung::KolventaAnwendung(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Kolventa"));
+    // Taskbars and docks find the menu entry (and its icon) through this name.
+    setDesktopFileName(QStringLiteral("kolventa"));
     auto* übersetzer = new QTranslator(this);
     if (übersetzer->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
