@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -109,7 +110,10 @@ void TSchießkartenFRM::UpdateRBText()
         // Nothing to choose: a print gives the blank card.
         RB2->setChecked(true);
         RB2->setEnabled(false);
-        NoName->setChecked(true);
+        {
+            const QSignalBlocker still(NoName);
+            NoName->setChecked(true);
+        }
         NoName->setEnabled(false);
         m_main.zustand.OhneNamen = true;
         return;

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -225,11 +226,17 @@ void TSchießkartenFRM::baueOberfläche()
     Preview = new QPrintPreviewWidget(m_vorschauDrucker.get(), this);
     Preview->setObjectName(QStringLiteral("Preview"));
     Preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    // The preview's inner view takes the focus: a screen reader announces it as the preview.
+    Preview->setAccessibleName(QStringLiteral("Vorschau"));
+    for (QWidget* w : Preview->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->setAccessibleName(QStringLiteral("Vorschau"));
     haupt->addWidget(Preview, 1);
     connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { zeichneVorschau(p); });
 
     connect(Drucken, &QPushButton::clicked, this, [this] { DruckenClick(); });
-    connect(NoName, &QCheckBox::clicked, this, [this] { NoNameClick(); });
+    // The state change, whoever ticked it (the window's own ticks hold the signal back).
+    connect(NoName, &QCheckBox::toggled, this, [this] { NoNameClick(); });
     connect(Drucker, &QComboBox::activated, this, [this] { DruckerChange(); });
     connect(RB1, &QRadioButton::clicked, this, [this] { RB1Click(); });
     connect(RB2, &QRadioButton::clicked, this, [this] { RB2Click(); });
@@ -558,6 +565,7 @@ void TSchießkartenFRM::FormActivate()
     prüfung.setzeGefiltert(true);
     prüfung.öffnen();
     if (!prüfung.istLeer()) {
+        const QSignalBlocker still(NoName);
         NoName->setChecked(false);
         m_main.zustand.OhneNamen = false;
     }

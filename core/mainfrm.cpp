@@ -72,6 +72,7 @@ TMainFRM::TMainFRM(QWidget* parent)
     setzeStatus(QStringLiteral("Lade History..."));
     splash(QStringLiteral("Lese Einstellungen"), 75);
     ladePool();
+    setzeStatus(QString()); // loading has ended, whatever its outcome
     LokaleIP = Internet::lokaleIP();
     splash(QStringLiteral("Programmstart..."), 90);
     if (TSplashFRM::aktiv()) {

@@ -3,11 +3,13 @@
 
 #include "core/pfade.h"
 #include "core/skinliste.h"
+#include "core/titelleiste.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 void TMainFRM::merke(QAction* a)
 {
@@ -40,10 +42,9 @@ void TMainFRM::baueMenüs()
     neueAktion(netz, QStringLiteral("Netzwerk1"), QStringLiteral("Neu Starten"), false);
     neueAktion(netz, QStringLiteral("Stoppen1"), QStringLiteral("Stoppen"), false);
 
-    // "Info" and "Datei" sit at the right end of the bar.
-    auto* rechts = new QMenuBar(leiste);
-    rechts->setObjectName(QStringLiteral("sTitleBar1Rechts"));
-    QMenu* info = rechts->addMenu(QStringLiteral("Info"));
+    // "Info" and "Datei" sit at the right end of the same bar.
+    Titelleiste::rechtsBeginnen(leiste);
+    QMenu* info = leiste->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("InfoMenu"));
     info->menuAction()->setObjectName(QStringLiteral("InfoMenü"));
     merke(info->menuAction());
@@ -52,7 +53,7 @@ void TMainFRM::baueMenüs()
     neueAktion(info, QStringLiteral("SerchUpdate"), QStringLiteral("Nach Updates suchen..."), false);
     neueAktion(info, QStringLiteral("N6"), QStringLiteral("Änderungen in Version"), true, false);
 
-    QMenu* datei = rechts->addMenu(QStringLiteral("Datei"));
+    QMenu* datei = leiste->addMenu(QStringLiteral("Datei"));
     datei->setObjectName(QStringLiteral("DateiMen"));
     datei->menuAction()->setObjectName(QStringLiteral("HistoryMenü"));
     merke(datei->menuAction());
@@ -73,7 +74,9 @@ void TMainFRM::baueMenüs()
     merke(qvx->menuAction());
     neueAktion(qvx, QStringLiteral("Frühling"), QStringLiteral("Frühlingsturnier"));
     neueAktion(qvx, QStringLiteral("Herbst"), QStringLiteral("Herbstturnier"));
-    leiste->setCornerWidget(rechts, Qt::TopRightCorner);
+    // F10 walks the bar from its first menu, as on the desktops our users come from.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, leiste, [leiste] { Titelleiste::öffneErstesMenü(leiste); });
 }
 
 void TMainFRM::baueSkinMenü()

@@ -43,7 +43,6 @@ GruppenListe::GruppenListe(const QString& name, Ablage ablage, Zielnummer zielnu
     : QListWidget(parent), m_ablage(std::move(ablage)), m_zielnummer(std::move(zielnummer))
 {
     setObjectName(name);
-    setAccessibleName(name);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -220,6 +219,7 @@ void TGruppenFRM::FormCreate()
     connect(m_rückgängig, &QPushButton::clicked, this, &TGruppenFRM::BT_RueckgaengigClick);
 
     m_scrollBox = new QScrollArea(this);
+    m_scrollBox->setAccessibleName(QStringLiteral("Gruppen"));
     m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
     m_scrollBox->setFocusPolicy(Qt::StrongFocus);
     m_scrollBox->setWidgetResizable(false);
@@ -280,6 +280,7 @@ void TGruppenFRM::zeigeKopf(int n, int anzahl)
     // The widget's own sheet wins over the skin, so the colours stay as they are meant.
     label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }").arg(grund.name(), schrift.name()));
     label->setAccessibleName(k.text);
+    m_boxen[n - 1]->setAccessibleName(k.text); // the board is found by its caption, "Gelb Scheibe 3"
 }
 
 void TGruppenFRM::showEvent(QShowEvent* e)

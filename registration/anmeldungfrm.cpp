@@ -145,6 +145,9 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     m_label[1]->setBuddy(m_verein);
     m_label[2]->setBuddy(m_klasse);
     m_label[3]->setBuddy(m_bogen);
+    // A screen reader lands on the edit field inside each box: it carries the caption too.
+    m_name->lineEdit()->setAccessibleName(m_label[0]->text());
+    m_verein->lineEdit()->setAccessibleName(m_label[1]->text());
 
     m_tag1 = new QCheckBox(QStringLiteral("Tag 1"), m_eingabe);
     m_tag1->setObjectName(QStringLiteral("Tag1"));
@@ -224,6 +227,7 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     m_main.setzeStatus(QStringLiteral("Lade History..."));
     füllen(m_name, m_main.PoolNamen);
     füllen(m_verein, m_main.PoolVereine);
+    m_main.setzeStatus(QString());
     m_name->clearEditText();
     m_verein->clearEditText();
 
@@ -611,8 +615,7 @@ bool TAnmeldungFRM::eventFilter(QObject* objekt, QEvent* e)
         sicher(this, [this] { AbbrechenClick(); });
         return true;
     }
-    const bool eingabefeld =
-        objekt == m_name || objekt == m_verein || objekt == m_name->lineEdit() || objekt == m_verein->lineEdit();
+    const bool eingabefeld = objekt == m_name || objekt == m_verein || objekt == m_name->lineEdit() || objekt == m_verein->lineEdit();
     if (enter && eingabefeld) {
         sicher(this, [this] { SpeichernClick(); });
         return true;

@@ -1,6 +1,7 @@
 #include "results/rechnerfrm.h"
 
 #include "core/dialoge.h"
+#include "core/nuranzeige.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -83,7 +84,7 @@ TRechnerFRM::TRechnerFRM(QWidget* parent) : QDialog(parent)
     m_erg = new QLineEdit(this);
     m_erg->setObjectName(QStringLiteral("Erg"));
     m_erg->setAccessibleName(QStringLiteral("Ergebnis"));
-    m_erg->setReadOnly(true);
+    NurAnzeige::markiere(m_erg);
     m_erg->setFocusPolicy(Qt::NoFocus);
     m_erg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont groß = m_erg->font();

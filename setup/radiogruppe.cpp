@@ -14,7 +14,11 @@ TRadioGruppe::TRadioGruppe(const QString& titel, const QStringList& einträge, Q
         m_gruppe->addButton(b, i);
         spalte->addWidget(b);
     }
-    connect(m_gruppe, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT geaendert(id); });
+    // The state change, not the click: a key, a program or an assistive tool may select.
+    connect(m_gruppe, &QButtonGroup::idToggled, this, [this](int id, bool gewählt) {
+        if (gewählt)
+            Q_EMIT geaendert(id);
+    });
 }
 
 int TRadioGruppe::itemIndex() const
@@ -24,9 +28,11 @@ int TRadioGruppe::itemIndex() const
 
 void TRadioGruppe::setItemIndex(int index)
 {
-    if (QAbstractButton* b = m_gruppe->button(index))
-        b->setChecked(true);
-    Q_EMIT geaendert(index);
+    QAbstractButton* b = m_gruppe->button(index);
+    if (b && !b->isChecked())
+        b->setChecked(true); // reports through idToggled
+    else
+        Q_EMIT geaendert(index);
 }
 
 QRadioButton* TRadioGruppe::knopf(int index) const

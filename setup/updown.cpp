@@ -1,5 +1,7 @@
 #include "setup/updown.h"
 
+#include "core/nuranzeige.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -25,7 +27,7 @@ TUpDown::TUpDown(QLineEdit* feld, int min, int max, QWidget* parent)
     m_runter->setAccessibleName(QStringLiteral("Weniger Scheiben"));
     connect(m_hoch, &QToolButton::clicked, this, [this] { schritt(1); });
     connect(m_runter, &QToolButton::clicked, this, [this] { schritt(-1); });
-    m_feld->setReadOnly(true);
+    NurAnzeige::markiere(m_feld);
     m_feld->setText(QString::number(m_position));
     m_feld->installEventFilter(this);
 }

@@ -86,6 +86,7 @@ void TForm1::baueFenster()
     G->installEventFilter(this);
 
     ScrollBox1 = new QScrollArea(zentral);
+    ScrollBox1->setAccessibleName(QStringLiteral("Gruppen"));
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setFocusPolicy(Qt::StrongFocus);
@@ -129,9 +130,10 @@ void TForm1::baueMenü()
     aktualisieren->setObjectName(QStringLiteral("Aktualisieren1"));
     connect(aktualisieren, &QAction::triggered, this, &TForm1::Aktualisieren1Click);
 
-    QAction* leer = leiste->addAction(QStringLiteral(" "));
+    // The gap between the menus is a separator: a blank entry would be read out as an
+    // unnamed item.
+    QAction* leer = leiste->addSeparator();
     leer->setObjectName(QStringLiteral("N1"));
-    leer->setEnabled(false);
 
     QMenu* netzwerk = leiste->addMenu(QStringLiteral("Netzwerk"));
     netzwerk->setObjectName(QStringLiteral("Netzwerk1"));

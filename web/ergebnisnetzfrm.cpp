@@ -1,5 +1,6 @@
 #include "web/ergebnisnetzfrm.h"
 
+#include "core/nuranzeige.h"
 #include "web/ergebnisnetz.h"
 #include "web/qrcode.h"
 
@@ -22,7 +23,7 @@ TErgebnisNetzFRM::TErgebnisNetzFRM(ErgebnisNetz& netz, QWidget* parent) : QDialo
     adresseTitel->setObjectName(QStringLiteral("LAdresse"));
     m_adresse = new QLineEdit(this);
     m_adresse->setObjectName(QStringLiteral("ED_Adresse"));
-    m_adresse->setReadOnly(true);
+    NurAnzeige::markiere(m_adresse);
     m_adresse->setAccessibleName(QStringLiteral("Adresse:"));
     adresseTitel->setBuddy(m_adresse);
     QFont groß = m_adresse->font();

@@ -163,7 +163,7 @@ private:
         if (!m_f)
             qFatal("kein Schießkartenfenster");
         QTest::qWait(0);
-        if (!QTest::qWaitFor([this] { return m_f->fensterAktiv(); }))
+        if (!QTest::qWaitFor([this] { return m_f->fensterAktiv(); }, Testumgebung::WarteMs))
             qFatal("Fenster nicht aktiv");
         m_f->nachlaufMs = 0;
         return *m_f;
@@ -331,14 +331,21 @@ private Q_SLOTS:
         // "Ohne Namen:": no names, no group text, no barcode.
         f.RB1->click();
         QCOMPARE(f.RB1->text(), QStringLiteral("Alle Gruppen (2)"));
-        f.NoName->click();
+        // Ticked by state, as an assistive tool does it without a click: the reaction still runs.
+        const QImage mitNamen = f.Preview->grab().toImage();
+        f.NoName->setChecked(true);
         QVERIFY(m_main->zustand.OhneNamen);
+        const QImage ohneNamen = f.Preview->grab().toImage();
+        QVERIFY(ohneNamen != mitNamen);
         pdf = druckePdf(QStringLiteral("ohneNamen"));
         QCOMPARE(pdfSeiten(pdf), 2);
         const QString t = pdfText(pdf);
         QVERIFY2(!t.contains(QStringLiteral("Schütze 000")) && !t.contains(QStringLiteral("Gruppe:")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("Ziel 1")));
         QCOMPARE(kartenBarcodes(pdf, 1, m_ordner + QStringLiteral("/ohne")), QStringList({QString(), QString()}));
+        f.NoName->setChecked(false);
+        QVERIFY(!m_main->zustand.OhneNamen);
+        QVERIFY(f.Preview->grab().toImage() != ohneNamen);
     }
 
     void barcodeLesbar()

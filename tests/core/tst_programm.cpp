@@ -11,15 +11,18 @@
 #include "core/programmeinstellungen.h"
 #include "core/splashfrm.h"
 #include "core/turniertagfrm.h"
+#include "tests/support/bildschirmleser.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGroupBox>
 #include <QHostInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -112,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(Pfade::poolDatei()).isFile());
         QVERIFY(m->Pool() && m->Pool()->istOffen());
         QCOMPARE(m->Pool()->anzahl(), 0);
-        QCOMPARE(m->status(), QStringLiteral("Lade History..."));
+        QCOMPARE(m->status(), QString()); // "Lade History..." goes once the pool is loaded
         QVERIFY(Dialoge::gezeigt().isEmpty());
 
         // The pool is loaded into the name and club lists on the next start.
@@ -149,12 +152,12 @@ private Q_SLOTS:
         erster.start(QStringLiteral(VENDREL_PROGRAMM), {});
         QVERIFY(erster.waitForStarted());
         const QString sperre = Pfade::tempOrdner() + QStringLiteral("Vendrel.lock");
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(sperre), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(sperre), Testumgebung::WarteMs);
 
         QProcess zweiter;
         zweiter.setProcessEnvironment(env);
         zweiter.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zweite-instanz")});
-        QVERIFY(zweiter.waitForFinished(20000));
+        QVERIFY(zweiter.waitForFinished(Testumgebung::WarteMs));
         QCOMPARE(zweiter.exitCode(), 1);
         QVERIFY(QString::fromUtf8(zweiter.readAllStandardOutput()).contains(QStringLiteral("3D-Vendrel läuft bereits!")));
         QCOMPARE(erster.state(), QProcess::Running);
@@ -162,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(!hier.erwerben());
 
         erster.kill(); // leaves its lock file behind, as a crash would
-        QVERIFY(erster.waitForFinished(10000));
+        QVERIFY(erster.waitForFinished(Testumgebung::WarteMs));
         QVERIFY(QFileInfo::exists(sperre));
         QVERIFY(hier.erwerben());
     }
@@ -368,6 +371,104 @@ private Q_SLOTS:
                 QVERIFY2(a->isEnabled() == e.aktiv, e.name);
             QVERIFY2(a->isVisible() == e.sichtbar, e.name);
         }
+    }
+
+    void titelleisteFuerTastaturUndBildschirmleser_data()
+    {
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QString>("skin");
+        const QString neu = QStringLiteral("Neue Version vorhanden!");
+        QTest::newRow("1024, Info") << 1024 << QStringLiteral("Info") << QString();
+        QTest::newRow("1024, neue Version") << 1024 << neu << QString();
+        QTest::newRow("1024, neue Version, Skin") << 1024 << neu << QStringLiteral("Dunkel.asz");
+        QTest::newRow("1366, neue Version") << 1366 << neu << QString();
+    }
+    void titelleisteFuerTastaturUndBildschirmleser()
+    {
+        QFETCH(int, breite);
+        QFETCH(QString, info);
+        QFETCH(QString, skin);
+        auto m = neuesHauptfenster();
+        m->show();
+        if (!skin.isEmpty()) {
+            QDir().mkpath(Pfade::skinOrdner());
+            QFile::copy(QStringLiteral(VENDREL_TEST_DATA "/../../resources/skins/") + skin, Pfade::skinOrdner() + skin);
+            m->wendeSkinAn(skin);
+            QVERIFY(qApp->styleSheet().contains(QStringLiteral("#2b2f36")));
+        }
+        m->resize(breite, 768);
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        m->findChild<QMenu*>(QStringLiteral("InfoMenu"))->setTitle(info);
+        QCoreApplication::processEvents();
+
+        // One bar: all four menus in order, "Info" and "Datei" at its right end.
+        QCOMPARE(m->findChildren<QMenuBar*>().size(), 1);
+        QMenuBar* leiste = m->menuBar();
+        const QStringList titel{QStringLiteral("Skin"), QStringLiteral("Netzwerk"), info, QStringLiteral("Datei")};
+        QList<QAction*> menüs;
+        for (QAction* a : leiste->actions())
+            if (a->isVisible() && !a->isSeparator())
+                menüs << a;
+        QCOMPARE(menüs.size(), 4);
+        int links = 0;
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(menüs[i]->text(), titel[i]);
+            const QRect r = leiste->actionGeometry(menüs[i]);
+            QVERIFY2(leiste->rect().contains(r), qPrintable(titel[i]));
+            QVERIFY2(m->rect().contains(QRect(leiste->mapTo(m.get(), r.topLeft()), r.size())), qPrintable(titel[i]));
+            QVERIFY2(r.width() >= leiste->fontMetrics().horizontalAdvance(titel[i]), qPrintable(titel[i]));
+            QVERIFY2(r.left() >= links, qPrintable(titel[i]));
+            links = r.right();
+        }
+        QVERIFY(leiste->actionGeometry(menüs[2]).left() > breite / 2);
+        QVERIFY(leiste->actionGeometry(menüs[3]).right() >= breite - 30);
+        auto* erweiterung = leiste->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(!erweiterung || !erweiterung->isVisible());
+
+        // On the accessibility bus, reached from the window: the four titles and their entries.
+        QAccessibleInterface* fenster = QAccessible::queryAccessibleInterface(m.get());
+        QAccessibleInterface* bar = nullptr;
+        for (int i = 0; i < fenster->childCount() && !bar; ++i)
+            if (fenster->child(i)->role() == QAccessible::MenuBar)
+                bar = fenster->child(i);
+        QVERIFY(bar);
+        QStringList gesehen;
+        QAccessibleInterface* datei = nullptr;
+        QAccessibleInterface* infoMenü = nullptr;
+        for (int i = 0; i < bar->childCount(); ++i) {
+            QAccessibleInterface* c = bar->child(i);
+            if (c->role() == QAccessible::MenuItem && !c->state().invisible) {
+                gesehen << c->text(QAccessible::Name);
+                (gesehen.size() == 3 ? infoMenü : datei) = c;
+            }
+        }
+        QCOMPARE(gesehen, titel);
+        QCOMPARE(Bildschirmleser::menüeinträge(datei),
+                 (QStringList{QStringLiteral("Daten importieren"), QStringLiteral("History bearbeiten"),
+                              QStringLiteral("Alle Schützen Anwesend")}));
+        QCOMPARE(Bildschirmleser::menüeinträge(infoMenü),
+                 (QStringList{QStringLiteral("über 3D-Vendrel"), QStringLiteral("Nach Updates suchen...")}));
+
+        // Keyboard: Alt enters the bar, arrows walk the four menus in order; F10 opens the first.
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.get()));
+        QTest::keyClick(m.get(), Qt::Key_Alt);
+        QStringList weg;
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(leiste->activeAction());
+            weg << leiste->activeAction()->text();
+            QTest::keyClick(leiste, Qt::Key_Right);
+        }
+        QCOMPARE(weg, titel);
+        QTest::keyClick(leiste, Qt::Key_Escape);
+        QTest::keyClick(m.get(), Qt::Key_F10);
+        QTRY_COMPARE(leiste->activeAction(), menüs[0]);
+        Testumgebung::bildschirmfoto(
+            m.get(),
+            QStringLiteral("titelleiste_%1_%2%3").arg(breite).arg(info.size()).arg(skin.isEmpty() ? QString() : QStringLiteral("_skin")));
+        if (!skin.isEmpty())
+            m->wendeSkinAn(QStringLiteral("internal"));
     }
 
     void mitInternetVerbindung()

@@ -98,7 +98,7 @@ private:
         if (!f)
             return nullptr;
         // Activation runs once the frame has shown the window.
-        if (!QTest::qWaitFor([&] { return titel() == QStringLiteral("Auswertung (Punkteübersicht)"); }, 5000))
+        if (!QTest::qWaitFor([&] { return titel() == QStringLiteral("Auswertung (Punkteübersicht)"); }, Testumgebung::WarteMs))
             return nullptr;
         return f;
     }

@@ -7,6 +7,7 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
@@ -283,6 +284,9 @@ private Q_SLOTS:
         QCOMPARE(farbeAn(f.kopf(11)), QColor(0, 255, 255));
         QVERIFY(f.kopf(11)->font().bold());
         QCOMPARE(f.kopf(20)->text(), QStringLiteral("Rot Scheibe 20"));
+        // A screen reader finds each board by its caption.
+        for (int n : {1, 11, 20})
+            QCOMPARE(QAccessible::queryAccessibleInterface(f.box(n))->text(QAccessible::Name), f.kopf(n)->text());
 
         // Board 11 empties: black, regular, no count.
         QVERIFY(wähle(f.box(11), QStringLiteral("Allein")));

@@ -60,7 +60,7 @@ private Q_SLOTS:
         TGruppenFRM* fenster = Gruppentest::gruppenfenster(main);
         QVERIFY(fenster);
         QVERIFY(client->timerLäuft());
-        QTRY_VERIFY_WITH_TIMEOUT(client->netzwerkStatus() == QStringLiteral("Kolventa: Verbunden"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(client->netzwerkStatus() == QStringLiteral("Kolventa: Verbunden"), Testumgebung::WarteMs);
         QVERIFY(main.zustand.StationVerbunden);
 
         TGruppenBrett& brett = station->brett();
@@ -101,9 +101,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!namenIn(brett.G()).contains(QStringLiteral("Neu, Nora")));
         QCOMPARE(namenGesamt(brett), 20);
         // Connected and idle: the lamp is green and lit.
-        QTest::qWait(100);
-        QCOMPARE(main.Led()->farbe(), TLed::Farbe::Gruen);
-        QVERIFY(main.Led()->an());
+        QTRY_COMPARE(main.Led()->farbe(), TLed::Farbe::Gruen);
+        QTRY_VERIFY(main.Led()->an());
 
         Testumgebung::bildschirmfoto(station.get(), QStringLiteral("station_nach_abgleich"));
 
@@ -111,11 +110,11 @@ private Q_SLOTS:
         // whole list, with the change made meanwhile.
         client->setzeTimer(false);
         station->server().neuStarten();
-        QTRY_VERIFY_WITH_TIMEOUT(!main.zustand.StationVerbunden, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!main.zustand.StationVerbunden, Testumgebung::WarteMs);
         QVERIFY(client->timerLäuft());
         // A station on test ports may come back on other ones.
         client->setzeZiel(QHostAddress(QHostAddress::LocalHost), station->server().udpPort(), station->server().tcpPort());
-        QTRY_VERIFY_WITH_TIMEOUT(client->netzwerkStatus() == QStringLiteral("Kolventa: Verbunden"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(client->netzwerkStatus() == QStringLiteral("Kolventa: Verbunden"), Testumgebung::WarteMs);
         QTRY_COMPARE(namenGesamt(brett), 20);
         QVERIFY(namenIn(brett.G()).contains(QStringLiteral("Schütze 0017")));
         QVERIFY(namenIn(brett.box(10)).contains(QStringLiteral("Schütze 0003")));

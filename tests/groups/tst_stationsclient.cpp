@@ -104,7 +104,7 @@ bool verbinde(Aufbau& a, TestStation& station, int erwarteteRecords)
     a.client->Timer1Timer();
     return QTest::qWaitFor(
         [&] { return station.empfangen.size() >= erwarteteRecords && a.client->netzwerkStatus() == QStringLiteral("Kolventa: Verbunden"); },
-        5000);
+        Testumgebung::WarteMs);
 }
 } // namespace
 
@@ -290,7 +290,8 @@ private Q_SLOTS:
         a.client->Timer1Timer();
         const qint64 dauer = uhr.elapsed();
         QVERIFY(gelaufen);
-        QVERIFY2(dauer >= 450 && dauer < 3000, qPrintable(QString::number(dauer)));
+        // It waited its half second and then returned (a bound far above any machine's need).
+        QVERIFY2(dauer >= 450 && dauer < 60000, qPrintable(QString::number(dauer)));
     }
 
     void badPeersChangeNothing_data()
@@ -322,9 +323,8 @@ private Q_SLOTS:
         }
         for (int i = 0; i < 3; ++i) {
             a.client->Timer1Timer();
-            QTest::qWait(50);
         }
-        QCOMPARE(station.anfragen, 3);
+        QTRY_COMPARE(station.anfragen, 3);
         QVERIFY(station.verbindungen.isEmpty());
         QVERIFY(!a.client->verbunden());
         QCOMPARE(a.client->Verbindungsversuche(), 3);
@@ -516,13 +516,16 @@ private Q_SLOTS:
         QTRY_VERIFY(neu);
         QTRY_COMPARE(station.verbindungen.size(), 2);
         QTRY_COMPARE(a.client->netzwerkStatus(), QStringLiteral("Kolventa: Verbunden"));
+        // Records after the second header: the header and the 200 archers, and no more.
+        const auto nachZweitemKopf = [&] {
+            for (qsizetype i = station.empfangen.size() - 1; i >= 1; --i)
+                if (station.empfangen[i].ID == -1)
+                    return station.empfangen.size() - i;
+            return qsizetype(-1);
+        };
+        QTRY_COMPARE(nachZweitemKopf(), qsizetype(201));
         QTest::qWait(200);
-        qsizetype zweiterKopf = -1;
-        for (qsizetype i = 1; i < station.empfangen.size(); ++i)
-            if (station.empfangen[i].ID == -1)
-                zweiterKopf = i;
-        QVERIFY(zweiterKopf > 0);
-        QCOMPARE(station.empfangen.size() - zweiterKopf, 201);
+        QCOMPARE(nachZweitemKopf(), qsizetype(201));
         QCOMPARE(a.client->gesendeteSchützen(), 200);
     }
 

@@ -207,6 +207,7 @@ private Q_SLOTS:
     void eindeutigeNamenUndStationsrecord()
     {
         Sitzung s(zweiTage());
+        QCOMPARE(s.main->status(), QString()); // the lists are filled: "Lade History..." is gone
         for (int i = 0; i < 3; ++i)
             s.erfasse(QStringLiteral("Maier Max"));
         const QString m = QStringLiteral("¹");

@@ -252,6 +252,25 @@ private Q_SLOTS:
         QVERIFY(!kind<QGroupBox>(d, QStringLiteral("ZieleBox2"))->isVisible());
     }
 
+    // A selection made without a click (keyboard-less assistive tools set the state) runs
+    // the same reactions as a click.
+    void auswahlOhneKlickWirkt()
+    {
+        haupt();
+        TNeuesTurnierFrm* d = neuerDialog();
+        auto* tage = kind<TRadioGruppe>(d, QStringLiteral("Tage"));
+        auto* parcours = kind<TRadioGruppe>(d, QStringLiteral("Parcours"));
+        tage->knopf(1)->setChecked(true);
+        QVERIFY(parcours->isEnabled());
+        parcours->knopf(1)->setChecked(true);
+        QVERIFY(kind<QLineEdit>(d, QStringLiteral("NameP1"))->isEnabled());
+        QCOMPARE(kind<QLabel>(d, QStringLiteral("LGes"))->text(), QStringLiteral("Gesamt: 56"));
+        tage->knopf(0)->setChecked(true);
+        QCOMPARE(parcours->itemIndex(), 0);
+        QVERIFY(!parcours->isEnabled());
+        QVERIFY(!kind<QLineEdit>(d, QStringLiteral("NameP1"))->isEnabled());
+    }
+
     void tageParcoursUndBreiten()
     {
         TMainFRM& m = haupt();

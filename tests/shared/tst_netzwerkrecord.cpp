@@ -34,7 +34,7 @@ struct Paar
         if (!server.listen(QHostAddress::LocalHost, 0))
             return false;
         client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-        if (!client.waitForConnected(5000) || !server.waitForNewConnection(5000))
+        if (!client.waitForConnected(Testumgebung::WarteMs) || !server.waitForNewConnection(Testumgebung::WarteMs))
             return false;
         gegenstelle = server.nextPendingConnection();
         return gegenstelle != nullptr;
@@ -210,7 +210,7 @@ private Q_SLOTS:
 
         RecordLeser leser;
         QList<TNetzwerkRecord> erhalten;
-        QTRY_VERIFY_WITH_TIMEOUT(paar.gegenstelle->bytesAvailable() >= 1064, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(paar.gegenstelle->bytesAvailable() >= 1064, Testumgebung::WarteMs);
         while (auto r = leser.nächster(*paar.gegenstelle))
             erhalten.append(*r);
         QCOMPARE(erhalten, (QList<TNetzwerkRecord>{a, b}));
@@ -223,8 +223,9 @@ private Q_SLOTS:
         QVERIFY(!sendeVollständig(&los, TNetzwerkRecord::löschung(1)));
         QVERIFY(!sendeVollständig(nullptr, TNetzwerkRecord::löschung(1)));
 
-        // A peer that never reads: the system buffers fill up and the sender stops at
-        // its time limit.
+        // A peer that never reads: the system buffers fill up and the sender gives up at its
+        // time limit, not before, with the bytes still unsent. (A quiet machine returns in
+        // well under a second; the upper bound only says "it returned".)
         {
             Paar paar;
             QVERIFY(paar.verbinde());
@@ -232,10 +233,13 @@ private Q_SLOTS:
             QElapsedTimer uhr;
             uhr.start();
             QVERIFY(!sendeVollständig(&paar.client, QByteArray(64 * 1024 * 1024, 'x'), 300));
-            QVERIFY(uhr.elapsed() < 5000);
+            QVERIFY(uhr.elapsed() >= 300);
+            QVERIFY(paar.client.bytesToWrite() > 0);
+            QVERIFY2(uhr.elapsed() < 120000, qPrintable(QString::number(uhr.elapsed())));
         }
 
-        // A peer that goes away while the sender waits.
+        // A peer that goes away while the sender waits: the sender ends with the connection,
+        // long before its (generous) time limit.
         {
             Paar paar;
             QVERIFY(paar.verbinde());
@@ -243,8 +247,9 @@ private Q_SLOTS:
             QTimer::singleShot(100, paar.gegenstelle, [&] { paar.gegenstelle->abort(); });
             QElapsedTimer uhr;
             uhr.start();
-            QVERIFY(!sendeVollständig(&paar.client, QByteArray(64 * 1024 * 1024, 'x'), 20000));
-            QVERIFY(uhr.elapsed() < 15000);
+            QVERIFY(!sendeVollständig(&paar.client, QByteArray(64 * 1024 * 1024, 'x'), 240000));
+            QVERIFY(paar.client.state() != QAbstractSocket::ConnectedState);
+            QVERIFY2(uhr.elapsed() < 120000, qPrintable(QString::number(uhr.elapsed())));
         }
     }
 

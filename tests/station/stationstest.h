@@ -20,7 +20,7 @@ struct TestManager
     bool verbinde(quint16 port)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        return socket.waitForConnected(5000);
+        return socket.waitForConnected(Testumgebung::WarteMs);
     }
 
     // All records in one write, so they arrive as one burst.

@@ -647,18 +647,18 @@ private Q_SLOTS:
         erster.setProcessEnvironment(umgebung);
         erster.start(QStringLiteral(KOLVENTA_PROGRAMM), {});
         QVERIFY(erster.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tmp + QStringLiteral("/Kolventa.tmp")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tmp + QStringLiteral("/Kolventa.tmp")), Testumgebung::WarteMs);
 
         QProcess zweiter;
         zweiter.setProcessEnvironment(umgebung);
         zweiter.start(QStringLiteral(KOLVENTA_PROGRAMM), {});
-        QVERIFY(zweiter.waitForFinished(10000));
+        QVERIFY(zweiter.waitForFinished(Testumgebung::WarteMs));
         QCOMPARE(zweiter.exitCode(), 0);
         QVERIFY(zweiter.readAll().isEmpty());
         QCOMPARE(erster.state(), QProcess::Running);
 
         erster.terminate();
-        QVERIFY(erster.waitForFinished(10000));
+        QVERIFY(erster.waitForFinished(Testumgebung::WarteMs));
     }
 };
 

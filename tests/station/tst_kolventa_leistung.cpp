@@ -13,7 +13,7 @@ private:
     qint64 miss(int n, int* aktualisierungen)
     {
         auto form = neueStation(QStringLiteral("leistung%1").arg(n));
-        if (!QTest::qWaitFor([&] { return form->server().eigeneVerbindungSteht(); }))
+        if (!QTest::qWaitFor([&] { return form->server().eigeneVerbindungSteht(); }, Testumgebung::WarteMs))
             return -1;
         TestManager m;
         if (!m.verbinde(form->server().tcpPort()))

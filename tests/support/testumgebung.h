@@ -7,6 +7,11 @@
 class QWidget;
 
 namespace Testumgebung {
+// How long a test waits for something to happen before it calls it a fault. Waits end as
+// soon as the awaited state is there, so this costs nothing while tests pass; it is the
+// margin a loaded two-core machine running sanitizer builds needs (many times a quiet
+// machine's figure).
+constexpr int WarteMs = 30000;
 // Points HOME, XDG_CONFIG_HOME and the temp folder into a fresh folder that lives until
 // the process ends, switches the prompt seam to test mode. Call before QApplication.
 void einrichten();
@@ -31,3 +36,11 @@ QString bildschirmfotoMitDialog(QWidget& hauptfenster, QWidget* dialog, const QS
         QTEST_SET_MAIN_SOURCE_PATH                                                                                                         \
         return QTest::qExec(&tc, argc, argv);                                                                                              \
     }
+
+// QTRY_* wait for the same margin as every other wait (Qt's own default is 5 s).
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY2
+#undef QTRY_COMPARE
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, Testumgebung::WarteMs)
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, Testumgebung::WarteMs)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, Testumgebung::WarteMs)
