@@ -1,10 +1,12 @@
 // The whole list from the manager to the station: a real Kolventa process on loopback and
-// the manager's main window with a tournament of 2,000 archers. The time runs from the
-// moment the link is up and the list starts (the progress bar gets the archer count as its
-// maximum) until the progress bar shows the last archer sent. Median of three runs, each
+// the manager's main window with a tournament of 2,000 archers, the registration window open
+// (showing it switches the link on, as at the desk). The time runs from the
+// moment the link is up and the list starts (the progress bar shows step 0 of the archer
+// count) until the progress bar shows the last archer sent. Median of three runs, each
 // with a fresh station.
 #include "core/mainfrm.h"
 #include "groups/installation.h"
+#include "registration/installation.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
@@ -40,24 +42,27 @@ double lauf(const QString& pfad, int nr)
     {
         TMainFRM main;
         installiereGruppen(main);
+        installiereAnmeldung(main);
+        main.resize(1366, 768);
         main.show();
         if (!main.öffneTurnierDatei(pfad))
             qFatal("Turnier nicht geöffnet");
         QProgressBar* balken = main.Fortschritt();
         QElapsedTimer uhr;
         QEventLoop schleife;
-        QObject::connect(balken, &QProgressBar::rangeChanged, &schleife, [&](int, int max) {
-            if (max == Schützen)
-                uhr.start();
-        });
         QObject::connect(balken, &QProgressBar::valueChanged, &schleife, [&](int wert) {
-            if (uhr.isValid() && wert == Schützen && balken->maximum() == Schützen) {
+            if (balken->maximum() != Schützen)
+                return;
+            if (wert == 0)
+                uhr.start();
+            else if (uhr.isValid() && wert == Schützen) {
                 ms = double(uhr.nsecsElapsed()) / 1e6;
                 schleife.quit();
             }
         });
         QTimer::singleShot(120000, &schleife, &QEventLoop::quit);
-        main.station().setzeTimer(true);
+        main.oeffneModulKnopf(2);
+        balken->reset(); // so the list's first step (0) shows as a change
         schleife.exec();
         main.station().setzeTimer(false);
         main.BT_TurnierCloseClick();
