@@ -162,7 +162,7 @@ int main(int argc, char* argv[])
         const char* figur;
         double zielKlein, zielGroß;
     } aktionen[] = {
-        {"anmeldung", "Anmeldung öffnen", 50, 100}, {"speichern", "Anmeldung speichern", 30, 50},
+        {"anmeldung", "Anmeldung öffnen", 50, 100},   {"speichern", "Anmeldung speichern", 30, 50},
         {"ergebnisse", "Ergebnisse öffnen", 50, 100}, {"auswertung", "Auswertung öffnen", 50, 150},
         {"ergebnis", "Ergebnis speichern", 20, 20},
     };

@@ -94,7 +94,8 @@ QString skript(const QStringList& z, const QString& poolVorher, const QString& t
                       literal(q.value(3).toString()));
     q.exec(QStringLiteral("SELECT Klassen, Bogen FROM Turnier"));
     q.next();
-    s += QStringLiteral("UPDATE Turnier SET Klassen = %1, Bogen = %2;\n").arg(literal(q.value(0).toString()), literal(q.value(1).toString()));
+    s += QStringLiteral("UPDATE Turnier SET Klassen = %1, Bogen = %2;\n")
+             .arg(literal(q.value(0).toString()), literal(q.value(1).toString()));
     for (const QString& zeile : z) {
         const TDatenRecord r = *LeseImportZeile(zeile);
         if (pool.contains(r.Name)) {
@@ -138,8 +139,7 @@ Lauf lauf(int n)
         uhr.start();
         const ImportErgebnis e = ImportiereZeilen(z, schütze, turnier, &pool);
         l.produkt = double(uhr.nsecsElapsed()) / 1e9;
-        std::printf("%5d lines: %.3f s, %.0f lines/s, %d added, stopped at line %d\n", n, l.produkt, n / l.produkt, e.neu,
-                    e.abbruchZeile);
+        std::printf("%5d lines: %.3f s, %.0f lines/s, %d added, stopped at line %d\n", n, l.produkt, n / l.produkt, e.neu, e.abbruchZeile);
         // What one save in the registration window adds: the whole pool read again.
         uhr.restart();
         pool.setzeGefiltert(false);

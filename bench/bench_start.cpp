@@ -49,9 +49,8 @@ public:
         if (e->type() == QEvent::Expose) {
             auto* w = qobject_cast<QWindow*>(o);
             const QWidgetList fenster = QApplication::topLevelWidgets();
-            const bool hauptfenster = w && std::any_of(fenster.cbegin(), fenster.cend(), [w](QWidget* f) {
-                                          return qobject_cast<QMainWindow*>(f) && f->windowHandle() == w;
-                                      });
+            const bool hauptfenster = w && std::any_of(fenster.cbegin(), fenster.cend(),
+                                                       [w](QWidget* f) { return qobject_cast<QMainWindow*>(f) && f->windowHandle() == w; });
             if (hauptfenster && w->isExposed()) {
                 std::printf("BEREIT %ld\n", spitzeKB());
                 std::fflush(stdout);
