@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -59,8 +60,13 @@ QStringList sortiert(const QStringList& liste)
 void füllen(QComboBox* box, const QStringList& einträge, bool schonSortiert = false)
 {
     const QString text = box->isEditable() ? box->currentText() : QString();
-    box->clear();
-    box->addItems(schonSortiert ? einträge : sortiert(einträge));
+    // The name and club boxes hold a plain string list: the whole pool goes in at once.
+    if (auto* liste = qobject_cast<QStringListModel*>(box->model()))
+        liste->setStringList(schonSortiert ? einträge : sortiert(einträge));
+    else {
+        box->clear();
+        box->addItems(schonSortiert ? einträge : sortiert(einträge));
+    }
     if (box->isEditable())
         box->setEditText(text);
     else
@@ -129,6 +135,8 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
         auto* b = new QComboBox(m_eingabe);
         b->setObjectName(QString::fromLatin1(name));
         b->setEditable(editierbar);
+        if (editierbar)
+            b->setModel(new QStringListModel(b));
         b->setInsertPolicy(QComboBox::NoInsert);
         b->setMaxVisibleItems(20);
         if (editierbar)
