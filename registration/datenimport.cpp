@@ -4,6 +4,7 @@
 #include "core/mainfrm.h"
 #include "registration/anmelderegeln.h"
 #include "registration/csvimport.h"
+#include "registration/importzusammenfassung.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -80,15 +81,12 @@ void ImportDatenClick(TMainFRM& main)
             });
         }
     }
-    // Lines before the stopping line stay imported; say where it stopped, so a partial
-    // import does not pass for a complete one.
+    // One summary in every case; a partial import says where it stopped, so it does not
+    // pass for a complete one.
     if (ergebnis.abbruchZeile > 0)
-        Dialoge::warnung(&main,
-                         QStringLiteral("Der Import wurde in Zeile %1 beendet.\n%2\nÜbernommen wurden die %3 Zeilen davor.")
-                             .arg(ergebnis.abbruchZeile)
-                             .arg(ergebnis.grund)
-                             .arg(ergebnis.verarbeitet),
-                         QStringLiteral("Daten Importieren"));
+        Dialoge::warnung(&main, ImportZusammenfassung(ergebnis), QStringLiteral("Daten Importieren"));
+    else
+        Dialoge::hinweis(&main, ImportZusammenfassung(ergebnis), QStringLiteral("Daten Importieren"));
 }
 
 void AlleAnwesendClick(TMainFRM& main)
