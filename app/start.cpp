@@ -9,6 +9,7 @@
 #include "registration/installation.h"
 #include "results/installation.h"
 #include "setup/installation.h"
+#include "web/installation.h"
 
 std::unique_ptr<TMainFRM> starteHauptfenster()
 {
@@ -29,6 +30,7 @@ std::unique_ptr<TMainFRM> starteHauptfenster()
     installiereErgebnisse(*main);
     installiereAuswertung(*main);
     installiereGruppen(*main);
+    installiereNetz(*main);
     main->show();
     return main;
 }

@@ -126,6 +126,10 @@ Q_SIGNALS:
     void updatePruefungFaellig();
     // PoolNamen and PoolVereine were filled again.
     void poolListenGeaendert();
+    // A tournament file is open (every cursor of the main window is), and one is about to
+    // close: its connection is still usable.
+    void turnierGeoeffnet(const QString& pfad);
+    void turnierWirdGeschlossen();
 
 protected:
     void showEvent(QShowEvent* e) override;
