@@ -135,6 +135,8 @@ void Cursor::schließen()
     m_anweisungen.clear();
     m_offen = false;
     m_zeilen.clear();
+    m_gelesen = {};
+    m_ungefiltert = {};
     m_pos = 0;
     m_eof = m_bof = true;
     Q_EMIT datenNeu();
@@ -193,17 +195,52 @@ void Cursor::aktualisieren()
     prüfeOffen();
     const qint64 aktuell = m_zeilen.isEmpty() ? -1 : m_zeilen[m_pos].rowid;
     const int altePos = m_pos;
-    QString anweisung = QStringLiteral("SELECT rowid, * FROM %1").arg(sqlName(m_tabelle));
     const bool mitFilter = m_gefiltert && !m_filter.trimmed().isEmpty();
+    const Änderungsprotokoll::Stand stand = m_db.stand();
+    const bool gleicheAuswahl = m_gelesen.gültig && m_gelesen.mitFilter == mitFilter &&
+                                (!mitFilter || (m_gelesen.filter == m_filter && m_gelesen.werte == m_filterWerte));
+    bool fertig = false;
+    if (gleicheAuswahl) {
+        fertig = holeNach(m_gelesen.stand, mitFilter);
+    } else {
+        if (mitFilter && m_gelesen.gültig && !m_gelesen.mitFilter) {
+            // Keep the unfiltered selection for when the filter goes off again.
+            m_ungefiltert = {true, m_gelesen.stand, m_ordnung, std::move(m_zeilen)};
+            m_zeilen.clear();
+        } else if (!mitFilter && m_ungefiltert.gültig) {
+            m_zeilen = std::move(m_ungefiltert.zeilen);
+            const Änderungsprotokoll::Stand damals = m_ungefiltert.stand;
+            const bool umsortieren =
+                m_ungefiltert.ordnung.size() != m_ordnung.size() ||
+                !std::equal(m_ordnung.cbegin(), m_ordnung.cend(), m_ungefiltert.ordnung.cbegin(),
+                            [](const Schlüssel& a, const Schlüssel& b) { return a.feld == b.feld && a.absteigend == b.absteigend; });
+            m_ungefiltert = {};
+            if (umsortieren)
+                sortiere();
+            fertig = holeNach(damals, false);
+        }
+    }
+    if (!fertig)
+        liesAlles(mitFilter);
+    m_gelesen = {true, stand, mitFilter, m_filter, m_filterWerte};
+    m_zustand = Zustand::Lesen;
+    if (!findeZeile(aktuell)) {
+        m_pos = std::clamp(altePos, 0, std::max(0, int(m_zeilen.size()) - 1));
+        m_eof = m_bof = m_zeilen.isEmpty();
+    }
+    Q_EMIT datenNeu();
+}
+
+void Cursor::liesAlles(bool mitFilter)
+{
+    QString anweisung = QStringLiteral("SELECT rowid, * FROM %1").arg(sqlName(m_tabelle));
     if (mitFilter)
         anweisung += QStringLiteral(" WHERE (%1)").arg(m_filter);
-    QSqlQuery q(m_db.sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(anweisung))
-        wirf(q);
+    // Filters that look up one value after another keep their statement prepared.
+    QSqlQuery& q = vorbereitet(anweisung);
     if (mitFilter)
-        for (const QVariant& w : m_filterWerte)
-            q.addBindValue(w);
+        for (int i = 0; i < m_filterWerte.size(); ++i)
+            q.bindValue(i, m_filterWerte[i]);
     if (!q.exec())
         wirf(q);
     m_zeilen.clear();
@@ -216,13 +253,109 @@ void Cursor::aktualisieren()
             z.werte[i] = q.value(i + 1);
         m_zeilen.append(std::move(z));
     }
+    q.finish();
     sortiere();
-    m_zustand = Zustand::Lesen;
-    if (!findeZeile(aktuell)) {
-        m_pos = std::clamp(altePos, 0, std::max(0, int(m_zeilen.size()) - 1));
-        m_eof = m_bof = m_zeilen.isEmpty();
+}
+
+// The rows written through cursors since the selection was read are read again (those the
+// filter no longer selects drop out) and each goes to its sorted place. False when the log
+// cannot tell or so many rows changed that reading everything is cheaper.
+bool Cursor::holeNach(const Änderungsprotokoll::Stand& gelesen, bool mitFilter)
+{
+    QVector<qint64> geändert;
+    const int höchstens = std::max(32, int(m_zeilen.size()) / 8);
+    if (!m_db.protokoll().seit(gelesen, m_tabelle, höchstens, geändert))
+        return false;
+    if (geändert.isEmpty())
+        return true;
+    for (qint64 rowid : geändert)
+        for (int i = 0; i < m_zeilen.size(); ++i)
+            if (m_zeilen[i].rowid == rowid) {
+                m_zeilen.removeAt(i);
+                break;
+            }
+    QString anweisung = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(sqlName(m_tabelle));
+    if (mitFilter)
+        anweisung += QStringLiteral(" AND (%1)").arg(m_filter);
+    QSqlQuery& q = vorbereitet(anweisung);
+    const int n = m_felder.size();
+    for (qint64 rowid : geändert) {
+        q.bindValue(0, rowid);
+        if (mitFilter)
+            for (int i = 0; i < m_filterWerte.size(); ++i)
+                q.bindValue(i + 1, m_filterWerte[i]);
+        if (!q.exec())
+            wirf(q);
+        if (!q.next()) {
+            q.finish();
+            continue;
+        }
+        Zeile z;
+        z.rowid = rowid;
+        z.werte.resize(n);
+        for (int i = 0; i < n; ++i)
+            z.werte[i] = q.value(i + 1);
+        q.finish();
+        // Binary search with the same keys and tie-break as the full sort, so the order is
+        // the one a full read would give.
+        const QVector<Sortwert> neu = sortwerte(z);
+        int links = 0, rechts = int(m_zeilen.size());
+        while (links < rechts) {
+            const int mitte = (links + rechts) / 2;
+            if (vor(sortwerte(m_zeilen[mitte]), m_zeilen[mitte].rowid, neu, rowid))
+                links = mitte + 1;
+            else
+                rechts = mitte;
+        }
+        m_zeilen.insert(links, std::move(z));
     }
-    Q_EMIT datenNeu();
+    return true;
+}
+
+struct Cursor::Sortwert
+{
+    bool leer = true;
+    double zahl = 0;
+    std::optional<QCollatorSortKey> text;
+};
+
+QVector<Cursor::Sortwert> Cursor::sortwerte(const Zeile& zeile) const
+{
+    QVector<Sortwert> w;
+    w.reserve(m_ordnung.size());
+    for (const Schlüssel& s : m_ordnung) {
+        const QVariant& v = zeile.werte[s.feld];
+        Sortwert x;
+        x.leer = v.isNull();
+        if (!x.leer) {
+            if (m_felder[s.feld].art == Feldinfo::Art::Text)
+                x.text = deutscheSortierung().sortKey(v.toString());
+            else
+                x.zahl = v.toDouble();
+        }
+        w.append(std::move(x));
+    }
+    return w;
+}
+
+bool Cursor::vor(const QVector<Sortwert>& a, qint64 rowidA, const QVector<Sortwert>& b, qint64 rowidB) const
+{
+    for (int k = 0; k < m_ordnung.size(); ++k) {
+        const Sortwert& x = a[k];
+        const Sortwert& y = b[k];
+        int c = 0;
+        if (x.leer || y.leer)
+            c = int(!x.leer) - int(!y.leer); // empty sorts first
+        else if (x.text)
+            c = x.text->compare(*y.text);
+        else
+            c = x.zahl < y.zahl ? -1 : (x.zahl > y.zahl ? 1 : 0);
+        if (m_ordnung[k].absteigend)
+            c = -c;
+        if (c != 0)
+            return c < 0;
+    }
+    return rowidA < rowidB;
 }
 
 void Cursor::sortiere()
@@ -232,50 +365,14 @@ void Cursor::sortiere()
         return;
     }
     // Sort keys once per row; texts compare the way a German reader expects (Ä beside A).
-    struct Schlüsselwert
-    {
-        bool leer;
-        double zahl;
-        int text; // index into texte, -1 for numbers
-    };
-    QCollator& collator = deutscheSortierung();
-    std::vector<QCollatorSortKey> texte;
-    QVector<QVector<Schlüsselwert>> schlüssel(m_zeilen.size());
-    for (int r = 0; r < m_zeilen.size(); ++r) {
-        for (const Schlüssel& s : m_ordnung) {
-            const QVariant& v = m_zeilen[r].werte[s.feld];
-            Schlüsselwert w{v.isNull(), 0.0, -1};
-            if (!w.leer) {
-                if (m_felder[s.feld].art == Feldinfo::Art::Text) {
-                    w.text = int(texte.size());
-                    texte.push_back(collator.sortKey(v.toString()));
-                } else {
-                    w.zahl = v.toDouble();
-                }
-            }
-            schlüssel[r].append(w);
-        }
-    }
+    QVector<QVector<Sortwert>> schlüssel;
+    schlüssel.reserve(m_zeilen.size());
+    for (const Zeile& z : m_zeilen)
+        schlüssel.append(sortwerte(z));
     QVector<int> reihenfolge(m_zeilen.size());
     std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
-    std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&](int a, int b) {
-        for (int k = 0; k < m_ordnung.size(); ++k) {
-            const Schlüsselwert& x = schlüssel[a][k];
-            const Schlüsselwert& y = schlüssel[b][k];
-            int c = 0;
-            if (x.leer || y.leer)
-                c = int(!x.leer) - int(!y.leer); // empty sorts first
-            else if (m_felder[m_ordnung[k].feld].art == Feldinfo::Art::Text)
-                c = texte[x.text].compare(texte[y.text]);
-            else
-                c = x.zahl < y.zahl ? -1 : (x.zahl > y.zahl ? 1 : 0);
-            if (m_ordnung[k].absteigend)
-                c = -c;
-            if (c != 0)
-                return c < 0;
-        }
-        return m_zeilen[a].rowid < m_zeilen[b].rowid;
-    });
+    std::sort(reihenfolge.begin(), reihenfolge.end(),
+              [&](int a, int b) { return vor(schlüssel[a], m_zeilen[a].rowid, schlüssel[b], m_zeilen[b].rowid); });
     QVector<Zeile> sortiert;
     sortiert.reserve(m_zeilen.size());
     for (int i : reihenfolge)
@@ -479,10 +576,8 @@ void Cursor::setze(const QString& feld, const QVariant& wert)
 
 Cursor::Zeile Cursor::leseZeile(qint64 rowid) const
 {
-    QSqlQuery q(m_db.sql());
-    if (!q.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(sqlName(m_tabelle))))
-        wirf(q);
-    q.addBindValue(rowid);
+    QSqlQuery& q = vorbereitet(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(sqlName(m_tabelle)));
+    q.bindValue(0, rowid);
     if (!q.exec())
         wirf(q);
     Zeile z;
@@ -491,6 +586,7 @@ Cursor::Zeile Cursor::leseZeile(qint64 rowid) const
     if (q.next())
         for (int i = 0; i < m_felder.size(); ++i)
             z.werte[i] = q.value(i + 1);
+    q.finish();
     return z;
 }
 
@@ -506,20 +602,20 @@ void Cursor::speichern()
             namen << sqlName(m_felder[i].name);
             werte << m_puffer[i];
         }
-    QSqlQuery q(m_db.sql());
     qint64 id = -1;
+    m_db.stand(); // a change past the log before this write ends the epoch
     if (m_zustand == Zustand::Einfügen) {
         const QString anweisung = namen.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlName(m_tabelle))
                                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                         .arg(sqlName(m_tabelle), namen.join(QLatin1Char(',')),
                                                              QStringList(namen.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-        if (!q.prepare(anweisung))
-            wirf(q);
-        for (const QVariant& w : werte)
-            q.addBindValue(w);
-        if (!q.exec())
-            wirf(q);
-        id = q.lastInsertId().toLongLong();
+        QSqlQuery& einfügen = vorbereitet(anweisung);
+        for (int i = 0; i < werte.size(); ++i)
+            einfügen.bindValue(i, werte[i]);
+        if (!einfügen.exec())
+            wirf(einfügen);
+        id = einfügen.lastInsertId().toLongLong();
+        einfügen.finish();
         m_zeilen.append(leseZeile(id));
         m_pos = m_zeilen.size() - 1;
     } else {
@@ -541,19 +637,21 @@ void Cursor::speichern()
             m_zeilen[m_pos].werte = m_puffer;
         }
     }
+    m_db.vermerke(m_tabelle, id);
     m_zustand = Zustand::Lesen;
     m_eof = m_bof = false;
     Q_EMIT zeileGeaendert(m_pos);
     melde(reaktionen.nachSpeichern);
 }
 
-QSqlQuery& Cursor::vorbereitet(const QString& anweisung)
+QSqlQuery& Cursor::vorbereitet(const QString& anweisung) const
 {
     auto it = m_anweisungen.find(anweisung);
     if (it == m_anweisungen.end()) {
         if (m_anweisungen.size() > 32)
             m_anweisungen.clear();
         QSqlQuery q(m_db.sql());
+        q.setForwardOnly(true);
         if (!q.prepare(anweisung))
             wirf(q);
         it = m_anweisungen.emplace(anweisung, std::move(q)).first;
@@ -578,12 +676,15 @@ void Cursor::löschen()
     abbrechen();
     if (m_zeilen.isEmpty())
         return;
+    m_db.stand();
     QSqlQuery q(m_db.sql());
     if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlName(m_tabelle))))
         wirf(q);
-    q.addBindValue(m_zeilen[m_pos].rowid);
+    const qint64 gelöscht = m_zeilen[m_pos].rowid;
+    q.addBindValue(gelöscht);
     if (!q.exec())
         wirf(q);
+    m_db.vermerke(m_tabelle, gelöscht);
     m_zeilen.removeAt(m_pos);
     if (m_pos >= m_zeilen.size())
         m_pos = std::max(0, int(m_zeilen.size()) - 1);

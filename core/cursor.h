@@ -25,11 +25,17 @@ struct Feldinfo
 };
 
 // A cursor on one table of an open database: an index (sort order), an optional filter,
-// a current record, and append/edit/post/delete. On refresh it reads the whole selection
-// (filter + order) once; field reads come from memory and writes go to the file by row id.
+// a current record, and append/edit/post/delete. The first refresh reads the whole
+// selection (filter + order); field reads come from memory and writes go to the file by
+// row id.
 //
-// Posting keeps the record at its place in the selection; a refresh re-reads and re-sorts.
-// A cursor that is not open counts 0 records and reads every field as empty.
+// Posting keeps the record at its place in the selection; a refresh brings the selection up
+// to date and sorts it. When only rows written through cursors of this connection changed
+// since the last read, a refresh reads just those rows again and moves each to its sorted
+// place; it reads the whole selection when the filter changed or the file changed any other
+// way. The unfiltered selection is kept while a filter is on, so switching the filter off
+// again needs no full read either. A cursor that is not open counts 0 records and reads
+// every field as empty.
 class Cursor : public QObject
 {
     Q_OBJECT
@@ -112,6 +118,11 @@ public:
     void abbrechen();
     void löschen();
 
+    // A statement on this cursor's connection, prepared once and kept while the cursor is
+    // open (for bulk work that asks the same question row after row). Values are bound by
+    // position; call finish() after reading.
+    QSqlQuery& vorbereitet(const QString& anweisung) const;
+
     Reaktionen reaktionen;
 
 Q_SIGNALS:
@@ -131,14 +142,20 @@ private:
         bool absteigend;
     };
 
+    // Sort keys of one row for the current order (texts as collation keys).
+    struct Sortwert;
+    QVector<Sortwert> sortwerte(const Zeile& zeile) const;
+    bool vor(const QVector<Sortwert>& a, qint64 rowidA, const QVector<Sortwert>& b, qint64 rowidB) const;
+
     void ladeSchema();
     void sortiere();
+    void liesAlles(bool mitFilter);
+    bool holeNach(const Änderungsprotokoll::Stand& gelesen, bool mitFilter);
     Zeile leseZeile(qint64 rowid) const;
     QVariant normiert(int feld, const QVariant& wert) const;
     void melde(const std::function<void(Cursor&)>& reaktion);
     void geblättert();
     void prüfeOffen() const;
-    QSqlQuery& vorbereitet(const QString& anweisung);
 
     Datenbank& m_db;
     QString m_tabelle;
@@ -158,7 +175,25 @@ private:
     Zustand m_zustand = Zustand::Lesen;
     QVector<QVariant> m_puffer;
     QVector<bool> m_geändert;
-    std::map<QString, QSqlQuery> m_anweisungen;
+    mutable std::map<QString, QSqlQuery> m_anweisungen;
+
+    // What the selection in memory was read with.
+    struct Gelesen
+    {
+        bool gültig = false;
+        Änderungsprotokoll::Stand stand;
+        bool mitFilter = false;
+        QString filter;
+        QVariantList werte;
+    } m_gelesen;
+    // The unfiltered selection, kept while a filter is on.
+    struct Ungefiltert
+    {
+        bool gültig = false;
+        Änderungsprotokoll::Stand stand;
+        QVector<Schlüssel> ordnung;
+        QVector<Zeile> zeilen;
+    } m_ungefiltert;
 };
 
 // Suspends every reaction of a cursor for a scope and puts them back on every way out,

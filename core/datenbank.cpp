@@ -48,6 +48,7 @@ Datenbank::Datenbank(const QString& pfad, Modus modus) : m_pfad(pfad), m_modus(m
 
 Datenbank::~Datenbank()
 {
+    m_versionsAbfrage.reset();
     schließen();
     offeneDatenbanken().erase(this);
 }
@@ -87,11 +88,15 @@ bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
     for (const QString& t : pflichtTabellen)
         if (!tabellen.contains(t))
             return melde(QStringLiteral("Die Tabelle \"%1\" fehlt.").arg(t));
+    // Savepoints (one per imported line) keep their journals in memory, not in temp files.
+    q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     return true;
 }
 
 void Datenbank::schließen()
 {
+    m_versionsAbfrage.reset();
+    m_protokoll.neueEpoche();
     if (!QSqlDatabase::contains(m_verbindung))
         return;
     {
@@ -101,6 +106,7 @@ void Datenbank::schließen()
         db.close();
     }
     m_tiefe = 0;
+    m_schreibtInTransaktion = false;
     QSqlDatabase::removeDatabase(m_verbindung);
 }
 
@@ -194,6 +200,7 @@ void Datenbank::kompaktieren(const std::function<void(int)>& fortschritt)
         }
     } abmelden{handle};
     ausführen(QStringLiteral("VACUUM"));
+    m_protokoll.neueEpoche(); // row ids of tables without their own key may be new
     if (fortschritt)
         fortschritt(100);
 }
@@ -202,6 +209,7 @@ void Datenbank::beginne()
 {
     if (m_tiefe++ == 0) {
         m_abgebrochen = false;
+        m_schreibtInTransaktion = false;
         if (!sql().transaction())
             throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(sql().lastError())));
     }
@@ -212,13 +220,16 @@ void Datenbank::bestätige()
     if (m_tiefe == 0)
         return;
     if (--m_tiefe == 0) {
+        m_schreibtInTransaktion = false;
         if (m_abgebrochen) {
             sql().rollback();
+            m_protokoll.neueEpoche();
             throw DatenbankFehler(QStringLiteral("Die Änderungen wurden verworfen."));
         }
         if (!sql().commit()) {
             const QString grund = fehlerText(sql().lastError());
             sql().rollback();
+            m_protokoll.neueEpoche();
             throw DatenbankFehler(QStringLiteral("Speichern fehlgeschlagen: %1").arg(grund));
         }
     }
@@ -229,9 +240,11 @@ void Datenbank::zurückrollen()
     if (m_tiefe == 0)
         return;
     // An inner rollback spoils the whole outer transaction.
-    if (--m_tiefe == 0)
+    if (--m_tiefe == 0) {
+        m_schreibtInTransaktion = false;
         sql().rollback();
-    else
+        m_protokoll.neueEpoche();
+    } else
         m_abgebrochen = true;
 }
 
@@ -240,8 +253,48 @@ void Datenbank::alleZurückrollen()
     for (Datenbank* db : offeneDatenbanken()) {
         if (db->m_tiefe > 0 && db->istOffen())
             db->sql().rollback();
+        db->m_protokoll.neueEpoche();
+        db->m_schreibtInTransaktion = false;
         db->m_tiefe = 0;
     }
+}
+
+Änderungsprotokoll::Stand Datenbank::stand()
+{
+    sqlite3* handle = istOffen() ? sqliteHandle(sql()) : nullptr;
+    if (!handle) {
+        m_protokoll.neueEpoche();
+        return m_protokoll.stand();
+    }
+    // data_version moves only with commits of other connections; total_changes counts every
+    // row this connection wrote, so a write the log did not see shows as a difference.
+    qint64 version = m_datenVersion;
+    if (!m_schreibtInTransaktion) {
+        if (!m_versionsAbfrage) {
+            m_versionsAbfrage = std::make_unique<QSqlQuery>(sql());
+            m_versionsAbfrage->setForwardOnly(true);
+            m_versionsAbfrage->prepare(QStringLiteral("PRAGMA data_version"));
+        }
+        version = -2;
+        if (m_versionsAbfrage->exec() && m_versionsAbfrage->next())
+            version = m_versionsAbfrage->value(0).toLongLong();
+        m_versionsAbfrage->finish();
+    }
+    const qint64 änderungen = sqlite3_total_changes64(handle);
+    if (version < 0 || version != m_datenVersion || änderungen != m_bekannteÄnderungen) {
+        m_protokoll.neueEpoche();
+        m_datenVersion = version;
+        m_bekannteÄnderungen = änderungen;
+    }
+    return m_protokoll.stand();
+}
+
+void Datenbank::vermerke(const QString& tabelle, qint64 rowid)
+{
+    m_protokoll.vermerke(tabelle, rowid);
+    m_schreibtInTransaktion = m_tiefe > 0;
+    if (sqlite3* handle = sqliteHandle(sql()))
+        m_bekannteÄnderungen = sqlite3_total_changes64(handle);
 }
 
 Transaktion::Transaktion(Datenbank& db) : m_db(db)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/aenderungsprotokoll.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+class QSqlQuery;
 
 // A failed database operation. The message is German and names the cause, so the
 // application-wide handler can show it as it is.
@@ -53,12 +58,26 @@ public:
     // Every open database, so the error handler can roll back whatever is pending.
     static void alleZurückrollen();
 
+    // Bookkeeping for the cursors' one-row refresh. stand() first checks whether the file
+    // changed past the log (other statements, other connections) and then starts a new
+    // epoch; a cursor calls it before it writes and vermerke() after each row it wrote.
+    Änderungsprotokoll::Stand stand();
+    void vermerke(const QString& tabelle, qint64 rowid);
+    const Änderungsprotokoll& protokoll() const { return m_protokoll; }
+    // Anything that may have changed rows without the log (a rollback to a savepoint).
+    void neueEpoche() { m_protokoll.neueEpoche(); }
+
 private:
     QString m_pfad;
     QString m_verbindung;
     Modus m_modus;
     int m_tiefe = 0;
     bool m_abgebrochen = false;
+    Änderungsprotokoll m_protokoll;
+    qint64 m_bekannteÄnderungen = -1;
+    qint64 m_datenVersion = -1;
+    bool m_schreibtInTransaktion = false; // holds the write lock: no other connection commits
+    std::unique_ptr<QSqlQuery> m_versionsAbfrage;
 };
 
 // Scope guard for a transaction: rolls back unless bestätigen() was called, also when an

@@ -38,6 +38,8 @@ public:
     Turnierzustand zustand;
     ZielMatrix zielMatrix;
     TKartenAufteilung Karte1, Karte2;
+    // Names (in name order) and clubs of the pool, each once, for the registration window's
+    // completion; see aktualisierePoolListen().
     QStringList PoolNamen, PoolVereine;
     QString LokaleIP;
     int SkinNr = 0;
@@ -54,6 +56,10 @@ public:
     // The archer pool "3D-Vendrel.cfg".
     Datenbank* PoolDB() const { return m_poolDb.get(); }
     Cursor* Pool() const { return m_pool; }
+    // Fills PoolNamen and PoolVereine again when the pool changed since they were filled
+    // (registrations, imports, the pool editor) and then says so with poolListenGeaendert().
+    // Switches the pool cursor's filter off. Returns whether the lists were filled again.
+    bool aktualisierePoolListen();
 
     StationsLink& station() { return *m_station; }
     void setzeStationsLink(StationsLink* link); // not owned; nullptr = not connected
@@ -118,6 +124,8 @@ public:
 Q_SIGNALS:
     // The first showing found an internet connection: time for the update check.
     void updatePruefungFaellig();
+    // PoolNamen and PoolVereine were filled again.
+    void poolListenGeaendert();
     // A tournament file is open (every cursor of the main window is), and one is about to
     // close: its connection is still usable.
     void turnierGeoeffnet(const QString& pfad);
@@ -159,6 +167,8 @@ private:
     Cursor* m_schütze = nullptr;
     std::unique_ptr<Datenbank> m_poolDb;
     Cursor* m_pool = nullptr;
+    bool m_poolListenGefüllt = false;
+    Änderungsprotokoll::Stand m_poolListenStand; // of the pool file when the lists were filled
     NichtVerbunden m_keineStation;
     StationsLink* m_station = &m_keineStation;
     QStringList m_argumente;

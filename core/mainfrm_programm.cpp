@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 
 void TMainFRM::ladePool()
 {
@@ -31,14 +32,42 @@ void TMainFRM::ladePool()
     m_pool = new Cursor(*m_poolDb, QStringLiteral("Pool"), this);
     m_pool->setzeIndex(QStringLiteral("ByName"));
     m_pool->öffnen();
+    aktualisierePoolListen();
+}
+
+bool TMainFRM::aktualisierePoolListen()
+{
+    if (!m_pool || !m_poolDb || !m_poolDb->istOffen())
+        return false;
+    const Änderungsprotokoll::Stand stand = m_poolDb->stand();
+    if (m_poolListenGefüllt && stand.epoche == m_poolListenStand.epoche && stand.nummer == m_poolListenStand.nummer)
+        return false;
+    if (!m_pool->istOffen())
+        m_pool->öffnen();
+    if (m_pool->gefiltert())
+        m_pool->setzeGefiltert(false);
+    else
+        m_pool->aktualisieren();
+    PoolNamen.clear();
+    PoolVereine.clear();
+    QSet<QString> namen, vereine;
+    const int name = m_pool->feldNummer(QStringLiteral("Name")), verein = m_pool->feldNummer(QStringLiteral("Verein"));
     for (int i = 0; i < m_pool->anzahl(); ++i) {
-        const QString name = m_pool->wertIn(i, QStringLiteral("Name")).toString();
-        const QString verein = m_pool->wertIn(i, QStringLiteral("Verein")).toString();
-        if (!name.isEmpty() && !PoolNamen.contains(name))
-            PoolNamen << name;
-        if (!verein.isEmpty() && !PoolVereine.contains(verein))
-            PoolVereine << verein;
+        const QString n = m_pool->wertIn(i, name).toString();
+        const QString v = m_pool->wertIn(i, verein).toString();
+        if (!n.isEmpty() && !namen.contains(n)) {
+            namen.insert(n);
+            PoolNamen << n;
+        }
+        if (!v.isEmpty() && !vereine.contains(v)) {
+            vereine.insert(v);
+            PoolVereine << v;
+        }
     }
+    m_poolListenStand = m_poolDb->stand();
+    m_poolListenGefüllt = true;
+    Q_EMIT poolListenGeaendert();
+    return true;
 }
 
 void TMainFRM::showEvent(QShowEvent* e)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -359,8 +360,16 @@ void TAuswertungFRM::UpdateRecords()
         m_main.Fortschritt()->setMaximum(std::max(1, maximum));
         m_main.Fortschritt()->setValue(position);
     };
-    // Paint and timers only: a click must not reach the cursor in the middle of the run.
-    r.ereignisse = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // Paint and timers only: a click must not reach the cursor in the middle of the run. The
+    // screen shows at most one frame per 15 ms anyway, so events run that often, not per row.
+    QElapsedTimer seitEreignissen;
+    seitEreignissen.start();
+    r.ereignisse = [&seitEreignissen] {
+        if (seitEreignissen.elapsed() < 15)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        seitEreignissen.restart();
+    };
     m_modell->anhalten();
     try {
         ::UpdateRecords(*m_schütze, m_main.station(), r);

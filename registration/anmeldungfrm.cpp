@@ -23,26 +23,50 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 const QString abschnittAnmeldung = QStringLiteral("Anmeldung");
 
-// Item lists sort the way a German reader expects.
-QStringList sortiert(QStringList liste)
+const QCollator& sortierung()
 {
-    QCollator c(QLocale(QLocale::German, QLocale::Germany));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(liste.begin(), liste.end(), [&c](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
-    return liste;
+    static const QCollator c = [] {
+        QCollator k(QLocale(QLocale::German, QLocale::Germany));
+        k.setCaseSensitivity(Qt::CaseInsensitive);
+        return k;
+    }();
+    return c;
 }
 
-void füllen(QComboBox* box, const QStringList& einträge)
+// Item lists sort the way a German reader expects (one collation key per entry).
+QStringList sortiert(const QStringList& liste)
+{
+    std::vector<std::pair<QCollatorSortKey, int>> schlüssel;
+    schlüssel.reserve(liste.size());
+    for (int i = 0; i < liste.size(); ++i)
+        schlüssel.emplace_back(sortierung().sortKey(liste[i]), i);
+    std::stable_sort(schlüssel.begin(), schlüssel.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    QStringList s;
+    s.reserve(liste.size());
+    for (const auto& [k, i] : schlüssel)
+        s << liste[i];
+    return s;
+}
+
+// schonSortiert: the list is in name order already (the pool's names), so the whole pool
+// is not sorted a second time.
+void füllen(QComboBox* box, const QStringList& einträge, bool schonSortiert = false)
 {
     const QString text = box->isEditable() ? box->currentText() : QString();
-    box->clear();
-    box->addItems(sortiert(einträge));
+    // The name and club boxes hold a plain string list: the whole pool goes in at once.
+    if (auto* liste = qobject_cast<QStringListModel*>(box->model()))
+        liste->setStringList(schonSortiert ? einträge : sortiert(einträge));
+    else {
+        box->clear();
+        box->addItems(schonSortiert ? einträge : sortiert(einträge));
+    }
     if (box->isEditable())
         box->setEditText(text);
     else
@@ -63,12 +87,10 @@ void ergänze(QComboBox* box, const QString& wert)
 {
     if (wert.isEmpty() || box->findText(wert, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
         return;
-    QCollator c(QLocale(QLocale::German, QLocale::Germany));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
     int links = 0, rechts = box->count();
     while (links < rechts) {
         const int mitte = (links + rechts) / 2;
-        if (c.compare(box->itemText(mitte), wert) < 0)
+        if (sortierung().compare(box->itemText(mitte), wert) < 0)
             links = mitte + 1;
         else
             rechts = mitte;
@@ -113,6 +135,8 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
         auto* b = new QComboBox(m_eingabe);
         b->setObjectName(QString::fromLatin1(name));
         b->setEditable(editierbar);
+        if (editierbar)
+            b->setModel(new QStringListModel(b));
         b->setInsertPolicy(QComboBox::NoInsert);
         b->setMaxVisibleItems(20);
         if (editierbar)
@@ -120,6 +144,10 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
         else
             b->setPlaceholderText(hinweis);
         b->setFixedHeight(24);
+        // The window sets the geometry; measuring every one of thousands of names for a
+        // size hint would only cost time.
+        b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        b->setMinimumContentsLength(8);
         return b;
     };
     m_name = neueAuswahl("Name", true, QStringLiteral("Nach / Vorname"));
@@ -225,11 +253,14 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     setzeEinTag();
 
     m_main.setzeStatus(QStringLiteral("Lade History..."));
-    füllen(m_name, m_main.PoolNamen);
-    füllen(m_verein, m_main.PoolVereine);
+    // The lists follow the pool: filled again here when it changed since the last time, and
+    // while the window is open whenever the main window fills them again.
+    m_main.aktualisierePoolListen();
+    übernehmePoolListen();
     m_main.setzeStatus(QString());
     m_name->clearEditText();
     m_verein->clearEditText();
+    connect(&m_main, &TMainFRM::poolListenGeaendert, this, [this] { übernehmePoolListen(); });
 
     if (Cursor* pool = m_main.Pool()) {
         if (!pool->istOffen() && m_main.PoolDB() && m_main.PoolDB()->istOffen())
@@ -296,15 +327,16 @@ void TAnmeldungFRM::FormShow()
     auto altlast = [&ini](const QString& abschnitt, QComboBox* box) {
         const int anzahl = ini.leseZahl(abschnitt, QStringLiteral("Anzahl"), 0);
         if (anzahl <= 0)
-            return;
+            return false;
         QStringList l;
         for (int i = 1; i <= anzahl; ++i)
             l << ini.leseText(abschnitt, QStringLiteral("Name%1").arg(i), QStringLiteral("Fehler"));
         füllen(box, l);
         box->clearEditText();
+        return true;
     };
-    altlast(QStringLiteral("Schützen"), m_name);
-    altlast(QStringLiteral("Vereine"), m_verein);
+    m_altlastNamen = altlast(QStringLiteral("Schützen"), m_name);
+    m_altlastVereine = altlast(QStringLiteral("Vereine"), m_verein);
 
     // The window may not have its final size yet; the module area is what it gets.
     const int breite = std::max(width(), m_main.width() - 225);
@@ -322,6 +354,15 @@ void TAnmeldungFRM::FormShow()
     zeigeAnzahl(QStringLiteral("Anmeldung"));
     m_main.station().setzeTimer(true);
     m_name->setFocus();
+}
+
+void TAnmeldungFRM::übernehmePoolListen()
+{
+    // Lists from the settings file's legacy sections stay as they are.
+    if (!m_altlastNamen)
+        füllen(m_name, m_main.PoolNamen, true);
+    if (!m_altlastVereine)
+        füllen(m_verein, m_main.PoolVereine);
 }
 
 void TAnmeldungFRM::ladeKlassen()

@@ -50,6 +50,7 @@ private:
     void FormShow();
     void FormResize();
     void ladeKlassen();
+    void übernehmePoolListen();
     void setzeEinTag();
     void zurücksetzen(bool alsAbbruch);
     void zeigeAnzahl(const QString& titel);
@@ -83,4 +84,6 @@ private:
     bool m_eingabeSperre = false;
     bool m_gezeigt = false;
     bool m_folgt = false;
+    bool m_altlastNamen = false; // the name list comes from the settings file's legacy section
+    bool m_altlastVereine = false;
 };

@@ -367,4 +367,6 @@ void HistoryBearbeitenClick(TMainFRM& main)
     if (!fenster->öffneDatenbank(pfad))
         return;
     Dialoge::auswahl(QStringLiteral("History bearbeiten"), [fenster] { return QVariant(fenster->exec()); });
+    // Entries renamed or deleted: the completion lists follow.
+    main.aktualisierePoolListen();
 }

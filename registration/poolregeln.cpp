@@ -15,19 +15,18 @@ QString aufBreite(const Cursor& pool, const QString& name)
     return breite > 0 ? name.left(breite) : name;
 }
 
-// Entries whose Name equals name, at most two (enough to tell "one" from "several").
+// Entries whose Name equals name, at most two (enough to tell "one" from "several"). The
+// statement stays prepared: imports ask this for every line.
 QStringList treffer(const Cursor& pool, const QString& name)
 {
-    QSqlQuery q(pool.datenbank().sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT \"Name\" FROM %1 WHERE \"Name\" = ? LIMIT 2").arg(sqlName(pool.tabelle()))))
-        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(q.lastError().text()));
-    q.addBindValue(aufBreite(pool, name));
+    QSqlQuery& q = pool.vorbereitet(QStringLiteral("SELECT \"Name\" FROM %1 WHERE \"Name\" = ? LIMIT 2").arg(sqlName(pool.tabelle())));
+    q.bindValue(0, aufBreite(pool, name));
     if (!q.exec())
         throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(q.lastError().text()));
     QStringList namen;
     while (q.next())
         namen << q.value(0).toString();
+    q.finish();
     return namen;
 }
 

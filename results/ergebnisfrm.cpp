@@ -275,9 +275,9 @@ void TErgebnisFRM::FormActivate()
     m_grid->setColumnHidden(SpTag2, m_dauer == 1);
     m_grid->setVisible(m_schütze->anzahl() > 0);
 
-    // Groups from all archers, whatever the current view.
+    // Groups from all archers, whatever the current view (the list sorts them itself, so
+    // the rows are read in stored order, without sorting names).
     Cursor alle(m_schütze->datenbank(), QStringLiteral("Schütze"));
-    alle.setzeIndex(QStringLiteral("ByGruppe"));
     alle.öffnen();
     QVector<QVariant> gruppen;
     for (int i = 0; i < alle.anzahl(); ++i)

@@ -3,6 +3,7 @@
 #include "core/pfade.h"
 #include "registration/anmeldungfrm.h"
 #include "registration/cursormodell.h"
+#include "registration/historyfrm.h"
 #include "registration/installation.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
@@ -516,6 +517,72 @@ private Q_SLOTS:
             namen << s.name()->itemText(i);
         QCOMPARE(namen, (QStringList{QStringLiteral("Alt Anna"), QStringLiteral("Fehler")}));
         s.main->ini().löscheAbschnitt(QStringLiteral("Schützen"));
+    }
+
+    // The name and club completion follows the pool: entries added by a registration are
+    // offered when the window opens again, entries changed in the pool editor at once.
+    void vervollstaendigungFolgtDemPool()
+    {
+        Sitzung s(zweiTage(), 0,
+                  {{QStringLiteral("Alt Eintrag"), QStringLiteral("SV Alt"), QStringLiteral("Herren"), QStringLiteral("Compound")}});
+        auto hat = [](QComboBox* b, const char* text) { return b->findText(QString::fromUtf8(text), Qt::MatchExactly) >= 0; };
+        QVERIFY(hat(s.name(), "Alt Eintrag"));
+        s.verein()->setEditText(QString());
+        s.erfasse(QStringLiteral("Zora Neu"));
+        s.main->SchließeAlleModulfenster();
+        QCoreApplication::processEvents();
+        s.main->oeffneModulKnopf(anmeldungsFenster);
+        s.fenster = qobject_cast<TAnmeldungFRM*>(s.main->modul(anmeldungsFenster));
+        QVERIFY(s.fenster);
+        QVERIFY(hat(s.name(), "Zora Neu"));
+        QVERIFY(hat(s.verein(), "SV Nord"));
+        QVERIFY(hat(s.name(), "Alt Eintrag"));
+
+        // The pool editor (its own connection) renames and deletes; the open window follows.
+        {
+            Datenbank editor(Pfade::poolDatei());
+            QVERIFY(editor.öffnen({}));
+            editor.ausführen(QStringLiteral("UPDATE Pool SET Name = 'Alt Umbenannt' WHERE Name = 'Alt Eintrag'"));
+            editor.ausführen(QStringLiteral("DELETE FROM Pool WHERE Name = 'Zora Neu'"));
+        }
+        Dialoge::setzeNächsteAntwort(0);
+        s.k<QAction>("H1")->trigger();
+        QVERIFY(hat(s.name(), "Alt Umbenannt"));
+        QVERIFY(!hat(s.name(), "Alt Eintrag"));
+        QVERIFY(!hat(s.name(), "Zora Neu"));
+        QCOMPARE(s.name()->currentText(), QString()); // the typed text is left alone
+    }
+
+    // After saves, edits that move a registration in the order and deletes, the grid shows
+    // what a fresh read of the file shows, in the same order.
+    void gitterGleichtFrischemLesen()
+    {
+        Sitzung s(zweiTage(), 12);
+        s.erfasse(QStringLiteral("Aaron Erster"));
+        s.erfasse(QStringLiteral("Zacharias Letzter"));
+        s.erfasse(QStringLiteral("Ärger Anna"));
+        QVERIFY(s.fenster->schütze().finde(QStringLiteral("Name"), QStringLiteral("Aaron Erster")));
+        s.fenster->AnmeldeGridDblClick();
+        s.name()->setEditText(QStringLiteral("Yvonne Umbenannt"));
+        s.fenster->SpeichernClick();
+        QVERIFY(s.fenster->schütze().finde(QStringLiteral("Name"), QStringLiteral("Schütze 0005")));
+        Dialoge::setzeNächsteAntwort(int(QMessageBox::Yes));
+        s.fenster->LoeschenClick();
+        s.erfasse(QStringLiteral("Ärger Anna")); // a second one: "Ärger Anna¹"
+        auto* grid = s.k<QTableView>("AnmeldeGrid");
+        QStringList gezeigt, gelesen;
+        for (int i = 0; i < grid->model()->rowCount(); ++i)
+            gezeigt << grid->model()->index(i, 0).data().toString() + QLatin1Char('|') + grid->model()->index(i, 1).data().toString();
+        Cursor frisch(*s.main->DBTurnier(), QStringLiteral("Schütze"));
+        frisch.setzeIndex(QStringLiteral("ByName"));
+        frisch.öffnen();
+        for (int i = 0; i < frisch.anzahl(); ++i)
+            gelesen << frisch.wertIn(i, QStringLiteral("Name")).toString() + QLatin1Char('|') +
+                           frisch.wertIn(i, QStringLiteral("Verein")).toString();
+        QCOMPARE(gezeigt, gelesen);
+        QCOMPARE(gelesen.size(), 12 + 3);
+        QVERIFY(gelesen.contains(QStringLiteral("Yvonne Umbenannt|SV Nord")));
+        QVERIFY(gelesen.contains(QStringLiteral("Ärger Anna¹|SV Nord")));
     }
 };
 

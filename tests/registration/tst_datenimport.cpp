@@ -8,6 +8,7 @@
 #include "tests/support/testumgebung.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
@@ -143,6 +144,22 @@ private Q_SLOTS:
         QCOMPARE(r, (QStringList{QStringLiteral("1/1/0"), QStringLiteral("12/1/1"), QStringLiteral("2/0/0")}));
         QVERIFY(h.main->modul(anmeldungsFenster));
         QCOMPARE(h.main->Fortschritt()->maximum(), 2);
+    }
+
+    // Names and clubs the import added to the pool are offered by the registration window
+    // that opens again after the import.
+    void importierteNamenWerdenVervollstaendigt()
+    {
+        Hauptfenster h;
+        h.main->oeffneModulKnopf(anmeldungsFenster);
+        Dialoge::setzeNächsteAntwort(h.datei("Maier;hans;x;x;x;x;x;Senioren;Recurve;SV Nord\r\n"));
+        h.main->aktion(QStringLiteral("ImportDaten"))->trigger();
+        auto* fenster = qobject_cast<TAnmeldungFRM*>(h.main->modul(anmeldungsFenster));
+        QVERIFY(fenster);
+        auto* name = fenster->findChild<QComboBox*>(QStringLiteral("Name"));
+        auto* verein = fenster->findChild<QComboBox*>(QStringLiteral("Verein"));
+        QVERIFY(name->findText(QStringLiteral("Hans Maier"), Qt::MatchExactly) >= 0);
+        QVERIFY(verein->findText(QStringLiteral("SV Nord"), Qt::MatchExactly) >= 0);
     }
 };
 

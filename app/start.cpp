@@ -1,0 +1,36 @@
+#include "app/start.h"
+
+#include "cards/installation.h"
+#include "core/mainfrm.h"
+#include "core/splashfrm.h"
+#include "evaluation/installation.h"
+#include "groups/installation.h"
+#include "online/aktualisierung.h"
+#include "registration/installation.h"
+#include "results/installation.h"
+#include "setup/installation.h"
+#include "web/installation.h"
+
+std::unique_ptr<TMainFRM> starteHauptfenster()
+{
+    auto* splash = new TSplashFRM;
+    splash->show();
+    splash->schritt(QStringLiteral("Initialize..."), 30);
+    splash->schritt(QStringLiteral("Initialize..."), 60);
+    splash->schritt(QStringLiteral("Initialize..."), 100);
+    splash->schritt(QStringLiteral("Erzeuge Formulare..."), 100);
+
+    auto main = std::make_unique<TMainFRM>();
+
+    // Subsystems: each registers its windows and connects its menu entries.
+    installiereEinrichtung(*main);
+    installiereAnmeldung(*main);
+    installiereAktualisierung(*main);
+    installiereSchiesskarten(*main);
+    installiereErgebnisse(*main);
+    installiereAuswertung(*main);
+    installiereGruppen(*main);
+    installiereNetz(*main);
+    main->show();
+    return main;
+}

@@ -1,0 +1,176 @@
+// The single actions the desk waits for, through the real windows, at 500 and 5,000
+// archers with a pool of 20,000 names: opening the registration, results and evaluation
+// windows, saving one registration, storing one result. Each figure is the median of
+// several runs, pending events included, and is printed beside its goal in ms.
+//
+// Output: one line per figure, "TABELLE|figure|product|anchor|ratio", and one line per
+// action "WACHSTUM|action|cost at 5,000 / cost at 500".
+#include "core/dialoge.h"
+#include "core/mainfrm.h"
+#include "core/pfade.h"
+#include "evaluation/installation.h"
+#include "registration/anmeldungfrm.h"
+#include "registration/installation.h"
+#include "results/ergebnisfrm.h"
+#include "results/ergebnisgitter.h"
+#include "results/installation.h"
+#include "tests/support/testdaten.h"
+#include "tests/support/testumgebung.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+constexpr int ModulAnmeldung = 2, ModulErgebnisse = 5, ModulAuswertung = 6;
+constexpr int Runden = 7;
+
+double median(QList<double> werte)
+{
+    std::sort(werte.begin(), werte.end());
+    return werte.isEmpty() ? 0 : werte[werte.size() / 2];
+}
+
+double miss(const std::function<void()>& arbeit)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    arbeit();
+    QCoreApplication::processEvents();
+    return double(uhr.nsecsElapsed()) / 1e6;
+}
+
+// A two-day tournament of n archers, about half of them with points on both days.
+QString turnier(int n)
+{
+    Testdaten::Turnier kopf;
+    kopf.dauer = 2;
+    const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("fenster%1").arg(n)) + QStringLiteral("/t.tm4");
+    Testdaten::turnier(pfad, kopf, n);
+    Datenbank db(pfad);
+    db.öffnen({});
+    db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = (\"ID\" * 37) % 400, \"Punkte2\" = (\"ID\" * 53) % 400, "
+                                "\"Kill\" = \"ID\" % 17, \"Körper\" = \"ID\" % 23 WHERE \"ID\" % 2 = 0"));
+    db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"PunkteGes\" = \"Punkte1\" + \"Punkte2\", "
+                                "\"Wertung\" = \"Punkte1\" + \"Punkte2\" + \"Kill\" / 100.0 + \"Körper\" / 10000.0 WHERE \"ID\" % 2 = 0"));
+    return pfad;
+}
+
+struct Zahlen
+{
+    std::map<QString, double> ms;
+};
+
+Zahlen messe(int n)
+{
+    Zahlen z;
+    TMainFRM main;
+    installiereAnmeldung(main);
+    installiereErgebnisse(main);
+    installiereAuswertung(main);
+    main.resize(1366, 768);
+    main.show();
+    QCoreApplication::processEvents();
+    if (!main.öffneTurnierDatei(turnier(n)))
+        qFatal("Turnier nicht geöffnet");
+    QCoreApplication::processEvents();
+
+    auto schließen = [&main] {
+        main.SchließeAlleModulfenster();
+        QCoreApplication::processEvents();
+    };
+    QList<double> anmeldung, speichern, ergebnisse, ergebnis, auswertung;
+    for (int r = 0; r < Runden; ++r) {
+        anmeldung << miss([&] { main.oeffneModulKnopf(ModulAnmeldung); });
+        auto* f = qobject_cast<TAnmeldungFRM*>(main.modul(ModulAnmeldung));
+        if (!f)
+            qFatal("Anmeldung fehlt");
+        auto* name = f->findChild<QComboBox*>(QStringLiteral("Name"));
+        auto* verein = f->findChild<QComboBox*>(QStringLiteral("Verein"));
+        auto* klasse = f->findChild<QComboBox*>(QStringLiteral("Klasse"));
+        auto* bogen = f->findChild<QComboBox*>(QStringLiteral("Bogen"));
+        name->setEditText(QStringLiteral("Neuling %1").arg(r));
+        verein->setEditText(QStringLiteral("SV Bank"));
+        klasse->setCurrentIndex(0);
+        bogen->setCurrentIndex(0);
+        speichern << miss([&] { f->SpeichernClick(); });
+        schließen();
+
+        ergebnisse << miss([&] { main.oeffneModulKnopf(ModulErgebnisse); });
+        auto* e = qobject_cast<TErgebnisFRM*>(main.modul(ModulErgebnisse));
+        if (!e)
+            qFatal("Ergebnisse fehlen");
+        // A scanned card finds the archer; the points typed and Enter store them.
+        auto ziel = [e]() -> QWidget* { return e->grid()->editor() ? static_cast<QWidget*>(e->grid()->editor()) : e->grid(); };
+        QTest::keyClicks(ziel(), QStringLiteral("$%1").arg(n / 2 + r));
+        QTest::keyClick(ziel(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ergebnis << miss([&] {
+            QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : ziel(), QStringLiteral("250"));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : ziel(), Qt::Key_Return);
+        });
+        schließen();
+
+        auswertung << miss([&] { main.oeffneModulKnopf(ModulAuswertung); });
+        schließen();
+    }
+    {
+        // The points really arrived: the benchmark measured stores, not idle keys.
+        QSqlQuery q(main.DBTurnier()->sql());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Punkte1\" = 250 OR \"Punkte2\" = 250"));
+        q.next();
+        if (q.value(0).toInt() == 0)
+            qFatal("Keine Punkte gespeichert");
+    }
+    main.BT_TurnierCloseClick();
+    z.ms[QStringLiteral("anmeldung")] = median(anmeldung);
+    z.ms[QStringLiteral("speichern")] = median(speichern);
+    z.ms[QStringLiteral("ergebnisse")] = median(ergebnisse);
+    z.ms[QStringLiteral("ergebnis")] = median(ergebnis);
+    z.ms[QStringLiteral("auswertung")] = median(auswertung);
+    return z;
+}
+
+void zeile(const char* figur, double ms, double ziel)
+{
+    std::printf("TABELLE|%s|%.1f ms|%.0f ms (Ziel)|%.2f\n", figur, ms, ziel, ms / ziel);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Testumgebung::einrichten();
+    QApplication app(argc, argv);
+    Dialoge::setzeTestmodus(true);
+    QDir().mkpath(Pfade::einstellungsOrdner());
+    Testdaten::pool(Pfade::poolDatei(), 20000);
+
+    const Zahlen k = messe(500);
+    const Zahlen g = messe(5000);
+    const struct
+    {
+        const char* schlüssel;
+        const char* figur;
+        double zielKlein, zielGroß;
+    } aktionen[] = {
+        {"anmeldung", "Anmeldung öffnen", 50, 100},   {"speichern", "Anmeldung speichern", 30, 50},
+        {"ergebnisse", "Ergebnisse öffnen", 50, 100}, {"auswertung", "Auswertung öffnen", 50, 150},
+        {"ergebnis", "Ergebnis speichern", 20, 20},
+    };
+    for (const auto& a : aktionen) {
+        const double klein = k.ms.at(QString::fromLatin1(a.schlüssel)), groß = g.ms.at(QString::fromLatin1(a.schlüssel));
+        zeile(qPrintable(QStringLiteral("%1, 500 Schützen").arg(QString::fromUtf8(a.figur))), klein, a.zielKlein);
+        zeile(qPrintable(QStringLiteral("%1, 5000 Schützen").arg(QString::fromUtf8(a.figur))), groß, a.zielGroß);
+        std::printf("WACHSTUM|%s|%.2f\n", a.figur, groß / klein);
+    }
+    return 0;
+}

@@ -1,0 +1,159 @@
+// Start-up to the main window on screen, with a pool of 20,000 names, beside a minimal Qt
+// Widgets window (QMainWindow with a menu and a status bar) started the same way. Each run
+// is a fresh process: the time runs from starting it until it reports its window exposed,
+// the memory is the process's peak resident size at that moment. Medians of several runs.
+//
+//   bench_start            runs both kinds in turn and prints the comparison
+//   bench_start --kind X   one start of kind "vendrel" or "minimal" (used by the above)
+#include "app/start.h"
+#include "core/anwendung.h"
+#include "core/einzelinstanz.h"
+#include "core/mainfrm.h"
+#include "tests/support/testdaten.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+// Peak resident size in kB, from /proc/self/status.
+long spitzeKB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith("VmHWM:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Reports the first exposure of the main window (not the splash) and ends the process at
+// once (no clean-up that one kind would do and the other not).
+class Melder : public QObject
+{
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Expose) {
+            auto* w = qobject_cast<QWindow*>(o);
+            const QWidgetList fenster = QApplication::topLevelWidgets();
+            const bool hauptfenster = w && std::any_of(fenster.cbegin(), fenster.cend(),
+                                                       [w](QWidget* f) { return qobject_cast<QMainWindow*>(f) && f->windowHandle() == w; });
+            if (hauptfenster && w->isExposed()) {
+                std::printf("BEREIT %ld\n", spitzeKB());
+                std::fflush(stdout);
+                _exit(0);
+            }
+        }
+        return false;
+    }
+};
+
+int einStart(int argc, char* argv[], const QByteArray& art)
+{
+    Melder melder;
+    if (art == "vendrel") {
+        VendrelAnwendung app(argc, argv);
+        Doppelstart instanz(QStringLiteral("Vendrel"));
+        if (!einzigeInstanz(instanz))
+            return 1;
+        app.installEventFilter(&melder);
+        const std::unique_ptr<TMainFRM> main = starteHauptfenster();
+        return app.exec();
+    }
+    QApplication app(argc, argv);
+    QMainWindow w;
+    w.menuBar()->addMenu(QStringLiteral("Datei"))->addAction(QStringLiteral("Beenden"));
+    w.statusBar()->showMessage(QStringLiteral("Bereit"));
+    w.resize(800, 600);
+    app.installEventFilter(&melder);
+    w.show();
+    return app.exec();
+}
+
+struct Messung
+{
+    double ms = 0;
+    long kb = 0;
+};
+
+Messung starte(const QString& programm, const QString& art, const QProcessEnvironment& umgebung)
+{
+    QProcess p;
+    p.setProcessEnvironment(umgebung);
+    QElapsedTimer uhr;
+    uhr.start();
+    p.start(programm, {QStringLiteral("--kind"), art});
+    while (p.state() != QProcess::NotRunning || p.bytesAvailable() > 0) {
+        if (p.canReadLine()) {
+            const QByteArray zeile = p.readLine().trimmed();
+            if (zeile.startsWith("BEREIT ")) {
+                Messung m{double(uhr.nsecsElapsed()) / 1e6, zeile.mid(7).toLong()};
+                p.waitForFinished(10000);
+                return m;
+            }
+            continue;
+        }
+        p.waitForReadyRead(100);
+    }
+    qFatal("%s: kein Fenster (%s)", qPrintable(art), p.readAllStandardError().constData());
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--kind")
+        return einStart(argc, argv, argv[2]);
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString home = dir.path() + QStringLiteral("/home");
+    const QString ordner = home + QStringLiteral("/.config/3D-Vendrel");
+    QDir().mkpath(ordner);
+    QDir().mkpath(dir.path() + QStringLiteral("/tmp"));
+    Testdaten::pool(ordner + QStringLiteral("/3D-Vendrel.cfg"), 20000);
+    QProcessEnvironment u = QProcessEnvironment::systemEnvironment();
+    u.insert(QStringLiteral("HOME"), home);
+    u.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    u.insert(QStringLiteral("TMPDIR"), dir.path() + QStringLiteral("/tmp"));
+    if (!u.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        u.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    u.insert(QStringLiteral("VENDREL_STATION_ADDRESS"), QStringLiteral("127.0.0.1"));
+    u.insert(QStringLiteral("VENDREL_LOCAL_IP"), QStringLiteral("127.0.0.1"));
+
+    const QString selbst = QCoreApplication::applicationFilePath();
+    QList<double> zeitV, zeitM;
+    QList<long> kbV, kbM;
+    starte(selbst, QStringLiteral("minimal"), u); // caches warm for both
+    starte(selbst, QStringLiteral("vendrel"), u);
+    for (int i = 0; i < 9; ++i) {
+        const Messung m = starte(selbst, QStringLiteral("minimal"), u);
+        const Messung v = starte(selbst, QStringLiteral("vendrel"), u);
+        zeitM << m.ms;
+        kbM << m.kb;
+        zeitV << v.ms;
+        kbV << v.kb;
+    }
+    auto median = [](auto l) {
+        std::sort(l.begin(), l.end());
+        return l[l.size() / 2];
+    };
+    const double tv = median(zeitV), tm = median(zeitM);
+    const long mv = median(kbV), mm = median(kbM);
+    std::printf("start-up: vendrel %.1f ms %ld kB, minimal window %.1f ms %ld kB\n", tv, mv, tm, mm);
+    std::printf("TABELLE|Start bis Hauptfenster, Zeit (Pool 20000)|%.0f ms|%.0f ms (minimales Fenster)|%.2f\n", tv, tm, tv / tm);
+    std::printf("TABELLE|Start bis Hauptfenster, Speicher (Pool 20000)|%ld kB|%ld kB (minimales Fenster)|%.2f\n", mv, mm,
+                double(mv) / double(mm));
+    return 0;
+}

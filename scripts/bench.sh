@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a release build and runs them all, then prints one table: each
+# figure of Vendrel beside its anchor (the sqlite3 shell doing the same writes, a minimal Qt
+# window, or the goal in ms) and the ratio, and the growth of every single action from 500
+# to 5,000 archers. Nothing leaves 127.0.0.1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ordner=${VENDREL_BENCH_BUILD:-build/bench}
+cmake -S . -B "$ordner" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$ordner" -j"${VENDREL_BENCH_JOBS:-4}" --target bench >/dev/null
+export QT_QPA_PLATFORM=offscreen VENDREL_STATION_ADDRESS=127.0.0.1 VENDREL_LOCAL_IP=127.0.0.1
+ausgabe=$(mktemp)
+trap 'rm -f "$ausgabe"' EXIT
+for b in bench_fenster bench_import bench_start bench_station; do
+  echo "== $b" >&2
+  "$ordner/bin/bench/$b" | tee -a "$ausgabe" >&2
+done
+echo
+echo "| Messung | Vendrel | Vergleich | Verhältnis |"
+echo "|---|---|---|---|"
+grep '^TABELLE|' "$ausgabe" | awk -F'|' '{printf "| %s | %s | %s | %s |\n", $2, $3, $4, $5}'
+echo
+echo "| Einzelaktion | Kosten bei 5000 / bei 500 Schützen |"
+echo "|---|---|"
+grep '^WACHSTUM|' "$ausgabe" | awk -F'|' '{printf "| %s | %s |\n", $2, $3}'

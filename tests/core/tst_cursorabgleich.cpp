@@ -1,0 +1,191 @@
+// A refreshed cursor shows exactly what a cursor opened afresh shows, whatever changed the
+// file in between: its own posts, another cursor's, plain statements, a second connection,
+// a rolled-back transaction, compaction, filters switched on and off, other orders.
+#include "core/cursor.h"
+#include "core/datenbank.h"
+#include "tests/support/testdaten.h"
+#include "tests/support/testumgebung.h"
+
+#include <QRandomGenerator>
+
+namespace {
+// Every row of the selection in order: row id and every field ("NULL" for empty).
+QStringList inhalt(const Cursor& c)
+{
+    QStringList zeilen;
+    for (int i = 0; i < c.anzahl(); ++i) {
+        QStringList z{QString::number(c.rowidIn(i))};
+        for (int f = 0; f < c.felder().size(); ++f) {
+            const QVariant v = c.wertIn(i, f);
+            z << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        zeilen << z.join(QLatin1Char('|'));
+    }
+    return zeilen;
+}
+
+QStringList frisch(Datenbank& db, const Cursor& wie)
+{
+    Cursor c(db, wie.tabelle());
+    c.setzeIndex(wie.index());
+    c.setzeFilter(wie.filter(), wie.filterWerte());
+    c.setzeGefiltert(wie.gefiltert());
+    c.öffnen();
+    return inhalt(c);
+}
+
+// Names that sort close together, with umlauts, case and equal names (ties go by row id).
+const char* const namen[] = {"Ärger Anna", "arger Bert", "Müller", "Mueller", "müller", "Zorn", "Schütze 0003", "", "Öhm"};
+} // namespace
+
+class TestCursorAbgleich : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void gleichtDemFrischenLesen_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<quint32>("saat");
+        QTest::newRow("ByName") << QStringLiteral("ByName") << 1u;
+        QTest::newRow("ByWertung absteigend") << QStringLiteral("ByWertung") << 2u;
+        QTest::newRow("ByGruppe mit leeren") << QStringLiteral("ByGruppe") << 3u;
+        QTest::newRow("gespeicherte Reihenfolge") << QString() << 4u;
+        QTest::newRow("ByParcoursGruppe") << QStringLiteral("ByParcoursGruppe") << 5u;
+    }
+    void gleichtDemFrischenLesen()
+    {
+        QFETCH(QString, index);
+        QFETCH(quint32, saat);
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("abgleich")) + QStringLiteral("/t.tm4");
+        Testdaten::Turnier kopf;
+        kopf.dauer = 2;
+        kopf.parcours = 2;
+        Testdaten::turnier(pfad, kopf, 60);
+        Datenbank db(pfad), zweite(pfad);
+        QVERIFY(db.öffnen({}));
+        QVERIFY(zweite.öffnen({}));
+        // Hundreds of single commits: no need to wait for the disk in this test.
+        db.ausführen(QStringLiteral("PRAGMA synchronous = OFF"));
+        zweite.ausführen(QStringLiteral("PRAGMA synchronous = OFF"));
+        Cursor schreiber(db, QStringLiteral("Schütze")), leser(db, QStringLiteral("Schütze"));
+        schreiber.setzeIndex(QStringLiteral("ByName"));
+        leser.setzeIndex(index);
+        schreiber.öffnen();
+        leser.öffnen();
+        QRandomGenerator zufall(saat);
+        auto zeile = [&](Cursor& c) { return c.gehezu(1 + int(zufall.bounded(quint32(std::max(1, c.anzahl()))))); };
+        auto name = [&] { return QString::fromUtf8(namen[zufall.bounded(quint32(std::size(namen)))]); };
+        auto fülle = [&](Cursor& c) {
+            c.setze(QStringLiteral("Name"), name());
+            c.setze(QStringLiteral("Wertung"), zufall.bounded(4) == 0 ? QVariant() : QVariant(zufall.bounded(5) * 10.5));
+            c.setze(QStringLiteral("Gruppe"), zufall.bounded(3) == 0 ? QVariant() : QVariant(int(zufall.bounded(8))));
+            c.setze(QStringLiteral("Parcours"), int(1 + zufall.bounded(2)));
+        };
+        QStringList schritte;
+        for (int schritt = 0; schritt < 120; ++schritt) {
+            const int art = int(zufall.bounded(13));
+            schritte << QString::number(art);
+            switch (art) {
+            case 0:
+            case 1:
+            case 2: // own post: the row moves in the order
+                if (zeile(schreiber)) {
+                    schreiber.bearbeiten();
+                    fülle(schreiber);
+                    schreiber.speichern();
+                }
+                break;
+            case 3:
+                schreiber.anhängen();
+                fülle(schreiber);
+                schreiber.speichern();
+                break;
+            case 4:
+                if (zeile(schreiber))
+                    schreiber.löschen();
+                break;
+            case 5: // the reading cursor posts itself
+                if (zeile(leser)) {
+                    leser.bearbeiten();
+                    fülle(leser);
+                    leser.speichern();
+                }
+                break;
+            case 6: // a plain statement past the cursors
+                db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Name\" = ? WHERE rowid = (SELECT MIN(rowid) FROM \"Schütze\")"),
+                             {name()});
+                break;
+            case 7: // another connection
+                zweite.ausführen(
+                    QStringLiteral("UPDATE \"Schütze\" SET \"Wertung\" = ? WHERE rowid = (SELECT MAX(rowid) FROM \"Schütze\")"),
+                    {double(zufall.bounded(100))});
+                break;
+            case 8: { // posts that are rolled back
+                Transaktion tx(db);
+                for (int i = 0; i < 3; ++i)
+                    if (zeile(schreiber)) {
+                        schreiber.bearbeiten();
+                        fülle(schreiber);
+                        schreiber.speichern();
+                    }
+                schreiber.anhängen();
+                fülle(schreiber);
+                schreiber.speichern();
+                leser.aktualisieren(); // read inside the transaction, before the rollback
+                break;
+            }
+            case 9: // filter on or off (off brings back the kept unfiltered selection)
+                leser.setzeFilter(QStringLiteral("\"Gruppe\" > ? OR \"Name\" = ?"), {int(zufall.bounded(6)), name()});
+                leser.setzeGefiltert(!leser.gefiltert());
+                break;
+            case 10: // another order while filtered or not
+                leser.setzeIndex(zufall.bounded(2) ? index : QStringLiteral("ByWertung"));
+                break;
+            case 11: // many rows at once
+                for (int i = 0; i < 40; ++i)
+                    if (zeile(schreiber)) {
+                        schreiber.bearbeiten();
+                        fülle(schreiber);
+                        schreiber.speichern();
+                    }
+                break;
+            case 12:
+                if (zufall.bounded(4) == 0)
+                    db.kompaktieren();
+                break;
+            }
+            leser.aktualisieren();
+            schreiber.aktualisieren();
+            const QString wo = QStringLiteral("Schritt %1, Folge %2").arg(schritt).arg(schritte.join(QLatin1Char(',')));
+            QVERIFY2(inhalt(leser) == frisch(db, leser), qPrintable(wo));
+            QVERIFY2(inhalt(schreiber) == frisch(db, schreiber), qPrintable(wo));
+        }
+        // The run went through every kind of change.
+        for (int art = 0; art < 13; ++art)
+            QVERIFY(schritte.contains(QString::number(art)));
+    }
+
+    // A refresh stays on the record it was on, also when that record moved.
+    void bleibtAufDemDatensatz()
+    {
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("position")) + QStringLiteral("/t.tm4");
+        Testdaten::turnier(pfad, {}, 10);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({}));
+        Cursor c(db, QStringLiteral("Schütze"));
+        c.setzeIndex(QStringLiteral("ByName"));
+        c.öffnen();
+        QVERIFY(c.gehezu(3));
+        const qint64 id = c.rowid();
+        c.bearbeiten();
+        c.setze(QStringLiteral("Name"), QStringLiteral("Zuletzt"));
+        c.speichern();
+        c.aktualisieren();
+        QCOMPARE(c.rowid(), id);
+        QCOMPARE(c.nummer(), 10);
+        QCOMPARE(c.text(QStringLiteral("Name")), QStringLiteral("Zuletzt"));
+    }
+};
+
+VENDREL_TEST_MAIN(TestCursorAbgleich)
+#include "tst_cursorabgleich.moc"
