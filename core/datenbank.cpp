@@ -1,5 +1,7 @@
 #include "core/datenbank.h"
 
+#include "core/datenbankmeldung.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
@@ -27,12 +29,11 @@ std::set<Datenbank*>& offeneDatenbanken()
 
 QString fehlerText(const QSqlError& e)
 {
-    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return text.trimmed();
+    return Datenbankmeldung::text(e);
 }
 } // namespace
 
-DatenbankFehler::DatenbankFehler(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
+DatenbankFehler::DatenbankFehler(const QString& meldung, Art art) : std::runtime_error(meldung.toStdString()), m_art(art) {}
 
 QString DatenbankFehler::meldung() const
 {
@@ -118,11 +119,11 @@ void Datenbank::ausführen(const QString& anweisung, const QVariantList& werte)
 {
     QSqlQuery q(sql());
     if (!q.prepare(anweisung))
-        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(q.lastError())));
+        throw DatenbankFehler(fehlerText(q.lastError()));
     for (const QVariant& w : werte)
         q.addBindValue(w);
     if (!q.exec())
-        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(q.lastError())));
+        throw DatenbankFehler(fehlerText(q.lastError()));
 }
 
 namespace {
@@ -203,7 +204,7 @@ void Datenbank::beginne()
     if (m_tiefe++ == 0) {
         m_abgebrochen = false;
         if (!sql().transaction())
-            throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(sql().lastError())));
+            throw DatenbankFehler(fehlerText(sql().lastError()));
     }
 }
 
@@ -214,12 +215,13 @@ void Datenbank::bestätige()
     if (--m_tiefe == 0) {
         if (m_abgebrochen) {
             sql().rollback();
-            throw DatenbankFehler(QStringLiteral("Die Änderungen wurden verworfen."));
+            throw DatenbankFehler(QStringLiteral("Die Änderungen wurden verworfen."), DatenbankFehler::Art::Speichern);
         }
         if (!sql().commit()) {
             const QString grund = fehlerText(sql().lastError());
             sql().rollback();
-            throw DatenbankFehler(QStringLiteral("Speichern fehlgeschlagen: %1").arg(grund));
+            throw DatenbankFehler(QStringLiteral("Die Änderungen konnten nicht gespeichert werden.\n%1").arg(grund),
+                                  DatenbankFehler::Art::Speichern);
         }
     }
 }

@@ -80,6 +80,11 @@ void ImportDatenClick(TMainFRM& main)
             });
         }
     }
+    // A failed final commit leaves the file as it was: say so, never "taken over".
+    if (!ergebnis.gespeichert) {
+        Dialoge::fehler(&main, QStringLiteral("Es wurde nichts importiert.\n%1").arg(ergebnis.grund), QStringLiteral("Daten Importieren"));
+        return;
+    }
     // Lines before the stopping line stay imported; say where it stopped, so a partial
     // import does not pass for a complete one.
     if (ergebnis.abbruchZeile > 0)
