@@ -156,6 +156,16 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
         return nullptr;
     return *static_cast<sqlite3* const*>(h.data());
 }
+// Qt's errors of BEGIN and COMMIT carry no result code; SQLite still holds it.
+QString transaktionsFehler(const QSqlDatabase& db)
+{
+    const QSqlError e = db.lastError();
+    int code = Datenbankmeldung::code(e);
+    if (code == 0)
+        if (sqlite3* h = sqliteHandle(db))
+            code = sqlite3_errcode(h);
+    return Datenbankmeldung::text(code, e.databaseText().isEmpty() ? e.text() : e.databaseText());
+}
 } // namespace
 
 void Datenbank::kompaktieren(const std::function<void(int)>& fortschritt)
@@ -204,7 +214,7 @@ void Datenbank::beginne()
     if (m_tiefe++ == 0) {
         m_abgebrochen = false;
         if (!sql().transaction())
-            throw DatenbankFehler(fehlerText(sql().lastError()));
+            throw DatenbankFehler(transaktionsFehler(sql()));
     }
 }
 
@@ -218,7 +228,7 @@ void Datenbank::bestätige()
             throw DatenbankFehler(QStringLiteral("Die Änderungen wurden verworfen."), DatenbankFehler::Art::Speichern);
         }
         if (!sql().commit()) {
-            const QString grund = fehlerText(sql().lastError());
+            const QString grund = transaktionsFehler(sql());
             sql().rollback();
             throw DatenbankFehler(QStringLiteral("Die Änderungen konnten nicht gespeichert werden.\n%1").arg(grund),
                                   DatenbankFehler::Art::Speichern);

@@ -252,7 +252,7 @@ private Q_SLOTS:
         db.ausführen(QStringLiteral("DROP INDEX \"ByName\""));
         db.ausführen(QStringLiteral("CREATE INDEX \"ByName\" ON \"Schütze\"(lower(\"Name\"))"));
         Cursor s(db, QStringLiteral("Schütze"));
-        s.setzeIndex(QStringLiteral("ByName"));
+        QVERIFY_THROWS_EXCEPTION(DatenbankFehler, s.setzeIndex(QStringLiteral("ByName")));
         QVERIFY_THROWS_EXCEPTION(DatenbankFehler, s.öffnen());
         QVERIFY(!s.istOffen());
     }
