@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -57,7 +58,7 @@ void lauf(bool mitStillem, int sekunden, int proSekunde)
             ++empfangen;
         }
     });
-    int nächster = 0;
+    int nächster = 0, abgewiesen = 0;
     QTimer takt;
     takt.setTimerType(Qt::PreciseTimer);
     QObject::connect(&takt, &QTimer::timeout, [&] {
@@ -65,32 +66,51 @@ void lauf(bool mitStillem, int sekunden, int proSekunde)
         const qint64 fällig = std::min<qint64>(gesamt, uhr.elapsed() * proSekunde / 1000 + 1);
         for (; nächster < fällig; ++nächster) {
             gesendet[size_t(nächster)] = uhr.nsecsElapsed();
-            server.sendeGruppenwechsel(TNetzwerkRecord::gruppenwechsel(QString::number(nächster), nächster % 32000 + 1, nächster % 24, 1));
+            abgewiesen += !server.sendeGruppenwechsel(
+                TNetzwerkRecord::gruppenwechsel(QString::number(nächster), nächster % 32000 + 1, nächster % 24, 1));
         }
         if (nächster >= gesamt)
             takt.stop();
     });
     takt.start(1);
+    // The report comes at the deadline even when sending is stuck deep in the station (a
+    // relay that waits for the stalled manager never gives the loop below back).
+    bool berichtet = false;
+    auto bericht = [&] {
+        berichtet = true;
+        std::vector<double> ms;
+        int verloren = 0;
+        for (int i = 0; i < gesamt; ++i) {
+            if (angekommen[size_t(i)] < 0 || gesendet[size_t(i)] < 0)
+                ++verloren;
+            else
+                ms.push_back(double(angekommen[size_t(i)] - gesendet[size_t(i)]) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        auto quantil = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+        const auto überSekunde = std::count_if(ms.begin(), ms.end(), [](double d) { return d > 1000; });
+        std::printf("%-22s %6d Wechsel in %2d s: Verzögerung Median %.2f ms, 99%% %.2f ms, max %.2f ms; über 1 s: %ld; "
+                    "nicht angekommen: %d; getrennt: %d, der gesunde Manager %s\n",
+                    mitStillem ? "mit stillem Manager:" : "ohne stillen Manager:", gesamt, sekunden, quantil(0.5), quantil(0.99),
+                    ms.empty() ? 0.0 : ms.back(), long(überSekunde), verloren, gedroppt,
+                    gesund.state() == QAbstractSocket::ConnectedState ? "verbunden" : "getrennt");
+        std::printf("  eigene Verbindung %s, vom Brett nicht angenommen: %d\n", server.eigeneVerbindungSteht() ? "steht" : "weg",
+                    abgewiesen);
+        std::fflush(stdout);
+    };
+    const int fristMs = sekunden * 1000 + 15000;
+    QTimer::singleShot(fristMs, [&] {
+        if (berichtet)
+            return;
+        std::printf("(Frist %d s erreicht, Senden hängt)\n", fristMs / 1000);
+        bericht();
+        std::_Exit(0);
+    });
     QElapsedTimer frist;
     frist.start();
-    while ((empfangen < gesamt || takt.isActive()) && frist.elapsed() < qint64(sekunden) * 1000 + 60000)
+    while ((empfangen < gesamt || takt.isActive()) && frist.elapsed() < fristMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-
-    std::vector<double> ms;
-    int verloren = 0;
-    for (int i = 0; i < gesamt; ++i) {
-        if (angekommen[size_t(i)] < 0)
-            ++verloren;
-        else
-            ms.push_back(double(angekommen[size_t(i)] - gesendet[size_t(i)]) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    auto quantil = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
-    const auto überSekunde = std::count_if(ms.begin(), ms.end(), [](double d) { return d > 1000; });
-    std::printf("%-22s %6d Wechsel in %2d s: Verzögerung Median %.2f ms, 99%% %.2f ms, max %.2f ms; über 1 s: %ld; "
-                "nicht angekommen: %d; still gelegter Manager getrennt: %d\n",
-                mitStillem ? "mit stillem Manager:" : "ohne stillen Manager:", gesamt, sekunden, quantil(0.5), quantil(0.99),
-                ms.empty() ? 0.0 : ms.back(), long(überSekunde), verloren, gedroppt);
+    bericht();
 }
 } // namespace
 

@@ -81,7 +81,7 @@ bool indizesGültig(Datenbank& db, QString* fehler)
         };
         if (!q.exec(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = '%1'").arg(name)) || !q.next())
             return melde(QStringLiteral("fehlt."));
-        if (q.value(0).toString() != QLatin1String("Schütze"))
+        if (q.value(0).toString() != QStringLiteral("Schütze"))
             return melde(QStringLiteral("gehört nicht zur Tabelle \"Schütze\"."));
         if (!q.exec(QStringLiteral("PRAGMA index_xinfo(\"%1\")").arg(name)))
             return melde(QStringLiteral("kann nicht gelesen werden."));

@@ -257,7 +257,7 @@ private Q_SLOTS:
         const QString kaputt = QStringLiteral("beschädigt");
         const QString ungültig = QStringLiteral("Turnierdaten der Datei sind ungültig");
         const QString index = QStringLiteral("Index \"ByName\"");
-        QTest::newRow("Text") << QByteArray("Name;Verein\nMaier;SV\n") << QStringLiteral("Tabelle \"Turnier\" fehlt");
+        QTest::newRow("Text") << QByteArray("Name;Verein\nMaier;SV\n") << kaputt;
         QTest::newRow("leer") << QByteArray() << QStringLiteral("Tabelle \"Turnier\" fehlt");
         QTest::newRow("abgeschnitten") << voll.left(voll.size() / 2) << kaputt;
         QTest::newRow("eine Seite zu kurz") << voll.left(voll.size() - 4096) << kaputt;
