@@ -199,6 +199,9 @@ void TSchießkartenFRM::baueOberfläche()
     PrintÜbersicht->setObjectName(QStringLiteral("PrintÜbersicht"));
     PrintÜbersicht->setToolTip(QStringLiteral("Auswahl Drucken"));
     spalte->addWidget(PrintÜbersicht);
+    Startliste = new QPushButton(QStringLiteral("Startliste exportieren..."), sPanel1);
+    Startliste->setObjectName(QStringLiteral("BT_Startliste"));
+    spalte->addWidget(Startliste);
 
     VorschauSeite = new QSpinBox(sPanel1);
     VorschauSeite->setRange(1, 1);
@@ -228,6 +231,7 @@ void TSchießkartenFRM::baueOberfläche()
     connect(Gruppen, &QComboBox::activated, this, [this] { GruppenChange(); });
     connect(Tag, &QComboBox::activated, this, [this] { TagChange(); });
     connect(PrintÜbersicht, &QPushButton::clicked, this, [this] { PrintÜbersichtClick(); });
+    connect(Startliste, &QPushButton::clicked, this, [this] { StartlisteClick(); });
     connect(VorschauSeite, &QSpinBox::valueChanged, this, [this] {
         if (m_seitenwahlAktiv)
             VorschauSeiteChange();

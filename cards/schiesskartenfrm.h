@@ -56,6 +56,7 @@ public:
     QLabel* TagLabel = nullptr;
     QComboBox* Tag = nullptr;
     QPushButton* PrintÜbersicht = nullptr;
+    QPushButton* Startliste = nullptr;
     QSpinBox* VorschauSeite = nullptr;
     QPrintPreviewWidget* Preview = nullptr;
 
@@ -97,6 +98,8 @@ public:
     void RB5Click();
     void GruppenChange();
     void PrintÜbersichtClick();
+    // The day's groups with names, clubs and classes as CSV or PDF, for the assembly area.
+    void StartlisteClick();
     void VorschauSeiteChange();
     void VorschauSeiteClick();
 

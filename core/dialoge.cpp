@@ -1,6 +1,7 @@
 #include "core/dialoge.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QQueue>
 
 #include <functional>
@@ -76,6 +77,41 @@ QString dateiSpeichern(QWidget* p, const QString& titel, const QString& vorschla
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().first();
+}
+
+namespace {
+// "CSV-Datei (*.csv)" -> "csv"
+QString endungVon(const QString& filter)
+{
+    const int a = filter.lastIndexOf(QStringLiteral("(*."));
+    return a < 0 ? QString() : filter.mid(a + 3).chopped(1).toLower();
+}
+} // namespace
+
+Speicherziel dateiSpeichernAls(QWidget* p, const QString& titel, const QString& vorschlag, const QStringList& filter)
+{
+    QStringList antwort;
+    if (g_testmodus) {
+        antwort = testAntwort(QStringLiteral("speichern"), titel, vorschlag).toStringList();
+    } else {
+        QFileDialog dlg(p, titel, vorschlag, filter.join(QStringLiteral(";;")));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(endungVon(filter.value(0)));
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& f) { dlg.setDefaultSuffix(endungVon(f)); });
+        dlg.selectFile(vorschlag + QLatin1Char('.') + endungVon(filter.value(0)));
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            antwort = QStringList{dlg.selectedFiles().first(), dlg.selectedNameFilter()};
+    }
+    if (antwort.isEmpty() || antwort.first().isEmpty())
+        return {};
+    Speicherziel ziel{antwort.first(), int(std::max<qsizetype>(0, filter.indexOf(antwort.value(1))))};
+    const QString endung = QFileInfo(ziel.pfad).suffix().toLower();
+    for (int i = 0; i < filter.size(); ++i) {
+        if (!endung.isEmpty() && endungVon(filter[i]) == endung)
+            return {ziel.pfad, i};
+    }
+    ziel.pfad += QLatin1Char('.') + endungVon(filter.value(ziel.format));
+    return ziel;
 }
 
 QVariant auswahl(const QString& art, const std::function<QVariant()>& zeigen)

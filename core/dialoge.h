@@ -38,6 +38,17 @@ QString dateiÖffnen(QWidget* p, const QString& titel, const QString& ordnerOder
 QString dateiSpeichern(QWidget* p, const QString& titel, const QString& vorschlag, const QString& filter, const QString& endung,
                        bool überschreibenFragen = true);
 
+// A save dialog offering several formats, each filter with one extension
+// ("CSV-Datei (*.csv)"). A typed extension of one of them picks that format; otherwise the
+// chosen filter decides and its extension is added. A test answers with the path, or with
+// the path and the chosen filter. An empty path means cancelled.
+struct Speicherziel
+{
+    QString pfad;
+    int format = 0; // index into the filters
+};
+Speicherziel dateiSpeichernAls(QWidget* p, const QString& titel, const QString& vorschlag, const QStringList& filter);
+
 // Any other modal choice (the day chooser, ...): the window calls this with its own
 // exec(); a test answer replaces the window entirely.
 QVariant auswahl(const QString& art, const std::function<QVariant()>& zeigen);

@@ -137,6 +137,12 @@ void TAuswertungFRM::baueOberfläche()
     auto* drucken = new QPushButton(QStringLiteral("Drucken"), links);
     drucken->setObjectName(QStringLiteral("BT_Drucken"));
     spalte->addWidget(drucken);
+    auto* alleListen = new QPushButton(QStringLiteral("Alle Listen drucken..."), links);
+    alleListen->setObjectName(QStringLiteral("BT_AlleListen"));
+    spalte->addWidget(alleListen);
+    auto* exportieren = new QPushButton(QStringLiteral("Ergebnisse exportieren..."), links);
+    exportieren->setObjectName(QStringLiteral("BT_Exportieren"));
+    spalte->addWidget(exportieren);
     spalte->addSpacing(12);
     spalte->addWidget(überschrift(QStringLiteral("Scheibenschoner:"), links));
     auto* schoner = new QPushButton(QStringLiteral("Scheibenschonerliste"), links);
@@ -211,6 +217,8 @@ void TAuswertungFRM::baueOberfläche()
     connect(übersicht, &QPushButton::clicked, this, &TAuswertungFRM::PunkteübersichtClick);
     connect(m_vorschau, &QPushButton::clicked, this, &TAuswertungFRM::VorschauClick);
     connect(drucken, &QPushButton::clicked, this, &TAuswertungFRM::DruckenClick);
+    connect(alleListen, &QPushButton::clicked, this, &TAuswertungFRM::AlleListenClick);
+    connect(exportieren, &QPushButton::clicked, this, &TAuswertungFRM::ExportierenClick);
     connect(schoner, &QPushButton::clicked, this, &TAuswertungFRM::ScheibenschonerClick);
     connect(m_klasse, &QComboBox::currentIndexChanged, this, &TAuswertungFRM::AuswertungChange);
     connect(m_bogen, &QComboBox::currentIndexChanged, this, &TAuswertungFRM::AuswertungChange);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "evaluation/ergebnisexport.h"
+#include "evaluation/rangliste.h"
+
 #include <QPersistentModelIndex>
 #include <QWidget>
 
@@ -39,6 +42,9 @@ public:
     void ScheibenschonerClick();
     void VorschauClick();
     void DruckenClick();
+    // All result lists in one book, and the rankings as CSV or web page.
+    void AlleListenClick();
+    void ExportierenClick();
     // Pop-up entries: the column to correct (SchuetzenModell::Kill, Tag1 or Tag2).
     void korrigiere(int spalte);
     void RechnerClick();
@@ -68,6 +74,9 @@ private:
     bool schoner() const { return m_schonerListe; }
     int dauer() const;
     QString turnierName() const;
+    Exportkopf exportkopf() const;
+    QString vorschlag(const QString& name) const;
+    QVector<Rangliste> alleRanglisten(Zusammenstellung art) const;
 
     TMainFRM& m_main;
     std::unique_ptr<Cursor> m_schütze;

@@ -7,7 +7,6 @@
 class Cursor;
 class Datenbank;
 class QPagedPaintDevice;
-class QPainter;
 
 // The result list: points overview, class evaluation or target-saver list, drawn on A4
 // portrait pages in millimetres with a title band on page 1 and one band per archer.
@@ -34,8 +33,5 @@ public:
     bool male(QPagedPaintDevice& gerät) const;
 
 private:
-    void maleTitel(QPainter& p, double dpi) const;
-    void maleZeile(QPainter& p, double dpi, double oben, const Listenzeile& z) const;
-
     std::unique_ptr<Cursor> m_schütze;
 };

@@ -18,6 +18,32 @@ QString listenName(const QString& index, const QString& name, const QString& bog
     return name;
 }
 
+Listenzeile listenzeile(const Listenkopf& kopf, const QString& index, const Listenwerte& w)
+{
+    Listenzeile z;
+    const bool ohnePunkte = w.gesamt.isNull();
+    z.name = listenName(index, w.name, w.bogen, w.klasse);
+    z.verein = w.verein;
+    z.punkte = zahlText(w.gesamt);
+    if (kopf.tage && !ohnePunkte) {
+        z.tag1 = zahlText(w.tag1);
+        z.tag2 = zahlText(w.tag2);
+    }
+    if (kopf.platzUndKill) {
+        const QString platz = zahlText(w.platz);
+        const int p = platz.toInt();
+        z.platz = ohnePunkte ? QStringLiteral("-") : platz;
+        if (!ohnePunkte)
+            z.kill = zahlText(w.kill);
+        if (p <= 3) {
+            z.schriftPt = 14;
+            z.fett = true;
+            z.bandPx = 30;
+        }
+    }
+    return z;
+}
+
 QVector<Listenzeile> leseListenzeilen(const Cursor& s, const Listenkopf& kopf)
 {
     const int fName = s.feldNummer(QStringLiteral("Name"));
@@ -33,31 +59,11 @@ QVector<Listenzeile> leseListenzeilen(const Cursor& s, const Listenkopf& kopf)
 
     QVector<Listenzeile> zeilen;
     zeilen.reserve(s.anzahl());
-    for (int i = 0; i < s.anzahl(); ++i) {
-        Listenzeile z;
-        const QVariant gesamt = s.wertIn(i, fGes);
-        const bool ohnePunkte = gesamt.isNull();
-        z.name = listenName(index, s.wertIn(i, fName).toString(), s.wertIn(i, fBogen).toString(), s.wertIn(i, fKlasse).toString());
-        z.verein = s.wertIn(i, fVerein).toString();
-        z.punkte = zahlText(gesamt);
-        if (kopf.tage && !ohnePunkte) {
-            z.tag1 = zahlText(s.wertIn(i, fTag1));
-            z.tag2 = zahlText(s.wertIn(i, fTag2));
-        }
-        if (kopf.platzUndKill) {
-            const QString platz = zahlText(s.wertIn(i, fPlatz));
-            const int p = platz.toInt();
-            z.platz = ohnePunkte ? QStringLiteral("-") : platz;
-            if (!ohnePunkte)
-                z.kill = zahlText(s.wertIn(i, fKill));
-            if (p <= 3) {
-                z.schriftPt = 14;
-                z.fett = true;
-                z.bandPx = 30;
-            }
-        }
-        zeilen.append(z);
-    }
+    for (int i = 0; i < s.anzahl(); ++i)
+        zeilen.append(listenzeile(kopf, index,
+                                  {s.wertIn(i, fName).toString(), s.wertIn(i, fVerein).toString(), s.wertIn(i, fBogen).toString(),
+                                   s.wertIn(i, fKlasse).toString(), s.wertIn(i, fTag1), s.wertIn(i, fTag2), s.wertIn(i, fGes),
+                                   s.wertIn(i, fKill), s.wertIn(i, fPlatz)}));
     return zeilen;
 }
 
@@ -66,17 +72,17 @@ double pixelZuMm(int px)
     return px * 25.4 / 96.0;
 }
 
-QVector<QVector<int>> teileSeiten(const QVector<Listenzeile>& zeilen, int seitenBis)
+QVector<QVector<int>> teileSeiten(const QVector<Listenzeile>& zeilen, int seitenBis, double höhe)
 {
     QVector<QVector<int>> seiten(1);
-    double frei = Listenmaß::nutzHöhe - Listenmaß::titelHöhe;
+    double frei = höhe - Listenmaß::titelHöhe;
     for (int i = 0; i < zeilen.size(); ++i) {
         const double h = pixelZuMm(zeilen[i].bandPx);
         if (h > frei + 1e-9 && !seiten.last().isEmpty()) {
             if (seitenBis > 0 && seiten.size() >= seitenBis)
                 break;
             seiten.append(QVector<int>());
-            frei = Listenmaß::nutzHöhe;
+            frei = höhe;
         }
         seiten.last().append(i);
         frei -= h;

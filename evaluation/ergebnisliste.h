@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 class Cursor;
@@ -30,10 +31,20 @@ struct Listenzeile
 // "BySchoner" the class, any other index (the class evaluation) prints the name alone.
 QString listenName(const QString& index, const QString& name, const QString& bogen, const QString& klasse);
 
+// An archer's values as the list reads them; empty values stay empty.
+struct Listenwerte
+{
+    QString name, verein, bogen, klasse;
+    QVariant tag1, tag2, gesamt, kill, platz;
+};
+
+// One line of the list for the index the archers are sorted by. Places print only with
+// platzUndKill: "-" without points; places 1-3 in 14 pt with bold place, name and total in
+// 30-pixel bands, from 4 on 12 pt regular in 27-pixel bands. Day and kill fields stay
+// empty without points.
+Listenzeile listenzeile(const Listenkopf& kopf, const QString& index, const Listenwerte& w);
+
 // Lines for every record of the cursor's selection in its order (the cursor does not move).
-// Places print only with platzUndKill: "-" without points; places 1-3 in 14 pt with bold
-// place, name and total in 30-pixel bands, from 4 on 12 pt regular in 27-pixel bands.
-// Day and kill fields stay empty without points.
 QVector<Listenzeile> leseListenzeilen(const Cursor& schütze, const Listenkopf& kopf);
 
 // Page geometry in millimetres: A4 portrait with 10 mm margins.
@@ -47,5 +58,6 @@ inline constexpr double bandBreite = 190.0;
 double pixelZuMm(int px);
 
 // The line indexes on each page: the title band opens page 1, bands follow until a page is
-// full. A list without lines still has one page (the title). seitenBis > 0 cuts the pages.
-QVector<QVector<int>> teileSeiten(const QVector<Listenzeile>& zeilen, int seitenBis = 0);
+// full (höhe: mm of bands a page takes). A list without lines still has one page (the
+// title). seitenBis > 0 cuts the pages.
+QVector<QVector<int>> teileSeiten(const QVector<Listenzeile>& zeilen, int seitenBis = 0, double höhe = Listenmaß::nutzHöhe);

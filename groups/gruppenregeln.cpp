@@ -15,14 +15,19 @@ const QString fParcours = QStringLiteral("Parcours");
 const QString fName = QStringLiteral("Name");
 const QString fID = QStringLiteral("ID");
 
-void sortiereDeutsch(QStringList& namen)
+const QCollator& deutsch()
 {
     static const QCollator collator = [] {
         QCollator c(QLocale(QLocale::German, QLocale::Germany));
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    std::stable_sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return collator;
+}
+
+void sortiereDeutsch(QStringList& namen)
+{
+    std::stable_sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) { return deutsch().compare(a, b) < 0; });
 }
 } // namespace
 
@@ -39,6 +44,9 @@ GruppenStand leseGruppen(Cursor& s, int zieleGes)
     for (s.erster(); !s.eof(); s.nächster()) {
         const int g = int(s.zahl(fGruppe));
         const QString name = s.text(fName);
+        if (!stand.angaben.contains(name))
+            stand.angaben.insert(name,
+                                 {s.text(QStringLiteral("Verein")), s.text(QStringLiteral("Klasse")), s.text(QStringLiteral("Bogen"))});
         if (gültigeGruppe(g, zieleGes)) {
             stand.gruppen[g - 1] << name;
             continue;
@@ -56,6 +64,33 @@ GruppenStand leseGruppen(Cursor& s, int zieleGes)
         sortiereDeutsch(g);
     stand.schützenGesamt = s.anzahl();
     return stand;
+}
+
+QString angabenText(const Schützenangaben& a)
+{
+    return QStringLiteral("Verein: ") + a.verein + QStringLiteral("\nKlasse: ") + a.klasse + QStringLiteral("\nBogen: ") + a.bogen;
+}
+
+QStringList sortiereListe(QStringList namen, Listenordnung ordnung, const QHash<QString, Schützenangaben>& angaben)
+{
+    if (ordnung == Listenordnung::Eingabe)
+        return namen;
+    const auto schlüssel = [&](const QString& name) -> QString {
+        const Schützenangaben a = angaben.value(name);
+        switch (ordnung) {
+        case Listenordnung::Verein:
+            return a.verein;
+        case Listenordnung::Klasse:
+            return a.klasse;
+        default:
+            return name;
+        }
+    };
+    std::stable_sort(namen.begin(), namen.end(), [&](const QString& x, const QString& y) {
+        const int c = deutsch().compare(schlüssel(x), schlüssel(y));
+        return c != 0 ? c < 0 : deutsch().compare(x, y) < 0;
+    });
+    return namen;
 }
 
 QString zielGruppenText(const QString& listenName)

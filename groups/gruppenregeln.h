@@ -2,6 +2,7 @@
 
 #include "shared/netzwerkrecord.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -32,13 +33,28 @@ inline int parcoursDerGruppe(int gruppe, int zieleP1)
     return gruppe > zieleP1 ? 2 : 1;
 }
 
+// What a name in the lists stands for, shown as its tooltip.
+struct Schützenangaben
+{
+    QString verein, klasse, bogen;
+};
+
 // The contents of every list of the group window, read from the archers' table.
 struct GruppenStand
 {
     QStringList ohneGruppe;       // in table order
     QVector<QStringList> gruppen; // [n-1] = names of group n, sorted the German way
     int schützenGesamt = 0;
+    QHash<QString, Schützenangaben> angaben; // by name
 };
+
+// "Verein: ...", "Klasse: ...", "Bogen: ..." on three lines.
+QString angabenText(const Schützenangaben& a);
+
+// Orders of the list without group besides table order.
+enum class Listenordnung { Eingabe, Name, Verein, Klasse };
+// Sorts names the German way by the chosen field, then by name; Eingabe keeps the order.
+QStringList sortiereListe(QStringList namen, Listenordnung ordnung, const QHash<QString, Schützenangaben>& angaben);
 
 // Reads every archer in table order. Rows without a valid group (empty, 0 or beyond
 // ZieleGes) get Gruppe and GruppeTag1 stored empty and are listed as without group.

@@ -1,16 +1,21 @@
 #include "groups/tgruppenfrm.h"
 
 #include "core/cursor.h"
+#include "core/datenbank.h"
 #include "core/mainfrm.h"
+#include "groups/auslosungfrm.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -34,11 +39,12 @@ QColor farbe(Tafelschrift s)
 }
 } // namespace
 
-GruppenListe::GruppenListe(const QString& name, Ablage ablage, QWidget* parent) : QListWidget(parent), m_ablage(std::move(ablage))
+GruppenListe::GruppenListe(const QString& name, Ablage ablage, Zielnummer zielnummer, QWidget* parent)
+    : QListWidget(parent), m_ablage(std::move(ablage)), m_zielnummer(std::move(zielnummer))
 {
     setObjectName(name);
     setAccessibleName(name);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
@@ -52,11 +58,14 @@ bool GruppenListe::nimmtAn(QObject* quelle) const
 
 void GruppenListe::startDrag(Qt::DropActions)
 {
-    QListWidgetItem* item = currentItem();
-    if (!item)
+    const QList<QListWidgetItem*> auswahl = selectedItems();
+    if (auswahl.isEmpty())
         return;
+    QStringList namen;
+    for (const QListWidgetItem* item : auswahl)
+        namen << item->text();
     auto* daten = new QMimeData;
-    daten->setText(item->text());
+    daten->setText(namen.join(QLatin1Char('\n')));
     auto* drag = new QDrag(this);
     drag->setMimeData(daten);
     // A copy: the lists are rebuilt from the table on the drop, nothing is taken out here.
@@ -85,6 +94,42 @@ void GruppenListe::dropEvent(QDropEvent* e)
     e->accept();
     if (m_ablage)
         m_ablage(this, quelle);
+}
+
+void GruppenListe::keyPressEvent(QKeyEvent* e)
+{
+    const QString text = e->text();
+    const bool ziffer = text.size() == 1 && text.at(0).isDigit() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (ziffer && m_eingabe.size() < 3) {
+        m_eingabe += text;
+    } else if ((e->key() == Qt::Key_Backspace) && !m_eingabe.isEmpty()) {
+        m_eingabe.chop(1);
+    } else if (e->key() == Qt::Key_Escape && !m_eingabe.isEmpty()) {
+        m_eingabe.clear();
+    } else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !m_eingabe.isEmpty()) {
+        const QString eingabe = m_eingabe;
+        m_eingabe.clear();
+        if (m_zielnummer)
+            m_zielnummer(this, eingabe, true);
+        e->accept();
+        return;
+    } else {
+        QListWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (m_zielnummer)
+        m_zielnummer(this, m_eingabe, false);
+}
+
+void GruppenListe::focusOutEvent(QFocusEvent* e)
+{
+    if (!m_eingabe.isEmpty()) {
+        m_eingabe.clear();
+        if (m_zielnummer)
+            m_zielnummer(this, m_eingabe, false);
+    }
+    QListWidget::focusOutEvent(e);
 }
 
 void TafelLabel::paintEvent(QPaintEvent* e)
@@ -142,7 +187,8 @@ void TGruppenFRM::FormCreate()
     f.setBold(true);
     m_label1->setFont(f);
     const auto ablage = [this](GruppenListe* ziel, QObject* quelle) { ListeDragDrop(ziel, quelle); };
-    m_liste = new GruppenListe(QStringLiteral("Liste"), ablage, this);
+    const auto zielnummer = [this](GruppenListe* quelle, const QString& eingabe, bool fertig) { zielEingabe(quelle, eingabe, fertig); };
+    m_liste = new GruppenListe(QStringLiteral("Liste"), ablage, zielnummer, this);
     QFont lf = m_liste->font();
     lf.setPointSize(11);
     m_liste->setFont(lf);
@@ -151,7 +197,27 @@ void TGruppenFRM::FormCreate()
     m_liste->setAccessibleName(QStringLiteral("Ohne Gruppe"));
     links->addWidget(m_label1);
     links->addWidget(m_liste, 1);
+    auto* sortierLabel = new QLabel(QStringLiteral("S&ortierung:"), this);
+    m_sortierung = new QComboBox(this);
+    m_sortierung->setObjectName(QStringLiteral("CB_Sortierung"));
+    m_sortierung->addItems({QStringLiteral("Eingabe"), QStringLiteral("Name"), QStringLiteral("Verein"), QStringLiteral("Klasse")});
+    sortierLabel->setBuddy(m_sortierung);
+    auto* sortierZeile = new QHBoxLayout;
+    sortierZeile->addWidget(sortierLabel);
+    sortierZeile->addWidget(m_sortierung, 1);
+    links->addLayout(sortierZeile);
+    m_auslosen = new QPushButton(QStringLiteral("Gruppen &auslosen..."), this);
+    m_auslosen->setObjectName(QStringLiteral("BT_Auslosen"));
+    m_rückgängig = new QPushButton(QStringLiteral("&Rückgängig"), this);
+    m_rückgängig->setObjectName(QStringLiteral("BT_Rueckgaengig"));
+    m_rückgängig->setToolTip(QStringLiteral("Stellt die Gruppen von vor der letzten Auslosung wieder her"));
+    m_rückgängig->setEnabled(false);
+    links->addWidget(m_auslosen);
+    links->addWidget(m_rückgängig);
     haupt->addLayout(links);
+    connect(m_sortierung, &QComboBox::currentIndexChanged, this, &TGruppenFRM::UpdateGruppen);
+    connect(m_auslosen, &QPushButton::clicked, this, &TGruppenFRM::BT_AuslosenClick);
+    connect(m_rückgängig, &QPushButton::clicked, this, &TGruppenFRM::BT_RueckgaengigClick);
 
     m_scrollBox = new QScrollArea(this);
     m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -171,7 +237,7 @@ void TGruppenFRM::FormCreate()
     QFont kopfSchrift = boxSchrift;
     kopfSchrift.setBold(true);
     for (int n = 1; n <= m_kopf.ZieleGes; ++n) {
-        auto* box = new GruppenListe(QStringLiteral("G") + QString::number(n), ablage, m_inhalt);
+        auto* box = new GruppenListe(QStringLiteral("G") + QString::number(n), ablage, zielnummer, m_inhalt);
         box->setFont(boxSchrift);
         box->setFixedSize(Tafel::Breite, Tafel::Höhe);
         auto* label = new TafelLabel(m_inhalt);
@@ -240,13 +306,16 @@ void TGruppenFRM::UpdateGruppen()
     if (!m_schützen || !m_schützen->istOffen())
         return;
     const GruppenStand stand = leseGruppen(*m_schützen, m_kopf.ZieleGes);
-    m_liste->clear();
-    m_liste->addItems(stand.ohneGruppe);
+    const auto fülle = [&](QListWidget* liste, const QStringList& namen) {
+        liste->clear();
+        liste->addItems(namen);
+        for (int i = 0; i < liste->count(); ++i)
+            liste->item(i)->setToolTip(angabenText(stand.angaben.value(liste->item(i)->text())));
+    };
+    fülle(m_liste, sortiereListe(stand.ohneGruppe, Listenordnung(m_sortierung->currentIndex()), stand.angaben));
     for (int n = 1; n <= m_boxen.size(); ++n) {
-        GruppenListe* box = m_boxen[n - 1];
         const QStringList& namen = stand.gruppen.value(n - 1);
-        box->clear();
-        box->addItems(namen);
+        fülle(m_boxen[n - 1], namen);
         zeigeKopf(n, int(namen.size()));
     }
     m_label1->setText(ohneGruppeText(int(stand.ohneGruppe.size()), stand.schützenGesamt));
@@ -262,15 +331,99 @@ void TGruppenFRM::ListeDragDrop(QWidget* ziel, QObject* quelle)
     auto* von = qobject_cast<QListWidget*>(quelle);
     if (!ziel || !von || von == ziel || !m_schützen || !m_schützen->istOffen())
         return;
-    const QList<QListWidgetItem*> auswahl = von->selectedItems();
-    QListWidgetItem* item = !auswahl.isEmpty() ? auswahl.first() : nullptr;
-    if (!item)
+    QStringList namen;
+    for (int i = 0; i < von->count(); ++i) // list order, not the order of clicking
+        if (von->item(i)->isSelected())
+            namen << von->item(i)->text();
+    if (namen.isEmpty())
         return;
-    const QString name = item->text();
-    const auto record = verschiebeSchützen(*m_schützen, name, zielGruppenText(ziel->objectName()), m_kopf.ZieleP1);
-    if (record && m_main.station().verbunden())
-        m_main.station().sende(*record);
+    const QString gruppe = zielGruppenText(ziel->objectName());
+    QVector<TNetzwerkRecord> records;
+    {
+        Transaktion tx(m_schützen->datenbank());
+        for (const QString& name : std::as_const(namen))
+            if (const auto record = verschiebeSchützen(*m_schützen, name, gruppe, m_kopf.ZieleP1))
+                records << *record;
+        tx.bestätigen();
+    }
+    sende(records);
     UpdateGruppen();
+}
+
+void TGruppenFRM::sende(const QVector<TNetzwerkRecord>& records)
+{
+    // Handed over once each, as a drop does; a link that is down gets everything on the
+    // next connection.
+    for (const TNetzwerkRecord& r : records)
+        if (m_main.station().verbunden())
+            m_main.station().sende(r);
+}
+
+void TGruppenFRM::zielEingabe(GruppenListe* quelle, const QString& eingabe, bool fertig)
+{
+    if (!fertig) {
+        m_main.setzeStatus(eingabe.isEmpty()
+                               ? QString()
+                               : QStringLiteral("Nach Gruppe ") + eingabe + QStringLiteral(" verschieben: Eingabetaste drücken"));
+        return;
+    }
+    m_main.setzeStatus(QString());
+    NachGruppe(quelle, eingabe.toInt());
+}
+
+void TGruppenFRM::NachGruppe(QListWidget* quelle, int gruppe)
+{
+    QListWidget* ziel = gruppe == 0 ? m_liste : box(gruppe);
+    if (!ziel) {
+        m_main.setzeStatus(QStringLiteral("Die Gruppe ") + QString::number(gruppe) + QStringLiteral(" gibt es nicht."));
+        return;
+    }
+    const int zeile = quelle ? quelle->currentRow() : -1;
+    ListeDragDrop(ziel, quelle);
+    // Keyboard work goes on in the same list, at the row where the moved name stood.
+    if (quelle && quelle->count() > 0) {
+        quelle->setCurrentRow(std::clamp(zeile, 0, quelle->count() - 1));
+        quelle->setFocus();
+    }
+}
+
+void TGruppenFRM::BT_AuslosenClick()
+{
+    if (!m_schützen || !m_schützen->istOffen())
+        return;
+    const int dauer = m_main.Turnier() ? int(m_main.Turnier()->zahl(QStringLiteral("Dauer"))) : 1;
+    auto* dialog = new TAuslosungFRM(leseLoszeilen(*m_schützen), m_kopf, dauer, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { übernehmeAuslosung(dialog->zuteilung()); });
+    dialog->resize(1000, 640);
+    dialog->open();
+}
+
+void TGruppenFRM::übernehmeAuslosung(const QVector<Gruppenstand>& neu)
+{
+    if (!m_schützen || !m_schützen->istOffen() || neu.isEmpty())
+        return;
+    QVector<Gruppenstand> vorher;
+    const QVector<TNetzwerkRecord> records = schreibeGruppen(*m_schützen, neu, &vorher);
+    if (!records.isEmpty()) {
+        m_vorAuslosung = vorher;
+        m_rückgängig->setEnabled(true);
+    }
+    sende(records);
+    UpdateGruppen();
+    m_main.setzeStatus(QString::number(records.size()) + QStringLiteral(" Schützen neu eingeteilt"));
+}
+
+void TGruppenFRM::BT_RueckgaengigClick()
+{
+    if (!m_schützen || !m_schützen->istOffen() || m_vorAuslosung.isEmpty())
+        return;
+    const QVector<TNetzwerkRecord> records = schreibeGruppen(*m_schützen, m_vorAuslosung);
+    m_vorAuslosung.clear();
+    m_rückgängig->setEnabled(false);
+    sende(records);
+    UpdateGruppen();
+    m_main.setzeStatus(QStringLiteral("Gruppen von vor der Auslosung wiederhergestellt"));
 }
 
 void TGruppenFRM::FormResize()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groups/auslosungsdaten.h"
 #include "groups/gruppenregeln.h"
 
 #include <QLabel>
@@ -10,29 +11,39 @@
 #include <functional>
 
 class Cursor;
+class QComboBox;
+class QPushButton;
 class QScrollArea;
 class TMainFRM;
 
 // A list of archer names that takes part in the window's drag and drop: names are dragged
 // out as text and a drop is handed to the window, which rebuilds every list from the table.
+// Several names can be selected and moved at once. From the keyboard, digits typed in the
+// list followed by Enter move the selected names to that group (0 = without group).
 class GruppenListe : public QListWidget
 {
     Q_OBJECT
 public:
     using Ablage = std::function<void(GruppenListe* ziel, QObject* quelle)>;
-    GruppenListe(const QString& name, Ablage ablage, QWidget* parent = nullptr);
+    using Zielnummer = std::function<void(GruppenListe* quelle, const QString& eingabe, bool fertig)>;
+    GruppenListe(const QString& name, Ablage ablage, Zielnummer zielnummer = {}, QWidget* parent = nullptr);
 
     // Accepts a drag unless it started in this very list.
     bool nimmtAn(QObject* quelle) const;
+    QString zielEingabe() const { return m_eingabe; }
 
 protected:
     void startDrag(Qt::DropActions erlaubt) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     Ablage m_ablage;
+    Zielnummer m_zielnummer;
+    QString m_eingabe;
 };
 
 // The caption of a board. Light caption colours (yellow on sky blue) get a thin dark rim
@@ -58,11 +69,23 @@ public:
 
     // Rebuilds the list without group, every board and caption from the table.
     void UpdateGruppen();
-    // Drop of the selected name of quelle onto ziel.
+    // Drop of the selected names of quelle onto ziel: all of them in one transaction, one
+    // station record each.
     void ListeDragDrop(QWidget* ziel, QObject* quelle);
     bool ListeDragOver(QWidget* ziel, QObject* quelle) const;
+    // The keyboard's drop: the selected names of quelle go to group `gruppe` (0 = without
+    // group), exactly as if dropped onto that list.
+    void NachGruppe(QListWidget* quelle, int gruppe);
+
+    // "Gruppen auslosen...": opens the draw dialog (not blocking).
+    void BT_AuslosenClick();
+    // Stores a draw: every changed archer in one transaction, one record each to the station.
+    void übernehmeAuslosung(const QVector<Gruppenstand>& neu);
+    // "Rückgängig": puts back the groups from before the last draw.
+    void BT_RueckgaengigClick();
 
     QListWidget* Liste() const { return m_liste; }
+    QComboBox* Sortierung() const { return m_sortierung; }
     QListWidget* box(int n) const { return n >= 1 && n <= m_boxen.size() ? m_boxen[n - 1] : nullptr; }
     QLabel* kopf(int n) const { return n >= 1 && n <= m_labels.size() ? m_labels[n - 1] : nullptr; }
     QScrollArea* ScrollBox1() const { return m_scrollBox; }
@@ -80,6 +103,8 @@ private:
     void FormResize();
     void beobachte(QWidget* w);
     void zeigeKopf(int n, int anzahl);
+    void zielEingabe(GruppenListe* quelle, const QString& eingabe, bool fertig);
+    void sende(const QVector<TNetzwerkRecord>& records);
 
     TMainFRM& m_main;
     GruppenKopf m_kopf;
@@ -90,6 +115,10 @@ private:
     QWidget* m_inhalt = nullptr;
     QVector<GruppenListe*> m_boxen;
     QVector<QLabel*> m_labels;
+    QComboBox* m_sortierung = nullptr;
+    QPushButton* m_auslosen = nullptr;
+    QPushButton* m_rückgängig = nullptr;
+    QVector<Gruppenstand> m_vorAuslosung; // the groups before the last draw
     bool m_gezeigt = false;
     bool m_geschlossen = false;
 };

@@ -4,6 +4,7 @@
 #include "core/mainfrm.h"
 #include "registration/anmelderegeln.h"
 #include "registration/csvimport.h"
+#include "registration/importzusammenfassung.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -80,20 +81,15 @@ void ImportDatenClick(TMainFRM& main)
             });
         }
     }
-    // A failed final commit leaves the file as it was: say so, never "taken over".
-    if (!ergebnis.gespeichert) {
-        Dialoge::fehler(&main, QStringLiteral("Es wurde nichts importiert.\n%1").arg(ergebnis.grund), QStringLiteral("Daten Importieren"));
-        return;
-    }
-    // Lines before the stopping line stay imported; say where it stopped, so a partial
-    // import does not pass for a complete one.
-    if (ergebnis.abbruchZeile > 0)
-        Dialoge::warnung(&main,
-                         QStringLiteral("Der Import wurde in Zeile %1 beendet.\n%2\nÜbernommen wurden die %3 Zeilen davor.")
-                             .arg(ergebnis.abbruchZeile)
-                             .arg(ergebnis.grund)
-                             .arg(ergebnis.verarbeitet),
-                         QStringLiteral("Daten Importieren"));
+    // A failed final commit leaves the file as it was: an error, never "taken over".
+    if (!ergebnis.gespeichert)
+        Dialoge::fehler(&main, ImportZusammenfassung(ergebnis), QStringLiteral("Daten Importieren"));
+    // One summary in every case; a partial import says where it stopped, so it does not
+    // pass for a complete one.
+    else if (ergebnis.abbruchZeile > 0)
+        Dialoge::warnung(&main, ImportZusammenfassung(ergebnis), QStringLiteral("Daten Importieren"));
+    else
+        Dialoge::hinweis(&main, ImportZusammenfassung(ergebnis), QStringLiteral("Daten Importieren"));
 }
 
 void AlleAnwesendClick(TMainFRM& main)

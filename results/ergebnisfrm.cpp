@@ -4,6 +4,7 @@
 #include "core/dialoge.h"
 #include "core/mainfrm.h"
 #include "results/ergebnisgitter.h"
+#include "results/fehlendekartenfrm.h"
 #include "results/rechnerfrm.h"
 #include "results/schuetzemodell.h"
 #include "results/wertung.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
@@ -100,9 +102,13 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
         });
     }
 
-    auto* haupt = new QHBoxLayout(this);
+    auto* außen = new QVBoxLayout(this);
+    außen->setContentsMargins(0, 0, 0, 0);
+    außen->setSpacing(0);
+    auto* haupt = new QHBoxLayout;
     haupt->setContentsMargins(0, 0, 0, 0);
     haupt->setSpacing(0);
+    außen->addLayout(haupt, 1);
 
     m_panel2 = new QWidget(this);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
@@ -134,6 +140,9 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     m_gruppen->setMaxVisibleItems(20);
     label->setBuddy(m_gruppen);
     links->addWidget(m_gruppen);
+    links->addSpacing(8);
+    auto* fehlend = knopf(QStringLiteral("BT_FehlendeKarten"), QStringLiteral("Fehlende Karten..."));
+    connect(fehlend, &QPushButton::clicked, this, &TErgebnisFRM::BT_FehlendeKartenClick);
     links->addStretch();
     connect(m_gruppen, &QComboBox::activated, this, &TErgebnisFRM::GruppenChange);
     haupt->addWidget(m_panel2);
@@ -158,6 +167,14 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     });
     connect(m_schütze, &Cursor::datenNeu, this, &TErgebnisFRM::nachDatenNeu);
     haupt->addWidget(m_grid, 1);
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("ErgebnisStatus"));
+    status->setSizeGripEnabled(false);
+    m_offeneKarten = new QLabel(status);
+    m_offeneKarten->setObjectName(QStringLiteral("LB_OffeneKarten"));
+    status->addWidget(m_offeneKarten, 1);
+    außen->addWidget(status);
 }
 
 TErgebnisFRM::~TErgebnisFRM()
@@ -259,6 +276,27 @@ void TErgebnisFRM::FormActivate()
     m_gruppen->addItems(gruppenListe(gruppen));
     m_gruppen->setCurrentIndex(-1);
     Button1Click();
+    zeigeOffeneKarten();
+}
+
+int TErgebnisFRM::arbeitsTag() const
+{
+    return zweiTage() && m_main.zustand.TurnierTag == 2 ? 2 : 1;
+}
+
+void TErgebnisFRM::zeigeOffeneKarten()
+{
+    Cursor alle(m_schütze->datenbank(), QStringLiteral("Schütze"));
+    alle.öffnen();
+    m_offeneKarten->setText(offeneKartenText(fehlendeKarten(alle, arbeitsTag(), {}).anzahl));
+}
+
+void TErgebnisFRM::BT_FehlendeKartenClick()
+{
+    auto* fenster = new TFehlendeKartenFRM(m_main, arbeitsTag(), this);
+    fenster->setAttribute(Qt::WA_DeleteOnClose);
+    fenster->setWindowFlag(Qt::Window);
+    fenster->show();
 }
 
 void TErgebnisFRM::FormClose()
@@ -381,6 +419,7 @@ bool TErgebnisFRM::speichereTag(int zeile, const QString& feld, const QVariant& 
     }
     if (zeile + 1 != zurück)
         m_schütze->gehezu(zurück);
+    zeigeOffeneKarten();
     return true;
 }
 
@@ -610,6 +649,7 @@ void TErgebnisFRM::PunkterechnerClick()
             m_schütze->setze(QStringLiteral("Kill"), w.RechnerKill);
             m_schütze->setze(QStringLiteral("Körper"), w.RechnerKoerper);
             m_schütze->speichern();
+            zeigeOffeneKarten();
         } catch (const DatenbankFehler& f) {
             m_schütze->abbrechen();
             Dialoge::fehler(this, f.meldung());

@@ -52,6 +52,10 @@ public:
     // character is used up here.
     bool DBGrid1KeyPress(QChar c, bool enter);
     void PunkterechnerClick();
+    // "Fehlende Karten...": the list of cards still out for the current day (not blocking).
+    void BT_FehlendeKartenClick();
+    // The day the desk works on: the score-card window's day in two-day tournaments.
+    int arbeitsTag() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -84,6 +88,7 @@ private:
     void leseSpaltenbreiten();
     void schreibeSpaltenbreiten();
     bool zweiTage() const;
+    void zeigeOffeneKarten();
 
     TMainFRM& m_main;
     Cursor* m_schütze = nullptr;
@@ -91,6 +96,7 @@ private:
     Ergebnisgitter* m_grid = nullptr;
     QWidget* m_panel2 = nullptr;
     QComboBox* m_gruppen = nullptr;
+    QLabel* m_offeneKarten = nullptr;
     Ergebnis::Kennungsleser m_leser;
     QElapsedTimer m_uhr;
     bool m_ansageOffen = false;

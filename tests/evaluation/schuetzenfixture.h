@@ -5,6 +5,7 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
+#include <QSqlQuery>
 #include <QVariant>
 #include <QVector>
 
@@ -45,4 +46,15 @@ inline QString turnierMit(const QString& ordner, const QVector<Testschütze>& sc
     }
     tx.bestätigen();
     return pfad;
+}
+
+// Platz of every archer in ID order, read straight from the file.
+inline QVariantList platzInDatei(Datenbank& db)
+{
+    QVariantList werte;
+    QSqlQuery q(db.sql());
+    q.exec(QStringLiteral("SELECT \"Platz\" FROM \"Schütze\" ORDER BY \"ID\""));
+    while (q.next())
+        werte << q.value(0);
+    return werte;
 }

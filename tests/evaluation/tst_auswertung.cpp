@@ -117,15 +117,7 @@ private:
         k->setCurrentIndex(k->findText(klasse));
         b->setCurrentIndex(b->findText(bogen));
     }
-    QVariantList platzInDatei()
-    {
-        QVariantList werte;
-        QSqlQuery q(m_main->DBTurnier()->sql());
-        q.exec(QStringLiteral("SELECT \"Platz\" FROM \"Schütze\" ORDER BY \"ID\""));
-        while (q.next())
-            werte << q.value(0);
-        return werte;
-    }
+    QVariantList platzInDatei() { return ::platzInDatei(*m_main->DBTurnier()); }
     QString druckePdf(TAuswertungFRM& f, const QString& name)
     {
         const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("pdf-") + name) + QLatin1Char('/') + name + QStringLiteral(".pdf");

@@ -17,25 +17,8 @@
 #include <memory>
 
 namespace {
-// Stands in for the station link: records what would go out.
-class MitschreibenderLink : public StationsLink
-{
-public:
-    bool verbunden() const override { return m_verbunden; }
-    bool sende(const TNetzwerkRecord& r) override
-    {
-        gesendet << r;
-        return m_verbunden;
-    }
-    bool timerLäuft() const override { return m_timer; }
-    void setzeTimer(bool an) override { m_timer = an; }
-    void neuStarten() override {}
-
-    bool m_verbunden = true;
-    bool m_timer = false;
-    QVector<TNetzwerkRecord> gesendet;
-};
-
+using Gruppentest::einträge;
+using Gruppentest::wähle;
 struct Zeile
 {
     QVariant gruppe, tag1, parcours;
@@ -61,46 +44,7 @@ void sql(const QString& pfad, const QString& anweisung, const QVariantList& wert
     db.ausführen(anweisung, werte);
 }
 
-QStringList einträge(const QListWidget* l)
-{
-    QStringList t;
-    for (int i = 0; i < l->count(); ++i)
-        t << l->item(i)->text();
-    return t;
-}
-
-QListWidgetItem* wähle(QListWidget* l, const QString& text)
-{
-    const auto treffer = l->findItems(text, Qt::MatchExactly);
-    if (treffer.isEmpty())
-        return nullptr;
-    l->setCurrentItem(treffer.first());
-    return treffer.first();
-}
-
-// A main window with the tournament at pfad open and the group window showing.
-struct Aufbau
-{
-    std::unique_ptr<TMainFRM> main;
-    MitschreibenderLink link;
-    TGruppenFRM* fenster = nullptr;
-
-    explicit Aufbau(const QString& pfad)
-    {
-        main = std::make_unique<TMainFRM>();
-        main->setzeStationsLink(&link);
-        main->show();
-        if (!main->öffneTurnierDatei(pfad))
-            qFatal("Turnier nicht geöffnet");
-        Gruppentest::öffneGruppenfenster(*main);
-        fenster = Gruppentest::gruppenfenster(*main);
-    }
-    ~Aufbau()
-    {
-        main->SchließeAlleModulfenster();
-        main->setzeStationsLink(nullptr);
-    }
-};
+using Aufbau = Gruppentest::Aufbau;
 } // namespace
 
 class TestGruppenfenster : public QObject

@@ -71,11 +71,17 @@ private Q_SLOTS:
         QPointer<QWidget> vorher = h.main->modul(anmeldungsFenster);
         h.main->Schütze()->setzeFilter(QStringLiteral("\"ID\" >= ?"), {1});
         h.main->Schütze()->setzeGefiltert(true);
-        Dialoge::setzeNächsteAntwort(h.datei("Maier;hans;x;x;x;x;x;Senioren;Recurve;SV Nord\r\nRoth;eva;x;x;x;x;x;Damen;Blank;SV Süd\r\n"));
+        // The third line names an archer who is registered already: read, but nobody added.
+        Dialoge::setzeNächsteAntwort(h.datei("Maier;hans;x;x;x;x;x;Senioren;Recurve;SV Nord\r\nRoth;eva;x;x;x;x;x;Damen;Blank;SV Süd\r\n"
+                                             "0001;Schütze;x;x;x;x;x;Damen;Blank;SV Süd\r\n"));
         h.main->aktion(QStringLiteral("ImportDaten"))->trigger();
         QCOMPARE(Dialoge::gezeigt().value(0).art, QStringLiteral("öffnen"));
         QCOMPARE(Dialoge::gezeigt().value(0).titel, QStringLiteral("Daten Importieren"));
-        QCOMPARE(Dialoge::gezeigt().size(), 1); // complete: no message
+        QCOMPARE(Dialoge::gezeigt().size(), 2); // the summary
+        QCOMPARE(Dialoge::gezeigt().value(1).titel, QStringLiteral("Daten Importieren"));
+        QCOMPARE(Dialoge::gezeigt().value(1).text,
+                 QStringLiteral("Der Import ist vollständig.\n\nZeilen gelesen: 3 von 3\nSchützen hinzugefügt: 2\n"
+                                "Zeilen ohne neuen Schützen (Name schon angemeldet): 1"));
         QCOMPARE(h.namen(), (QStringList{QStringLiteral("Schütze 0001"), QStringLiteral("Hans Maier"), QStringLiteral("Eva Roth")}));
         QVERIFY(textZuListe(h.main->Turnier()->text(QStringLiteral("Klassen"))).contains(QStringLiteral("Senioren")));
         // Clean-up: filter back, buttons usable, progress range back, the registration window reopened.
@@ -101,8 +107,10 @@ private Q_SLOTS:
         QCOMPARE(h.namen().size(), 2);
         const auto g = Dialoge::gezeigt();
         QCOMPARE(g.size(), 2);
-        QVERIFY(g.at(1).text.contains(QStringLiteral("Zeile 3")));
+        QVERIFY(g.at(1).text.startsWith(QStringLiteral("Der Import wurde in Zeile 3 beendet.\n")));
         QVERIFY(g.at(1).text.contains(QStringLiteral("die 2 Zeilen davor")));
+        QVERIFY(g.at(1).text.endsWith(QStringLiteral("Zeilen gelesen: 3 von 4\nSchützen hinzugefügt: 2\n"
+                                                     "Zeilen ohne neuen Schützen (Name schon angemeldet): 0")));
         QVERIFY(h.main->findChild<QWidget*>(QStringLiteral("Panel1"))->isEnabled());
     }
 

@@ -2,7 +2,10 @@
 
 #include "core/dialoge.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPainter>
 #include <QWidget>
 
 #include <cstdlib>
@@ -59,5 +62,22 @@ QString bildschirmfoto(QWidget* fenster, const QString& name)
     const QString pfad = ziel + QLatin1Char('/') + name + QStringLiteral(".png");
     fenster->grab().save(pfad);
     return pfad;
+}
+
+QString bildschirmfotoMitDialog(QWidget& hauptfenster, QWidget* dialog, const QString& name)
+{
+    hauptfenster.resize(1366, 768);
+    QApplication::processEvents();
+    QImage bild = hauptfenster.grab().toImage();
+    const QImage oben = dialog->grab().toImage();
+    QPainter p(&bild);
+    const QPoint links((bild.width() - oben.width()) / 2, (bild.height() - oben.height()) / 2);
+    p.fillRect(QRect(links - QPoint(1, 1), oben.size() + QSize(2, 2)), Qt::darkGray);
+    p.drawImage(links, oben);
+    p.end();
+    QLabel bühne;
+    bühne.setPixmap(QPixmap::fromImage(bild));
+    bühne.resize(bild.size());
+    return bildschirmfoto(&bühne, name);
 }
 } // namespace Testumgebung

@@ -16,6 +16,8 @@ QString ordner();
 QString neuerOrdner(const QString& name);
 // Grabs a window to <screenshots>/<name>.png and returns the path.
 QString bildschirmfoto(QWidget* fenster, const QString& name);
+// The main window at 1366 x 768 with a dialog over its middle, grabbed to one picture.
+QString bildschirmfotoMitDialog(QWidget& hauptfenster, QWidget* dialog, const QString& name);
 } // namespace Testumgebung
 
 // Like QTEST_MAIN, with a private HOME and settings folder per test executable.

@@ -1,0 +1,155 @@
+#include "core/cursor.h"
+#include "core/datenbank.h"
+#include "core/dialoge.h"
+#include "core/mainfrm.h"
+#include "results/ergebnisfrm.h"
+#include "results/fehlendekarten.h"
+#include "results/fehlendekartenfrm.h"
+#include "results/installation.h"
+#include "results/schuetzemodell.h"
+#include "tests/support/testdaten.h"
+#include "tests/support/testumgebung.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+constexpr int ModulErgebnisse = 5;
+
+// Two days on two courses of three targets; twelve archers, archer n in group n (round
+// robin over six groups), present on both days, with these changes:
+// day 1 points for 1, 3..8 (9 has 0), 10 without group, 11 on day 1 only, 12 on day 2 only;
+// day 2 points for 1..5.
+QString zweiTage(const QString& name)
+{
+    const QString pfad = Testumgebung::neuerOrdner(name) + QStringLiteral("/t.tm4");
+    Testdaten::Turnier kopf;
+    kopf.dauer = 2;
+    kopf.parcours = 2;
+    kopf.zieleP1 = 3;
+    Testdaten::turnier(pfad, kopf, 12);
+    Datenbank db(pfad);
+    db.öffnen({QStringLiteral("Schütze")});
+    db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 200 WHERE \"ID\" IN (1, 3, 4, 5, 6, 7, 8)"));
+    db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 0 WHERE \"ID\" = 9"));
+    db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte2\" = 210 WHERE \"ID\" <= 5"));
+    db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = NULL WHERE \"ID\" = 10"));
+    db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"AnwTage\" = 1 WHERE \"ID\" = 11"));
+    db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"AnwTage\" = 2 WHERE \"ID\" = 12"));
+    return pfad;
+}
+
+QString n(int i)
+{
+    return QStringLiteral("Schütze %1").arg(i, 4, 10, QLatin1Char('0'));
+}
+} // namespace
+
+class TestFehlendeKarten : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void listeJeTag_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<QStringList>("zeilen"); // "group|target|names"
+        QTest::newRow("day 1") << 1 << 4
+                               << QStringList{QStringLiteral("2|Ziel 2|") + n(2), QStringLiteral("3|Ziel 3|") + n(9),
+                                              QStringLiteral("5|Ziel 5|") + n(11), QStringLiteral("0||") + n(10)};
+        QTest::newRow("day 2") << 2 << 6
+                               << QStringList{QStringLiteral("1|Ziel 1|") + n(7), QStringLiteral("2|Ziel 2|") + n(8),
+                                              QStringLiteral("3|Ziel 3|") + n(9),
+                                              QStringLiteral("6|Ziel 6|") + n(6) + QLatin1Char(',') + n(12), QStringLiteral("0||") + n(10)};
+    }
+
+    void listeJeTag()
+    {
+        QFETCH(int, tag);
+        QFETCH(int, anzahl);
+        QFETCH(QStringList, zeilen);
+        const QString pfad = zweiTage(QStringLiteral("regel"));
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.öffnen();
+        Zielnamen ziele;
+        ziele.zieleP1 = 3;
+        ziele.zieleGes = 6;
+        ziele.ziele1 = QStringList{QStringLiteral("Ziel 1"), QStringLiteral("Ziel 2"), QStringLiteral("Ziel 3")};
+        ziele.ziele2 = QStringList{QStringLiteral("Ziel 4"), QStringLiteral("Ziel 5"), QStringLiteral("Ziel 6")};
+        const FehlendeKarten k = fehlendeKarten(s, tag, ziele);
+        QCOMPARE(k.anzahl, anzahl);
+        QStringList ist;
+        for (const FehlendeGruppe& g : k.gruppen)
+            ist << QString::number(g.gruppe) + QLatin1Char('|') + g.ziel + QLatin1Char('|') + g.namen.join(QLatin1Char(','));
+        QCOMPARE(ist, zeilen);
+        QCOMPARE(fehlendeKartenTitel(k, true), QStringLiteral("Fehlende Karten Tag %1: %2").arg(tag).arg(anzahl));
+        QCOMPARE(fehlendeKartenTitel(k, false), QStringLiteral("Fehlende Karten: %1").arg(anzahl));
+    }
+
+    void fensterStatusUndDruck()
+    {
+        auto main = std::make_unique<TMainFRM>();
+        installiereErgebnisse(*main);
+        const QString pfad = zweiTage(QStringLiteral("fenster"));
+        QVERIFY(main->öffneTurnierDatei(pfad));
+        main->resize(1366, 768);
+        main->show();
+        main->zustand.TurnierTag = 2; // the day the cards were printed for
+        main->oeffneModulKnopf(ModulErgebnisse);
+        auto* f = qobject_cast<TErgebnisFRM*>(main->modul(ModulErgebnisse));
+        QVERIFY(f);
+        QApplication::processEvents();
+        auto* status = f->findChild<QLabel*>(QStringLiteral("LB_OffeneKarten"));
+        QCOMPARE(status->text(), QStringLiteral("Noch 6 Karten offen"));
+
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("BT_FehlendeKarten")), Qt::LeftButton);
+        auto* karten = f->findChild<TFehlendeKartenFRM*>();
+        QVERIFY(karten);
+        QTRY_VERIFY(karten->isVisible());
+        auto* titel = karten->findChild<QLabel*>(QStringLiteral("LB_Titel"));
+        QCOMPARE(titel->text(), QStringLiteral("Fehlende Karten Tag 2: 6"));
+        auto* tag = karten->findChild<QComboBox*>(QStringLiteral("CB_Tag"));
+        QCOMPARE(tag->currentText(), QStringLiteral("Tag 2"));
+        tag->setCurrentIndex(0);
+        QCOMPARE(titel->text(), QStringLiteral("Fehlende Karten Tag 1: 4"));
+        QCOMPARE(karten->findChild<QTreeWidget*>(QStringLiteral("TV_Karten"))->topLevelItemCount(), 4);
+        Testumgebung::bildschirmfotoMitDialog(*main, karten, QStringLiteral("fehlende_karten"));
+
+        // Printed to "PDF-Datei": the same list, read back.
+        const QString pdf = Testumgebung::neuerOrdner(QStringLiteral("pdf")) + QStringLiteral("/fehlend.pdf");
+        karten->findChild<QComboBox*>(QStringLiteral("CB_Drucker"))->setCurrentText(QStringLiteral("PDF-Datei"));
+        Dialoge::setzeNächsteAntwort(pdf);
+        karten->DruckenClick();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString inhalt = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString& erwartet : {QStringLiteral("Fehlende Karten Tag 1: 4"), QStringLiteral("Ziel 5"), n(11), n(10), n(2), n(9)})
+            QVERIFY2(inhalt.contains(erwartet), qPrintable(erwartet));
+        QVERIFY(!inhalt.contains(n(12)));
+
+        // Points entered at the desk: the status follows at once.
+        const int zeile = [&] {
+            for (int i = 0; i < f->schütze().anzahl(); ++i)
+                if (f->schütze().wertIn(i, QStringLiteral("ID")).toInt() == 6)
+                    return i;
+            return -1;
+        }();
+        QVERIFY(zeile >= 0);
+        QVERIFY(f->modell()->setData(f->modell()->index(zeile, 6), 230));
+        QCOMPARE(status->text(), QStringLiteral("Noch 5 Karten offen"));
+        karten->close();
+        main->SchließeAlleModulfenster();
+    }
+};
+
+VENDREL_TEST_MAIN(TestFehlendeKarten)
+#include "tst_fehlendekarten.moc"
