@@ -1,6 +1,7 @@
 #include "core/listenfeld.h"
 #include "registration/anmelderegeln.h"
 #include "registration/csvimport.h"
+#include "registration/importzusammenfassung.h"
 #include "registration/vereinsimport.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
@@ -289,6 +290,9 @@ private Q_SLOTS:
         QCOMPARE(e.neu, 0);
         QVERIFY2(e.grund.contains(QStringLiteral("Die Datei wird von einem anderen Programm benutzt.")), qPrintable(e.grund));
         QVERIFY2(e.grund.contains(QStringLiteral("SQLite: database is locked")), qPrintable(e.grund));
+        QVERIFY(ImportZusammenfassung(e).startsWith(
+            QStringLiteral("Es wurde nichts importiert.\nDie Änderungen konnten nicht gespeichert werden.")));
+        QVERIFY(!ImportZusammenfassung(e).contains(QStringLiteral("Übernommen")));
         QVERIFY(u.schützen().isEmpty());
         QVERIFY(u.poolZeilen().isEmpty());
         QVERIFY(!u.liste(QStringLiteral("Klassen")).contains(QStringLiteral("Senioren")));
