@@ -59,6 +59,9 @@ void lauf(bool mitStillem, int sekunden, int proSekunde)
         }
     });
     int nächster = 0, abgewiesen = 0;
+    QObject::connect(&server, &StationsServer::managerGestaut, [&] {
+        std::printf("  Manager getrennt nach %lld ms: %d gesendet, %d beim gesunden angekommen\n", uhr.elapsed(), nächster, empfangen);
+    });
     QTimer takt;
     takt.setTimerType(Qt::PreciseTimer);
     QObject::connect(&takt, &QTimer::timeout, [&] {
