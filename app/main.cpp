@@ -9,6 +9,7 @@
 #include "registration/installation.h"
 #include "results/installation.h"
 #include "setup/installation.h"
+#include "web/installation.h"
 
 int main(int argc, char* argv[])
 {
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
     installiereErgebnisse(main);
     installiereAuswertung(main);
     installiereGruppen(main);
+    installiereNetz(main);
     main.show();
     return app.exec();
 }

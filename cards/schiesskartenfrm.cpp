@@ -199,6 +199,14 @@ void TSchießkartenFRM::baueOberfläche()
     PrintÜbersicht->setObjectName(QStringLiteral("PrintÜbersicht"));
     PrintÜbersicht->setToolTip(QStringLiteral("Auswahl Drucken"));
     spalte->addWidget(PrintÜbersicht);
+    PrintZugangskarten = new QPushButton(QStringLiteral("Zugangskarten"), sPanel1);
+    PrintZugangskarten->setObjectName(QStringLiteral("PrintZugangskarten"));
+    PrintZugangskarten->setToolTip(QStringLiteral("Karten mit dem Telefon-Link jeder Gruppe drucken"));
+    spalte->addWidget(PrintZugangskarten);
+    NeueZugaenge = new QPushButton(QStringLiteral("Neue Zugänge erzeugen"), sPanel1);
+    NeueZugaenge->setObjectName(QStringLiteral("NeueZugaenge"));
+    NeueZugaenge->setToolTip(QStringLiteral("Alle Telefon-Links ersetzen; die alten gelten nicht mehr"));
+    spalte->addWidget(NeueZugaenge);
     Startliste = new QPushButton(QStringLiteral("Startliste exportieren..."), sPanel1);
     Startliste->setObjectName(QStringLiteral("BT_Startliste"));
     spalte->addWidget(Startliste);
@@ -231,6 +239,8 @@ void TSchießkartenFRM::baueOberfläche()
     connect(Gruppen, &QComboBox::activated, this, [this] { GruppenChange(); });
     connect(Tag, &QComboBox::activated, this, [this] { TagChange(); });
     connect(PrintÜbersicht, &QPushButton::clicked, this, [this] { PrintÜbersichtClick(); });
+    connect(PrintZugangskarten, &QPushButton::clicked, this, [this] { PrintZugangskartenClick(); });
+    connect(NeueZugaenge, &QPushButton::clicked, this, [this] { NeueZugängeClick(); });
     connect(Startliste, &QPushButton::clicked, this, [this] { StartlisteClick(); });
     connect(VorschauSeite, &QSpinBox::valueChanged, this, [this] {
         if (m_seitenwahlAktiv)

@@ -56,6 +56,8 @@ public:
     QLabel* TagLabel = nullptr;
     QComboBox* Tag = nullptr;
     QPushButton* PrintÜbersicht = nullptr;
+    QPushButton* PrintZugangskarten = nullptr;
+    QPushButton* NeueZugaenge = nullptr;
     QPushButton* Startliste = nullptr;
     QSpinBox* VorschauSeite = nullptr;
     QPrintPreviewWidget* Preview = nullptr;
@@ -98,6 +100,9 @@ public:
     void RB5Click();
     void GruppenChange();
     void PrintÜbersichtClick();
+    // The phone links: cards per group of the chosen day, and replacing every link.
+    void PrintZugangskartenClick();
+    void NeueZugängeClick();
     // The day's groups with names, clubs and classes as CSV or PDF, for the assembly area.
     void StartlisteClick();
     void VorschauSeiteChange();

@@ -4,11 +4,15 @@
 #include "cards/mmmaler.h"
 #include "core/cursor.h"
 #include "core/mainfrm.h"
+#include "web/netzadresse.h"
+#include "web/zugang.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 constexpr double Rand = 10.0;
@@ -16,6 +20,7 @@ constexpr double Breite = 190.0;
 constexpr double TitelHöhe = 17.7;
 constexpr double ZeilenHöhe = 5.6;
 constexpr double SeitenHöhe = 297.0;
+constexpr double QrSeite = TÜbersichtFRM::QrZeilen * ZeilenHöhe - 1.0;
 
 int zeilenProSeite(bool ersteSeite)
 {
@@ -109,19 +114,54 @@ void TÜbersichtFRM::vorbereiten()
         }
         z.linieOben = gewechselt;
         z.name = s.wertIn(i, QStringLiteral("Name")).toString();
+        z.gruppenNummer = gruppe;
         // The last row closes the list.
         z.linieUnten = i == s.anzahl() - 1;
         m_zeilen.append(z);
     }
     ÜbersichtErsteZeile = true;
+    setzeLinks();
     int platz = zeilenProSeite(true);
     for (int i = 0; i < m_zeilen.size(); ++i) {
-        if (platz == 0) {
+        // A group's code is not split over two pages.
+        if (platz == 0 || (!m_zeilen[i].link.isEmpty() && platz < QrZeilen && platz < zeilenProSeite(false))) {
             m_seitenAnfang.append(i);
             platz = zeilenProSeite(false);
         }
         --platz;
     }
+}
+
+void TÜbersichtFRM::setzeLinks()
+{
+    Datenbank& db = m_schützen->datenbank();
+    if (m_zeilen.isEmpty() || !Zugang::vorhanden(db))
+        return;
+    const QString basis = Netzadresse::basis(m_main.ini());
+    QVector<Zeile> mitLinks;
+    for (int i = 0; i < m_zeilen.size();) {
+        int ende = i + 1;
+        while (ende < m_zeilen.size() && m_zeilen[ende].gruppenNummer == m_zeilen[i].gruppenNummer)
+            ++ende;
+        const QString token = Zugang::tokenVon(db, m_zeilen[i].gruppenNummer, Tag);
+        for (int j = i; j < ende; ++j) {
+            Zeile z = m_zeilen[j];
+            z.linieUnten = false;
+            if (j == i && !token.isEmpty()) {
+                z.link = Netzadresse::erfassungsLink(basis, token);
+                z.qr = qrModule(z.link);
+            }
+            mitLinks.append(z);
+        }
+        for (int leer = ende - i; !token.isEmpty() && leer < QrZeilen; ++leer) {
+            Zeile z;
+            z.gruppenNummer = m_zeilen[i].gruppenNummer;
+            mitLinks.append(z);
+        }
+        i = ende;
+    }
+    mitLinks.last().linieUnten = true;
+    m_zeilen = mitLinks;
 }
 
 QString TÜbersichtFRM::TagLabelPrint() const
@@ -153,6 +193,8 @@ void TÜbersichtFRM::zeichneSeite(QPainter& painter, int seite) const
     const int bis = seite + 1 < m_seitenAnfang.size() ? m_seitenAnfang[seite + 1] : int(m_zeilen.size());
     const QFont normal = MmMaler::schrift(12);
     const QFont fett = MmMaler::schrift(12, true);
+    const bool mitCodes = std::any_of(m_zeilen.begin(), m_zeilen.end(), [](const Zeile& r) { return !r.link.isEmpty(); });
+    const double nameBreite = Breite - 81 - (mitCodes ? QrSeite + 2 : 0);
     for (int i = von; i < bis; ++i) {
         const Zeile& z = m_zeilen[i];
         const QRectF band(Rand, y, Breite, ZeilenHöhe);
@@ -163,7 +205,9 @@ void TÜbersichtFRM::zeichneSeite(QPainter& painter, int seite) const
             kanten |= MmMaler::Unten;
         m.rahmen(band, kanten, DünneLinie);
         m.text(QRectF(Rand + 2.65, y, 75, ZeilenHöhe), z.gruppe, z.fett ? fett : normal, Qt::AlignLeft | Qt::AlignVCenter);
-        m.text(QRectF(Rand + 80.2, y, Breite - 81, ZeilenHöhe), z.name, normal, Qt::AlignLeft | Qt::AlignVCenter);
+        m.text(QRectF(Rand + 80.2, y, nameBreite, ZeilenHöhe), z.name, normal, Qt::AlignLeft | Qt::AlignVCenter);
+        if (!z.link.isEmpty())
+            zeichneQrCode(m, z.qr, Rand + Breite - QrSeite - 0.5, y + 0.5, QrSeite);
         y += ZeilenHöhe;
     }
     painter.restore();

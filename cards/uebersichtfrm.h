@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cards/qrcode.h"
+
 #include <QObject>
 #include <QPageLayout>
 #include <QString>
@@ -40,7 +42,13 @@ public:
         bool linieOben = false;
         bool linieUnten = false;
         QString name;
+        int gruppenNummer = 0;
+        // First row of a group whose phone link exists: the link and its QR code, drawn at
+        // the right over the group's rows (the group gets blank rows up to the code's height).
+        QString link;
+        QrModule qr;
     };
+    static constexpr int QrZeilen = 4;
 
     // Runs the report: the before-print handler, then every row through the band's
     // handlers, split into pages.
@@ -55,6 +63,7 @@ public:
 
 private:
     void ÜbersichtRepBeforePrint();
+    void setzeLinks();
     QString zähleSchützen();
 
     TMainFRM& m_main;

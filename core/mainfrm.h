@@ -119,6 +119,10 @@ public:
 Q_SIGNALS:
     // The first showing found an internet connection: time for the update check.
     void updatePruefungFaellig();
+    // A tournament file is open (every cursor of the main window is), and one is about to
+    // close: its connection is still usable.
+    void turnierGeoeffnet(const QString& pfad);
+    void turnierWirdGeschlossen();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -60,6 +60,7 @@ bool TMainFRM::öffneTurnierDatei(const QString& pfad, QString* fehler)
         return false;
     }
     zustand.TurnierDatei = pfad;
+    Q_EMIT turnierGeoeffnet(pfad);
     return true;
 }
 
@@ -173,6 +174,8 @@ void TMainFRM::schließeTurnierDatenbank()
 {
     // Both cursors and the connection are closed on every path; an error while putting
     // back the groups is passed on afterwards (its transaction has been rolled back).
+    if (m_db)
+        Q_EMIT turnierWirdGeschlossen();
     std::exception_ptr fehler;
     if (m_schütze) {
         try {

@@ -1,6 +1,7 @@
 #include "evaluation/auswertungfrm.h"
 
 #include "core/cursor.h"
+#include "core/dateimelder.h"
 #include "core/dialoge.h"
 #include "core/listenfeld.h"
 #include "core/mainfrm.h"
@@ -79,6 +80,11 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
     m_rpt->Schütze().öffnen();
 
     baueOberfläche();
+    // A score sent from a phone shows at once; a row being corrected here is left alone.
+    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, [this] {
+        if (m_schütze->zustand() == Cursor::Zustand::Lesen)
+            m_schütze->aktualisieren();
+    });
     m_main.setzeTitel(QStringLiteral("Auswertung"));
     setzeSpaltenbreiten();
 

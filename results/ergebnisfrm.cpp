@@ -1,12 +1,14 @@
 #include "results/ergebnisfrm.h"
 
 #include "core/cursor.h"
+#include "core/dateimelder.h"
 #include "core/dialoge.h"
 #include "core/mainfrm.h"
 #include "results/ergebnisgitter.h"
 #include "results/fehlendekartenfrm.h"
 #include "results/rechnerfrm.h"
 #include "results/schuetzemodell.h"
+#include "results/telefoneingabenfrm.h"
 #include "results/wertung.h"
 
 #include <QApplication>
@@ -144,6 +146,13 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     auto* fehlend = knopf(QStringLiteral("BT_FehlendeKarten"), QStringLiteral("Fehlende Karten..."));
     connect(fehlend, &QPushButton::clicked, this, &TErgebnisFRM::BT_FehlendeKartenClick);
     links->addStretch();
+    auto* telefon = knopf(QStringLiteral("TelefonEingaben"), QStringLiteral("Eingaben vom Telefon"));
+    telefon->setToolTip(QStringLiteral("Punkte, die Gruppen per Telefon gesendet haben"));
+    connect(telefon, &QPushButton::clicked, this, [this] {
+        auto* liste = new TTelefonEingabenFRM(*m_main.DBTurnier(), this);
+        liste->setAttribute(Qt::WA_DeleteOnClose);
+        liste->show();
+    });
     connect(m_gruppen, &QComboBox::activated, this, &TErgebnisFRM::GruppenChange);
     haupt->addWidget(m_panel2);
 
@@ -166,6 +175,7 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
             m_breiten[s] = neu;
     });
     connect(m_schütze, &Cursor::datenNeu, this, &TErgebnisFRM::nachDatenNeu);
+    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TErgebnisFRM::liesNeu);
     haupt->addWidget(m_grid, 1);
 
     auto* status = new QStatusBar(this);
@@ -330,9 +340,7 @@ void TErgebnisFRM::schreibeSpaltenbreiten()
 
 void TErgebnisFRM::SchützeBeforePost(Cursor& s)
 {
-    if (m_dauer == 1)
-        s.setze(QStringLiteral("Punkte2"), QVariant());
-    wendeWertungAn(s);
+    ergebnisVorSpeichern(s, m_dauer);
 }
 
 int TErgebnisFRM::spalte() const
@@ -390,6 +398,22 @@ void TErgebnisFRM::aktuellGeändert(const QModelIndex& neu, const QModelIndex&)
         DBGrid1ColEnter();
     if (!zeileNeu && !spalteNeu)
         wähle(m_spalte);
+}
+
+void TErgebnisFRM::liesNeu()
+{
+    // A cell being edited keeps what the user typed; the rows are read once it is done.
+    if (m_schütze->zustand() != Cursor::Zustand::Lesen || (m_grid->editor() && m_grid->editor()->isModified())) {
+        QTimer::singleShot(1000, this, &TErgebnisFRM::liesNeu);
+        return;
+    }
+    const bool editorOffen = m_grid->editor();
+    if (editorOffen)
+        m_grid->schließeEditor(false);
+    m_schütze->aktualisieren();
+    if (editorOffen)
+        m_grid->öffneEditor();
+    m_grid->viewport()->update();
 }
 
 void TErgebnisFRM::nachDatenNeu()

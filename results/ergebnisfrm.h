@@ -74,6 +74,8 @@ private:
     bool tastenDruck(QKeyEvent* e);
     void aktuellGeändert(const QModelIndex& neu, const QModelIndex& alt);
     void nachDatenNeu();
+    // Rows written outside the window (a phone's score): read the file again.
+    void liesNeu();
     bool speichereTag(int zeile, const QString& feld, const QVariant& wert);
     void beendeKennung(const Ergebnis::Kennungsleser::Ergebnis& e, const QString& gemerkterIndex);
     bool findeKennung(int id);

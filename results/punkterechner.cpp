@@ -24,6 +24,15 @@ QString ohneZeichen(QString text)
 }
 } // namespace
 
+QVector<int> Punkterechner::punktwerte(bool clubModus)
+{
+    QVector<int> werte;
+    for (int v = 20; v >= 4; v -= 2)
+        if (!clubModus || (v != 18 && v != 12 && v != 6))
+            werte.append(v);
+    return werte;
+}
+
 void Punkterechner::neu()
 {
     m_summe = 0;

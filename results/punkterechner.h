@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
 // What the points calculator hands to the window that opened it. All three are −9999 when
@@ -23,6 +24,10 @@ Q_DECLARE_METATYPE(Rechnerwerte)
 class Punkterechner
 {
 public:
+    // The values of the point buttons, largest first: 20, 18, 16 ... 4; in club mode the
+    // middle column (18, 12, 6) is hidden, leaving 20, 16, 14, 10, 8, 4.
+    static QVector<int> punktwerte(bool clubModus);
+
     // Start of a new calculation (each time the calculator is shown).
     void neu();
 

@@ -18,3 +18,10 @@ void wendeWertungAn(Cursor& s)
     s.setze(QStringLiteral("PunkteGes"), gesamt == 0 ? QVariant() : QVariant(gesamt));
     s.setze(QStringLiteral("Wertung"), berechneWertung(gesamt, s.zahl(QStringLiteral("Kill")), s.zahl(QStringLiteral("Körper"))));
 }
+
+void ergebnisVorSpeichern(Cursor& s, int dauer)
+{
+    if (dauer == 1)
+        s.setze(QStringLiteral("Punkte2"), QVariant());
+    wendeWertungAn(s);
+}

@@ -10,10 +10,12 @@ pakete=(
   qt6-speech-dev qt6-declarative-dev libxkbcommon-dev
   qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   libzint-dev libquazip1-qt6-dev libssl-dev
+  qt6-httpserver-dev qt6-websockets-dev
   fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" != "--nur-laufzeit" ]; then
-  pakete+=(openssl poppler-utils zbar-tools xvfb xauth clang-14 libclang-rt-14-dev)
+  pakete+=(openssl poppler-utils zbar-tools xvfb xauth clang-14 libclang-rt-14-dev
+    chromium chromium-driver python3-selenium)
 fi
 
 fehlend=()

@@ -10,6 +10,7 @@
 #include "core/mainfrm.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
+#include "web/zugang.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -697,6 +698,61 @@ private Q_SLOTS:
         QCOMPARE(seite2.count(QStringLiteral("Schütze 00")), 14);
         QVERIFY(seite1.contains(QStringLiteral("60 Schützen")));
         QVERIFY(!seite2.contains(QStringLiteral("Tag:")));
+    }
+
+    // With phone links made, the overview carries each group's link as a QR code and the
+    // access cards give one card per group of the day; new links replace every old one.
+    void telefonLinksGedruckt()
+    {
+        qputenv("VENDREL_WEB_ADDRESS", "127.0.0.1");
+        qunsetenv("VENDREL_WEB_PORT");
+        Testdaten::Turnier kopf;
+        kopf.zieleP1 = 6;
+        const QString pfad = neueDatei(kopf, 9); // groups 1-3 with two archers, 4-6 with one
+        auto& f = öffne(pfad);
+        Datenbank& db = *m_main->DBTurnier();
+        QVERIFY(!Zugang::vorhanden(db));
+        f.Drucker->setCurrentIndex(f.Drucker->findText(QStringLiteral("PDF-Datei")));
+
+        // The access cards make the links of every group and day on first use.
+        const QString karten = m_ordner + QStringLiteral("/zugangskarten.pdf");
+        Dialoge::setzeNächsteAntwort(karten);
+        f.PrintZugangskarten->click();
+        QCOMPARE(Zugang::alle(db).size(), 6);
+        QCOMPARE(pdfInfo(karten, QStringLiteral("Title")), QStringLiteral("Zugangskarten"));
+        QCOMPARE(pdfSeiten(karten), 1);
+        const QString text = pdfText(karten);
+        for (int g = 1; g <= 6; ++g) {
+            QVERIFY2(text.contains(QStringLiteral("Gruppe %1").arg(g)), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("Start: Scheibe %1").arg(g)));
+        }
+        QSet<QString> erwartet;
+        for (int g = 1; g <= 6; ++g)
+            erwartet.insert(QStringLiteral("http://127.0.0.1:8080/erfassen/") + Zugang::tokenVon(db, g, 1));
+        const QStringList gelesen = barcodes(pdfBild(karten, 1, bildOrdner() + QStringLiteral("/zugangskarten")));
+        QCOMPARE(QSet<QString>(gelesen.begin(), gelesen.end()), erwartet);
+
+        // The overview: one code per group, each group at least as tall as its code.
+        const QString übersicht = m_ordner + QStringLiteral("/uebersicht-links.pdf");
+        Dialoge::setzeNächsteAntwort(übersicht);
+        f.PrintÜbersicht->click();
+        const QStringList codes = barcodes(pdfBild(übersicht, 1, bildOrdner() + QStringLiteral("/gruppenuebersicht-links")));
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()), erwartet);
+        QCOMPARE(f.übersicht().zeilen().size(), 6 * TÜbersichtFRM::QrZeilen);
+        QCOMPARE(pdfText(übersicht).count(QStringLiteral("Schütze 000")), 9);
+
+        // New links: asked first; "Nein" keeps them, "Ja" replaces every one.
+        const auto vorher = Zugang::alle(db);
+        Dialoge::setzeNächsteAntwort(QMessageBox::No);
+        f.NeueZugaenge->click();
+        QCOMPARE(Zugang::alle(db), vorher);
+        Dialoge::setzeNächsteAntwort(QMessageBox::Yes);
+        Dialoge::setzeNächsteAntwort(QMessageBox::Ok);
+        f.NeueZugaenge->click();
+        const auto nachher = Zugang::alle(db);
+        QCOMPARE(nachher.size(), 6);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(nachher[i].token != vorher[i].token);
     }
 };
 

@@ -3,13 +3,16 @@
 #include "results/installation.h"
 #include "results/rechnerfrm.h"
 #include "results/schuetzemodell.h"
+#include "results/telefoneingabenfrm.h"
 
 #include "core/cursor.h"
+#include "core/dateimelder.h"
 #include "core/datenbank.h"
 #include "core/dialoge.h"
 #include "core/mainfrm.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
+#include "web/telefoneingabe.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <memory>
@@ -607,6 +611,45 @@ private Q_SLOTS:
         QtSprachausgabe s(QStringLiteral("gibt-es-nicht"));
         QVERIFY(!s.bereit());
         s.sage(QStringLiteral("150"));
+    }
+
+    // A score sent from a phone shows in the open grid at once, and in the list of phone
+    // entries with its group, day and values.
+    void eingabeVomTelefon()
+    {
+        QVERIFY(öffne());
+        Datenbank& db = *m_main->DBTurnier();
+        const Erfassung::Kopf k = Erfassung::leseKopf(db, false, false);
+        QVector<int> werte(28, 10);
+        werte[0] = 20;
+        const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, werte, QStringLiteral("127.0.0.1")});
+        QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
+        Dateimelder::instanz().meldeSchützen();
+        int zeile = -1;
+        for (int r = 0; r < m_f->modell()->rowCount(); ++r)
+            if (m_f->modell()->index(r, Ergebnis::SpName).data().toString() == QStringLiteral("Anton"))
+                zeile = r;
+        QVERIFY(zeile >= 0);
+        QTRY_COMPARE(m_f->modell()->index(zeile, Ergebnis::SpTag1).data().toString(), QStringLiteral("290"));
+
+        m_f->findChild<QPushButton*>(QStringLiteral("TelefonEingaben"))->click();
+        auto* liste = m_f->findChild<TTelefonEingabenFRM*>();
+        QVERIFY(liste && liste->isVisible());
+        QCOMPARE(liste->Liste()->rowCount(), 1);
+        QCOMPARE(liste->Liste()->item(0, 1)->text(), QStringLiteral("3"));
+        QCOMPARE(liste->Liste()->item(0, 3)->text(), QStringLiteral("Anton"));
+        QCOMPARE(liste->Liste()->item(0, 4)->text(), QStringLiteral("290"));
+        QVERIFY(liste->Liste()->item(0, 8)->text().startsWith(QStringLiteral("20,10,10")));
+        // The list follows the next entry while it is open.
+        Telefoneingabe::einreichen(db, k, {2, 1, {}}, {4, werte, {}}); // Dora has 120: refused, not listed
+        werte[1] = 4;
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 1 WHERE \"ID\" = 6"));
+        Telefoneingabe::einreichen(db, k, {1, 1, {}}, {6, werte, {}});
+        Dateimelder::instanz().meldeSchützen();
+        QCOMPARE(liste->Liste()->rowCount(), 2);
+        QCOMPARE(liste->Liste()->item(0, 3)->text(), QStringLiteral("Ärger"));
+        Testumgebung::bildschirmfoto(liste, QStringLiteral("eingaben_vom_telefon"));
+        liste->close();
     }
 };
 

@@ -1,0 +1,7 @@
+#include "core/dateimelder.h"
+
+Dateimelder& Dateimelder::instanz()
+{
+    static Dateimelder melder;
+    return melder;
+}

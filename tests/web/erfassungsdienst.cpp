@@ -1,0 +1,60 @@
+// The results server with the phone entry on 127.0.0.1, as the desk runs it, for the browser
+// test: erfassungsdienst <tournament file> <port> [--neu]. With --neu it first writes a
+// tournament (6 targets, 12 archers, one day) and makes the groups' links. Prints one line
+// "TOKEN <group> <day> <token>" per link, then "BEREIT", and serves until it is ended.
+#include "core/dateimelder.h"
+#include "core/datenbank.h"
+#include "tests/support/testdaten.h"
+#include "web/erfassung.h"
+#include "web/erfassungsrouten.h"
+#include "web/ergebnisquelle.h"
+#include "web/ergebnisseiten.h"
+#include "web/netzserver.h"
+#include "web/zugang.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 3)
+        return 2;
+    const QString pfad = a[1];
+    if (a.contains(QStringLiteral("--neu"))) {
+        Testdaten::Turnier kopf;
+        kopf.zieleP1 = 6;
+        Testdaten::turnier(pfad, kopf, 12);
+        Datenbank db(pfad);
+        if (!db.öffnen({QStringLiteral("Schütze")}))
+            return 3;
+        // A name that would run as markup if a page did not escape it.
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Name\" = ? WHERE \"ID\" = 3"),
+                     {QStringLiteral("<img src=x onerror=\"window.boese=1\"> Maier")});
+    }
+    Datenbank db(pfad);
+    if (!db.öffnen({QStringLiteral("Schütze")}))
+        return 3;
+    const Erfassung::Kopf k = Erfassung::leseKopf(db, false, false);
+    Zugang::sichere(db, k.ziele.ZieleGes, k.ziele.Dauer);
+
+    NetzServer server;
+    Ergebnisquelle quelle([&db] { return &db; }, [] { return 1; });
+    richteErgebnisseiten(server, quelle);
+    richteErfassung(server,
+                    {[&db] { return &db; }, [] { return false; }, [] { return false; }, [] { Dateimelder::instanz().meldeSchützen(); }});
+    QString fehler;
+    if (!server.starten(QHostAddress::LocalHost, quint16(a[2].toUInt()), &fehler)) {
+        std::fprintf(stderr, "%s\n", qPrintable(fehler));
+        return 4;
+    }
+    QTextStream aus(stdout);
+    for (const Zugang::Eintrag& e : Zugang::alle(db))
+        aus << "TOKEN " << e.gruppe << ' ' << e.tag << ' ' << e.token << '\n';
+    aus << "BEREIT" << Qt::endl;
+    return app.exec();
+}

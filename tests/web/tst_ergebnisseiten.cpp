@@ -1,0 +1,260 @@
+#include "core/cursor.h"
+#include "core/datenbank.h"
+#include "core/stationslink.h"
+#include "evaluation/platzierung.h"
+#include "results/wertung.h"
+#include "tests/evaluation/schuetzenfixture.h"
+#include "tests/web/anfrage.h"
+#include "web/ergebnisquelle.h"
+#include "web/ergebnisseiten.h"
+#include "web/netzserver.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace {
+QByteArray prüfsumme(const QString& pfad)
+{
+    QFile f(pfad);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Stores day-1 points, kill and body hits the way the results entry window posts them.
+void speichere(Datenbank& db, const QString& name, int punkte, int kill, int körper)
+{
+    Cursor s(db, QStringLiteral("Schütze"));
+    s.reaktionen.vorSpeichern = [](Cursor& c) { wendeWertungAn(c); };
+    s.öffnen();
+    QVERIFY(s.finde(QStringLiteral("Name"), name));
+    s.bearbeiten();
+    s.setze(QStringLiteral("Punkte1"), punkte);
+    s.setze(QStringLiteral("Kill"), kill);
+    s.setze(QStringLiteral("Körper"), körper);
+    s.speichern();
+}
+} // namespace
+
+// The pages and their JSON over a real server on 127.0.0.1, reading a fixture tournament
+// through the one shared connection, as the desk does.
+class TestErgebnisseiten : public QObject
+{
+    Q_OBJECT
+    QString m_pfad;
+    std::unique_ptr<Datenbank> m_db;
+    int m_tag = 1;
+    std::unique_ptr<Ergebnisquelle> m_quelle;
+    std::unique_ptr<NetzServer> m_server;
+
+    void starte(const QString& pfad)
+    {
+        m_server.reset();
+        m_quelle.reset();
+        m_db = std::make_unique<Datenbank>(pfad);
+        QVERIFY(m_db->öffnen({QStringLiteral("Schütze")}));
+        m_pfad = pfad;
+        m_quelle = std::make_unique<Ergebnisquelle>([this] { return m_db.get(); }, [this] { return m_tag; });
+        m_server = std::make_unique<NetzServer>();
+        richteErgebnisseiten(*m_server, *m_quelle);
+        QVERIFY(m_server->starten(QHostAddress::LocalHost, 0));
+    }
+    QJsonObject json(const QByteArray& pfad)
+    {
+        const Antwort a = hole(m_server->port(), pfad);
+        [&] { QCOMPARE(a.status, 200); }();
+        return QJsonDocument::fromJson(a.körper).object();
+    }
+    static QStringList spalte(const QJsonObject& o, const QString& feld)
+    {
+        QStringList werte;
+        for (const QJsonValue& z : o.value(QStringLiteral("zeilen")).toArray())
+            werte << z.toObject().value(feld).toString();
+        return werte;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_server.reset();
+        m_quelle.reset();
+        m_db.reset();
+        m_tag = 1;
+    }
+
+    // Places, ties and archers without points as the evaluation numbers them; the file is
+    // not touched by any request.
+    void rankingMatchesTheEvaluationAndWritesNothing()
+    {
+        const QVector<Testschütze> schützen = {
+            {QStringLiteral("Zander"), 300, 0, 5, 7},
+            {QStringLiteral("Adler"), 300, 0, 5, 7},
+            {QStringLiteral("Mayer"), 310, {}, 0, 0, QStringLiteral("Herren"), QStringLiteral("Compound"), 310.1},
+            {QStringLiteral("Ohne"), {}, {}},
+            {QStringLiteral("Äbert"), {}, {}},
+            {QStringLiteral("Vier"), 300, 0, 4, 0},
+            {QStringLiteral("Dreineun"), 300, 0, 3, 99},
+            {QStringLiteral("Dame"), 200, 0, 0, 0, QStringLiteral("Damen")},
+        };
+        const QString pfad = turnierMit(QStringLiteral("rang"), schützen);
+        starte(pfad);
+        const QByteArray vorher = prüfsumme(pfad);
+
+        const QJsonObject o = json("/api/ergebnisse?klasse=Herren&bogen=Compound");
+        QCOMPARE(spalte(o, QStringLiteral("name")), QStringList({"Mayer", "Adler", "Zander", "Vier", "Dreineun", "Äbert", "Ohne"}));
+        QCOMPARE(spalte(o, QStringLiteral("platz")), QStringList({"1", "2", "2", "4", "5", "-", "-"}));
+        QCOMPARE(spalte(o, QStringLiteral("kill")), QStringList({"0", "5", "5", "4", "3", "", ""}));
+        QCOMPARE(spalte(o, QStringLiteral("tag1")), QStringList({"310", "300", "300", "300", "300", "", ""}));
+        QCOMPARE(o.value(QStringLiteral("klasse")).toString(), QStringLiteral("Herren"));
+
+        // "Alle" ranks everyone together, the "Damen" archer included.
+        const QJsonObject alle = json("/api/ergebnisse?klasse=Alle&bogen=Alle");
+        QCOMPARE(spalte(alle, QStringLiteral("name")).size(), schützen.size());
+        QCOMPARE(spalte(alle, QStringLiteral("name")).at(5), QStringLiteral("Dame"));
+
+        for (const QByteArray& p : {QByteArray("/"), QByteArray("/anzeige"), QByteArray("/gruppen"), QByteArray("/api/turnier"),
+                                    QByteArray("/api/anzeige"), QByteArray("/api/gruppen")})
+            QCOMPARE(hole(m_server->port(), p).status, 200);
+        m_server.reset();
+        m_quelle.reset();
+        m_db.reset();
+        QCOMPARE(prüfsumme(pfad), vorher);
+
+        // The evaluation itself, numbering the same selection in the file, agrees for
+        // every archer with points.
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.setzeIndex(QStringLiteral("ByWertung"));
+        s.setzeFilter(QStringLiteral("\"Klasse\" = ? AND \"Bogen\" = ?"), {QStringLiteral("Herren"), QStringLiteral("Compound")});
+        s.setzeGefiltert(true);
+        s.öffnen();
+        NichtVerbunden station;
+        UpdateRecords(s, station);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(s.wertIn(i, QStringLiteral("Platz")).toString(), spalte(o, QStringLiteral("platz")).at(i));
+    }
+
+    void namesAndClubsAreEscapedOnEveryPage()
+    {
+        Testschütze böse{QStringLiteral("<script>alert(1)</script>"), 250, 0, 3, 1};
+        const QString pfad = turnierMit(QStringLiteral("böse"), {böse});
+        {
+            Datenbank db(pfad);
+            QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+            db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Verein\" = ?"), {QStringLiteral("\"><img src=x onerror=alert(2)>")});
+        }
+        starte(pfad);
+        for (const QByteArray& p :
+             {QByteArray("/"), QByteArray("/?klasse=Herren&bogen=Compound"), QByteArray("/anzeige"), QByteArray("/gruppen")}) {
+            const Antwort a = hole(m_server->port(), p);
+            QCOMPARE(a.status, 200);
+            QVERIFY2(a.körper.contains("&lt;script&gt;alert(1)&lt;/script&gt;"), p.constData());
+            QVERIFY2(a.körper.contains("&quot;&gt;&lt;img src=x onerror=alert(2)&gt;"), p.constData());
+            QVERIFY2(!a.körper.contains("<script>alert") && !a.körper.contains("<img"), p.constData());
+        }
+        const QJsonObject o = json("/api/ergebnisse");
+        QCOMPARE(spalte(o, QStringLiteral("name")), QStringList{böse.name});
+    }
+
+    // A score stored at the desk reaches the next request; a class that the tournament does
+    // not know (or broken UTF-8) reads as "Alle" and never reaches a query.
+    void storedScoresShowAtOnceAndOddChoicesFallBackToAlle()
+    {
+        const QString pfad =
+            turnierMit(QStringLiteral("neu"), {{QStringLiteral("Erster"), 280, 0, 2, 0}, {QStringLiteral("Zweiter"), {}, {}}});
+        starte(pfad);
+        const QJsonObject vorher = json("/api/ergebnisse?klasse=Herren&bogen=Compound");
+        QCOMPARE(spalte(vorher, QStringLiteral("platz")), QStringList({"1", "-"}));
+        QCOMPARE(json("/api/ergebnisse?klasse=Herren&bogen=Compound"), vorher); // cached, unchanged
+
+        speichere(*m_db, QStringLiteral("Zweiter"), 290, 1, 0);
+        const QJsonObject nachher = json("/api/ergebnisse?klasse=Herren&bogen=Compound");
+        QCOMPARE(spalte(nachher, QStringLiteral("name")), QStringList({"Zweiter", "Erster"}));
+        QCOMPARE(spalte(nachher, QStringLiteral("punkte")), QStringList({"290", "280"}));
+        QVERIFY(nachher.value(QStringLiteral("stand")).toDouble() > vorher.value(QStringLiteral("stand")).toDouble());
+
+        for (const QByteArray& q : {QByteArray("klasse=%ff%fe&bogen=Compound"), QByteArray("klasse=Unbekannt&bogen=%C3%28"),
+                                    QByteArray("klasse=Herren%27%20OR%201=1--")}) {
+            const QJsonObject o = json("/api/ergebnisse?" + q);
+            QVERIFY(o.value(QStringLiteral("klasse")).toString() == QStringLiteral("Alle"));
+            QCOMPARE(spalte(o, QStringLiteral("name")).size(), 2);
+        }
+    }
+
+    // The big screen cycles through the class and bow class pairs that have points, in the
+    // order of the tournament's lists.
+    void bigScreenListsCombinationsWithPoints()
+    {
+        const QString pfad = turnierMit(QStringLiteral("anzeige"),
+                                        {{QStringLiteral("A"), 100, 0, 0, 0, QStringLiteral("Herren"), QStringLiteral("Compound")},
+                                         {QStringLiteral("B"), {}, {}, 0, 0, QStringLiteral("Herren"), QStringLiteral("Blank")},
+                                         {QStringLiteral("C"), 90, 0, 0, 0, QStringLiteral("Damen"), QStringLiteral("Compound")}});
+        starte(pfad);
+        const QJsonArray k = json("/api/anzeige").value(QStringLiteral("kombinationen")).toArray();
+        QCOMPARE(k.size(), 2);
+        QCOMPARE(k[0].toObject().value(QStringLiteral("klasse")).toString(), QStringLiteral("Damen"));
+        QCOMPARE(k[1].toObject().value(QStringLiteral("klasse")).toString(), QStringLiteral("Herren"));
+        const Antwort a = hole(m_server->port(), "/anzeige?sekunden=1");
+        QVERIFY(a.körper.contains("var TAKT=2000;")); // at least two seconds
+        QVERIFY(a.körper.contains("data-klasse=\"Damen\" data-bogen=\"Compound\""));
+    }
+
+    // Start groups of the day: the group number is the start target over both courses.
+    void groupsOfTheDayWithTargetAndCourse()
+    {
+        Testdaten::Turnier kopf;
+        kopf.dauer = 2;
+        kopf.parcours = 2;
+        kopf.zieleP1 = 3;
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("gruppen")) + QStringLiteral("/t.tm4"), kopf, 0);
+        {
+            Datenbank db(pfad);
+            QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+            const QString ein = QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Verein\",\"Gruppe\",\"AnwTage\") VALUES (?,?,?,?)");
+            db.ausführen(ein, {QStringLiteral("Berta"), QStringLiteral("SV Ost"), 5, 12});
+            db.ausführen(ein, {QStringLiteral("Anton"), QStringLiteral("SV West"), 5, 1});
+            db.ausführen(ein, {QStringLiteral("Carl"), QStringLiteral("SV Nord"), 2, 2});
+            db.ausführen(ein, {QStringLiteral("Dora"), QStringLiteral("SV Süd"), 0, 12});
+            db.ausführen(QStringLiteral("UPDATE \"Turnier\" SET \"Ziele2\" = ?"), {QStringLiteral("Bär\r\nWolf\r\nHirsch\r\n")});
+        }
+        starte(pfad);
+        QJsonArray g = json("/api/gruppen").value(QStringLiteral("gruppen")).toArray();
+        QCOMPARE(g.size(), 1);
+        QJsonObject fünf = g[0].toObject();
+        QCOMPARE(fünf.value(QStringLiteral("gruppe")).toInt(), 5);
+        QCOMPARE(fünf.value(QStringLiteral("parcours")).toInt(), 2);
+        QCOMPARE(fünf.value(QStringLiteral("parcoursName")).toString(), QStringLiteral("Rot"));
+        QCOMPARE(fünf.value(QStringLiteral("ziel")).toInt(), 2);
+        QCOMPARE(fünf.value(QStringLiteral("zielName")).toString(), QStringLiteral("Wolf"));
+        const QJsonArray namen = fünf.value(QStringLiteral("schuetzen")).toArray();
+        QCOMPARE(namen.size(), 2);
+        QCOMPARE(namen[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Anton"));
+        QCOMPARE(namen[1].toObject().value(QStringLiteral("verein")).toString(), QStringLiteral("SV Ost"));
+        QVERIFY(hole(m_server->port(), "/gruppen").körper.contains(QStringLiteral("Ziel 2 (Wolf), Parcours Rot").toUtf8()));
+
+        m_tag = 2; // the score cards moved on to day 2
+        g = json("/api/gruppen").value(QStringLiteral("gruppen")).toArray();
+        QCOMPARE(g.size(), 2);
+        QCOMPARE(g[0].toObject().value(QStringLiteral("gruppe")).toInt(), 2);
+        QCOMPARE(g[1].toObject().value(QStringLiteral("schuetzen")).toArray().size(), 1);
+    }
+
+    void withoutATournamentEveryPageSaysSo()
+    {
+        starte(turnierMit(QStringLiteral("zu"), {}));
+        m_db->schließen();
+        for (const QByteArray& p : {QByteArray("/"), QByteArray("/api/ergebnisse"), QByteArray("/gruppen")}) {
+            const Antwort a = hole(m_server->port(), p);
+            QCOMPARE(a.status, 503);
+            QVERIFY(a.körper.contains(QStringLiteral("Es ist gerade kein Turnier geöffnet.").toUtf8()));
+        }
+    }
+};
+
+VENDREL_TEST_MAIN(TestErgebnisseiten)
+#include "tst_ergebnisseiten.moc"

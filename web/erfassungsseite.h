@@ -1,0 +1,31 @@
+#pragma once
+
+#include "web/erfassung.h"
+#include "web/telefoneingabe.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The phone page of a group and what goes over the wire with it: the page (HTML with its
+// data as JSON; the script builds every name with textContent, so nothing in a name is
+// read as markup), the posted entry and the answer.
+namespace Erfassungsseite {
+
+inline constexpr qsizetype HöchsteLänge = 16 * 1024; // largest body a phone may post
+
+QByteArray seite(const Erfassung::Bogen& bogen, const QString& turnier);
+
+// The data block of the page (also what the tests read back).
+QByteArray daten(const Erfassung::Bogen& bogen, const QString& turnier);
+
+// {"id": 12, "werte": [20, 18, ...]}; nullopt with a German reason for anything else.
+std::optional<Telefoneingabe::Eingabe> leseEingabe(const QByteArray& body, QString* fehler = nullptr);
+
+// The answer as JSON and its HTTP status: 200 stored, 409 already stored, 403 another
+// group's archer, 422 values the calculator does not know.
+QByteArray antwort(const Telefoneingabe::Antwort& a);
+int status(const Telefoneingabe::Antwort& a);
+QByteArray fehlerAntwort(const QString& meldung);
+} // namespace Erfassungsseite

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
+
+class Ergebnisquelle;
+struct Ranglistenzeile;
+
+// One line of the results table as the result list prints it: "-" as place and empty day
+// and kill fields for an archer without points.
+struct Ergebniszeile
+{
+    QString platz, name, verein, tag1, tag2, punkte, kill;
+};
+
+Ergebniszeile ergebniszeile(const Ranglistenzeile& p);
+
+// The JSON answers of /api/...; the pages' scripts read the same.
+QJsonObject turnierJson(Ergebnisquelle& q);
+QJsonObject ergebnisseJson(Ergebnisquelle& q, const QString& klasse, const QString& bogen);
+QJsonObject anzeigeJson(Ergebnisquelle& q);
+QJsonObject gruppenJson(Ergebnisquelle& q);
+
+// "HH:MM:SS" of the last change seen.
+QString standText(Ergebnisquelle& q);

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "evaluation/rangliste.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class Datenbank;
+
+// The tournament header as the pages need it.
+struct Turnierkopf
+{
+    QString name, veranstalter;
+    int dauer = 1, parcours = 1, zieleP1 = 0;
+    QString nameP1, nameP2;
+    QStringList klassen, bogen, ziele1, ziele2;
+};
+
+// One start group of the day: the group number is the target it starts at, counted over
+// both courses.
+struct Startgruppe
+{
+    int gruppe = 0;
+    int parcours = 1; // 2 when the group starts on the second course
+    int ziel = 0;     // start target within its course
+    QString zielName; // the target's name from the course's list, may be empty
+    struct Schütze
+    {
+        QString name, verein;
+    };
+    QVector<Schütze> schützen;
+};
+
+// What the results pages read from the open tournament. Everything is read in memory and
+// kept until the file changes (SQLite's count of changes on the shared connection), so a
+// page polled by fifty phones costs one cheap query per request, not a ranking.
+// Nothing here writes to the file.
+class Ergebnisquelle
+{
+public:
+    // The open tournament, or nullptr; the day the start groups are shown for.
+    using Zugang = std::function<Datenbank*()>;
+    using Tag = std::function<int()>;
+
+    Ergebnisquelle(Zugang zugang, Tag tag);
+
+    bool offen() const;
+    // Forgets everything read (another tournament was opened or it was closed).
+    void zurücksetzen();
+
+    // Rises whenever the file changed since it was last looked at.
+    quint64 stand();
+    // Time the change was first seen (the time of opening before any change).
+    QDateTime letzteÄnderung();
+
+    const Turnierkopf& kopf();
+    // A known class or bow class, else "Alle": only names of the tournament reach a query.
+    QString klasse(const QString& gewünscht);
+    QString bogen(const QString& gewünscht);
+
+    QVector<Ranglistenzeile> rangliste(const QString& klasse, const QString& bogen);
+    // Class and bow class pairs with at least one archer with points, in the order of the
+    // tournament's lists.
+    QVector<QPair<QString, QString>> kombinationen();
+    int tag();
+    QVector<Startgruppe> gruppen();
+
+    // Serialised answers, cached with the same life as the data (key chosen by the caller).
+    QByteArray* zwischenspeicher(const QString& schlüssel);
+
+private:
+    void prüfeStand();
+
+    Zugang m_zugang;
+    Tag m_tag;
+    Datenbank* m_db = nullptr;
+    qint64 m_änderungen = -1;
+    quint64 m_stand = 0;
+    QDateTime m_geändert;
+    bool m_kopfGelesen = false;
+    Turnierkopf m_kopf;
+    const QVector<Ranglistenzeile>& alle();
+
+    bool m_alleGelesen = false;
+    QVector<Ranglistenzeile> m_alle; // every archer in the order of "ByWertung"
+    QHash<QString, QVector<Ranglistenzeile>> m_ranglisten;
+    bool m_kombinationenGelesen = false;
+    QVector<QPair<QString, QString>> m_kombinationen;
+    int m_gruppenTag = 0;
+    QVector<Startgruppe> m_gruppen;
+    QHash<QString, QByteArray> m_antworten;
+};

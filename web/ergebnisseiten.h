@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class Ergebnisquelle;
+class NetzServer;
+
+// Adds the results pages and their JSON to the server:
+//   /            rankings of one class and bow class (or "Alle"), updated without reload
+//   /anzeige     big screen: cycles through the combinations with points
+//   /gruppen     start groups of the current day
+//   /api/turnier, /api/ergebnisse?klasse=&bogen=, /api/anzeige, /api/gruppen
+//   /api/stand   a number that changes with the data, for polling
+// Without an open tournament every page answers 503 with a German text.
+void richteErgebnisseiten(NetzServer& server, Ergebnisquelle& quelle);
+
+// The pages themselves (also for tests without a server).
+QString ranglistenSeite(Ergebnisquelle& q, const QString& klasse, const QString& bogen);
+QString anzeigeSeite(Ergebnisquelle& q, int sekunden);
+QString gruppenSeite(Ergebnisquelle& q);

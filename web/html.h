@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+#include <QJsonDocument>
+#include <QString>
+
+// Text for HTML element content and attribute values: & < > " ' escaped.
+QString html(const QString& text);
+
+// A complete German page (UTF-8, no outside resources): title, style sheet, body, script.
+QString htmlSeite(const QString& titel, const QString& stil, const QString& inhalt, const QString& skript = {});
+
+// Answers with an explicit text/html; charset=utf-8 (a QString answer would go out as
+// text/plain) or application/json.
+QHttpServerResponse htmlAntwort(const QString& seite, QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok);
+QHttpServerResponse jsonAntwort(const QJsonDocument& daten);
+
+// A short German error page for 404, 405, ...
+QHttpServerResponse fehlerSeite(QHttpServerResponse::StatusCode status);
+// The same, for the places where only a responder is at hand.
+void sendeFehlerSeite(QHttpServerResponder& antworter, QHttpServerResponse::StatusCode status);
+
+// Headers every answer carries: no caching, no sniffing, nothing loaded from elsewhere.
+void sicherheitsKöpfe(QHttpServerResponse& antwort);

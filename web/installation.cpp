@@ -1,0 +1,50 @@
+#include "web/installation.h"
+
+#include "core/dateimelder.h"
+#include "core/mainfrm.h"
+#include "web/erfassung.h"
+#include "web/erfassungsrouten.h"
+#include "web/ergebnisnetz.h"
+#include "web/ergebnisnetzfrm.h"
+#include "web/zugang.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+ErgebnisNetz& installiereNetz(TMainFRM& main)
+{
+    auto* netz = new ErgebnisNetz([&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; },
+                                  [&main] { return main.zustand.TurnierTag; }, main.ini(), &main);
+    QObject::connect(&main, &TMainFRM::turnierGeoeffnet, netz, [netz](const QString& pfad) { netz->turnierGeöffnet(pfad); });
+    QObject::connect(&main, &TMainFRM::turnierWirdGeschlossen, netz, [netz] { netz->turnierGeschlossen(); });
+    // Phone entry: the groups' links are made the first time the server runs for a tournament.
+    richteErfassung(netz->server(),
+                    {[&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; }, [&main] { return main.zustand.QVXModus; },
+                     [&main] { return main.zustand.AltImport; }, [] { Dateimelder::instanz().meldeSchützen(); }});
+    QObject::connect(&netz->server(), &NetzServer::laeuftGeaendert, netz, [&main](bool läuft) {
+        if (!läuft || !main.turnierOffen())
+            return;
+        const Erfassung::Kopf k = Erfassung::leseKopf(*main.DBTurnier(), main.zustand.QVXModus, main.zustand.AltImport);
+        Zugang::sichere(*main.DBTurnier(), k.ziele.ZieleGes, k.ziele.Dauer);
+    });
+    if (main.turnierOffen())
+        netz->turnierGeöffnet(main.zustand.TurnierDatei);
+
+    if (auto* menü = main.findChild<QMenu*>(QStringLiteral("Netzwerk"))) {
+        menü->addSeparator();
+        QAction* eintrag = menü->addAction(QStringLiteral("Ergebnisse im Netz..."));
+        eintrag->setObjectName(QStringLiteral("ErgebnisseImNetz"));
+        auto fenster = std::make_shared<QPointer<TErgebnisNetzFRM>>();
+        QObject::connect(eintrag, &QAction::triggered, netz, [&main, netz, fenster] {
+            if (!*fenster) {
+                *fenster = new TErgebnisNetzFRM(*netz, &main);
+                (*fenster)->setAttribute(Qt::WA_DeleteOnClose);
+            }
+            (*fenster)->show();
+            (*fenster)->raise();
+            (*fenster)->activateWindow();
+        });
+    }
+    return *netz;
+}

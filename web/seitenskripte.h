@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Style sheets and scripts of the results pages, carried in the program (no outside
+// resources). The scripts build table rows with textContent only, so a name can never
+// become markup.
+QString ranglistenStil();
+QString ranglistenSkript(); // expects STAND (the data's stand when the page was built)
+QString anzeigeStil();
+QString anzeigeSkript(); // expects TAKT (milliseconds per combination)
+QString gruppenStil();
+QString gruppenSkript();

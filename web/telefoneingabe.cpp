@@ -1,0 +1,143 @@
+#include "web/telefoneingabe.h"
+
+#include "core/cursor.h"
+#include "core/datenbank.h"
+#include "results/punkterechner.h"
+#include "results/wertung.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace Telefoneingabe {
+namespace {
+const QString Zeitformat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+void legeProtokollAn(Datenbank& db)
+{
+    db.ausführen(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Telefoneingabe\" (\"Nr\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                "\"Zeit\" VARCHAR(19), \"Gruppe\" BYTE, \"Tag\" BYTE, \"SchützeID\" INTEGER, \"Name\" VARCHAR(100), "
+                                "\"Punkte\" INTEGER, \"Kill\" INTEGER, \"Körper\" INTEGER, \"Werte\" TEXT, \"Adresse\" VARCHAR(45))"));
+}
+
+Antwort ungültig(const QString& text)
+{
+    Antwort a;
+    a.art = Antwort::Art::Ungültig;
+    a.meldung = text;
+    return a;
+}
+
+QString zielText(const Erfassung::Ziel& z)
+{
+    return z.runde == 2 ? QString::number(z.nummer) + QStringLiteral(" (2. Runde)") : QString::number(z.nummer);
+}
+
+// Every value one of the pad's, and one per target.
+std::optional<Antwort> prüfeWerte(const Erfassung::Kopf& k, const QVector<Erfassung::Ziel>& ziele, const QVector<int>& werte)
+{
+    if (werte.size() != ziele.size())
+        return ungültig(QStringLiteral("Es werden %1 Werte erwartet, gesendet wurden %2.").arg(ziele.size()).arg(werte.size()));
+    const QVector<int> erlaubt = Erfassung::padWerte(k);
+    for (int i = 0; i < werte.size(); ++i)
+        if (!erlaubt.contains(werte[i]))
+            return ungültig(QStringLiteral("Ungültiger Wert %1 bei Ziel %2.").arg(werte[i]).arg(zielText(ziele[i])));
+    return std::nullopt;
+}
+} // namespace
+
+QString bereitsErfasst(qint64 punkte)
+{
+    return QStringLiteral("Bereits erfasst: %1 — Korrekturen am Auswertungstisch").arg(punkte);
+}
+
+Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e, const QDateTime& jetzt)
+{
+    const QVector<Erfassung::Ziel> ziele = Erfassung::zieleDerGruppe(k, zugang.gruppe);
+    if (auto fehler = prüfeWerte(k, ziele, e.werte))
+        return *fehler;
+
+    // The calculator adds the values up and counts kill and body hits, as at the desk.
+    Punkterechner rechner;
+    rechner.neu();
+    for (int v : e.werte)
+        rechner.punkt(v);
+    rechner.übernehmen();
+    const Rechnerwerte w = rechner.schließen();
+
+    Transaktion tx(db);
+    Cursor s(db, QStringLiteral("Schütze"));
+    const int dauer = k.ziele.Dauer;
+    s.reaktionen.vorSpeichern = [dauer](Cursor& c) { ergebnisVorSpeichern(c, dauer); };
+    s.setzeFilter(QStringLiteral("\"ID\" = ?"), {e.schützeId});
+    s.setzeGefiltert(true);
+    s.öffnen();
+    const bool inGruppe = !s.istLeer() && Erfassung::nimmtTeil(int(s.zahl(QStringLiteral("AnwTage"))), zugang.tag) &&
+                          Erfassung::tagesGruppe(int(s.zahl(QStringLiteral("GruppeTag1"))), int(s.zahl(QStringLiteral("Gruppe"))),
+                                                 zugang.tag, k.ziele) == zugang.gruppe;
+    if (!inGruppe) {
+        Antwort a;
+        a.art = Antwort::Art::Fremd;
+        a.meldung = QStringLiteral("Dieser Schütze gehört nicht zu dieser Gruppe.");
+        return a;
+    }
+    const QString feld = Erfassung::punkteFeld(zugang.tag);
+    if (s.zahl(feld) > 0) {
+        Antwort a;
+        a.art = Antwort::Art::BereitsErfasst;
+        a.punkte = s.zahl(feld);
+        a.meldung = bereitsErfasst(a.punkte);
+        return a;
+    }
+    s.bearbeiten();
+    s.setze(feld, w.RechnerPunkte);
+    s.setze(QStringLiteral("Kill"), w.RechnerKill);
+    s.setze(QStringLiteral("Körper"), w.RechnerKoerper);
+    s.speichern();
+
+    QStringList werte;
+    for (int v : e.werte)
+        werte << QString::number(v);
+    legeProtokollAn(db);
+    db.ausführen(
+        QStringLiteral("INSERT INTO \"Telefoneingabe\" (\"Zeit\", \"Gruppe\", \"Tag\", \"SchützeID\", \"Name\", \"Punkte\", \"Kill\", "
+                       "\"Körper\", \"Werte\", \"Adresse\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {jetzt.toString(Zeitformat), zugang.gruppe, zugang.tag, e.schützeId, s.text(QStringLiteral("Name")), w.RechnerPunkte, w.RechnerKill,
+         w.RechnerKoerper, werte.join(QLatin1Char(',')), e.adresse.left(45)});
+    tx.bestätigen();
+
+    Antwort a;
+    a.art = Antwort::Art::Gespeichert;
+    a.punkte = w.RechnerPunkte;
+    a.kill = w.RechnerKill;
+    a.körper = w.RechnerKoerper;
+    a.meldung = QStringLiteral("Gespeichert: %1 Punkte").arg(w.RechnerPunkte);
+    return a;
+}
+
+QVector<Protokollzeile> protokoll(Datenbank& db)
+{
+    QVector<Protokollzeile> zeilen;
+    if (!db.sql().tables().contains(QStringLiteral("Telefoneingabe")))
+        return zeilen;
+    QSqlQuery q(db.sql());
+    if (!q.exec(QStringLiteral("SELECT \"Nr\", \"Zeit\", \"Gruppe\", \"Tag\", \"SchützeID\", \"Name\", \"Punkte\", \"Kill\", \"Körper\", "
+                               "\"Werte\", \"Adresse\" FROM \"Telefoneingabe\" ORDER BY \"Nr\" DESC")))
+        throw DatenbankFehler(QStringLiteral("Die Eingaben vom Telefon können nicht gelesen werden."));
+    while (q.next()) {
+        Protokollzeile z;
+        z.nr = q.value(0).toLongLong();
+        z.zeit = QDateTime::fromString(q.value(1).toString(), Zeitformat);
+        z.gruppe = q.value(2).toInt();
+        z.tag = q.value(3).toInt();
+        z.schützeId = q.value(4).toLongLong();
+        z.name = q.value(5).toString();
+        z.punkte = q.value(6).toLongLong();
+        z.kill = q.value(7).toInt();
+        z.körper = q.value(8).toInt();
+        z.werte = q.value(9).toString();
+        z.adresse = q.value(10).toString();
+        zeilen.append(z);
+    }
+    return zeilen;
+}
+} // namespace Telefoneingabe

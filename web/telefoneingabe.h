@@ -1,0 +1,61 @@
+#pragma once
+
+#include "web/erfassung.h"
+#include "web/zugang.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+class Datenbank;
+
+// A day's score sent from a group's phone: checked against the calculator's values and the
+// group's targets, stored like a calculator result at the results desk, and logged in the
+// table "Telefoneingabe". The desk stays the authority: points already stored for that day
+// are never overwritten from a phone.
+namespace Telefoneingabe {
+
+struct Eingabe
+{
+    qint64 schützeId = 0;
+    QVector<int> werte; // one value per target, in the order of the group's card
+    QString adresse;    // the phone's network address, for the log
+};
+
+struct Antwort
+{
+    enum class Art { Gespeichert, BereitsErfasst, Fremd, Ungültig };
+    Art art = Art::Ungültig;
+    qint64 punkte = 0; // stored now (Gespeichert) or before (BereitsErfasst)
+    int kill = 0;
+    int körper = 0;
+    QString meldung; // German, for the phone
+};
+
+// Stores the entry for the group and day of `zugang`, in one transaction with its log row.
+// An archer outside that group and day is refused (Fremd); so is an archer whose points for
+// the day are above 0 already (BereitsErfasst, the stored value in punkte).
+Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e,
+                   const QDateTime& jetzt = QDateTime::currentDateTime());
+
+// "Bereits erfasst: 312 — Korrekturen am Auswertungstisch"
+QString bereitsErfasst(qint64 punkte);
+
+// One accepted entry as the log keeps it.
+struct Protokollzeile
+{
+    qint64 nr = 0;
+    QDateTime zeit;
+    int gruppe = 0;
+    int tag = 0;
+    qint64 schützeId = 0;
+    QString name;
+    qint64 punkte = 0;
+    int kill = 0;
+    int körper = 0;
+    QString werte; // the target values, comma-separated
+    QString adresse;
+};
+// Newest first; empty without the table.
+QVector<Protokollzeile> protokoll(Datenbank& db);
+} // namespace Telefoneingabe
