@@ -1,5 +1,7 @@
 #include "core/cursor.h"
 
+#include "core/datenbankmeldung.h"
+
 #include <QCollator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -30,9 +32,7 @@ QCollator& deutscheSortierung()
 
 [[noreturn]] void wirf(const QSqlQuery& q)
 {
-    const QSqlError e = q.lastError();
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(text.trimmed()));
+    throw DatenbankFehler(Datenbankmeldung::text(q.lastError()));
 }
 
 Feldinfo::Art artAus(const QString& typ)
@@ -91,7 +91,11 @@ void Cursor::ladeSchema()
         while (q.next()) {
             if (q.value(5).toInt() == 0) // auxiliary rowid column
                 continue;
-            schlüssel.append({feldNummer(q.value(2).toString()), q.value(3).toInt() != 0});
+            const int feld = feldNummer(q.value(2).toString());
+            // An index on an expression (or a damaged schema) has no column to sort by.
+            if (feld < 0)
+                throw DatenbankFehler(QStringLiteral("Der Index \"%1\" der Tabelle \"%2\" verweist auf kein Feld.").arg(name, m_tabelle));
+            schlüssel.append({feld, q.value(3).toInt() != 0});
         }
         // Index names are unique per file; a "Tabelle." prefix keeps same-named indexes apart.
         QString kurz = name;
@@ -108,6 +112,22 @@ int Cursor::feldNummer(const QString& feld) const
         if (m_felder[i].name.compare(feld, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+QString Cursor::aufFeldbreite(const QString& feld, const QString& text) const
+{
+    const int f = feldNummer(feld);
+    return f < 0 ? text : aufBreite(text, m_felder[f].breite);
+}
+
+QString aufBreite(const QString& text, int breite)
+{
+    if (breite <= 0 || text.size() <= breite)
+        return text;
+    qsizetype n = breite;
+    if (text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
+        --n;
+    return text.left(n);
 }
 
 void Cursor::öffnen()
@@ -522,10 +542,7 @@ QVariant Cursor::normiert(int feld, const QVariant& wert) const
     const Feldinfo& f = m_felder[feld];
     switch (f.art) {
     case Feldinfo::Art::Text: {
-        QString t = wert.toString();
-        if (f.breite > 0 && t.size() > f.breite)
-            t.truncate(f.breite);
-        return t;
+        return aufBreite(wert.toString(), f.breite);
     }
     case Feldinfo::Art::Ganzzahl:
         return wert.toLongLong();
@@ -708,4 +725,14 @@ ReaktionenAussetzen::ReaktionenAussetzen(Cursor& cursor) : m_cursor(cursor), m_g
 ReaktionenAussetzen::~ReaktionenAussetzen()
 {
     m_cursor.reaktionen = m_gemerkt;
+}
+
+void nachRollback(Cursor& cursor) noexcept
+{
+    try {
+        cursor.abbrechen();
+        if (cursor.istOffen())
+            cursor.aktualisieren();
+    } catch (...) {
+    }
 }

@@ -61,6 +61,8 @@ public:
     QString tabelle() const { return m_tabelle; }
     const QVector<Feldinfo>& felder() const { return m_felder; }
     int feldNummer(const QString& feld) const;
+    // The text as the field stores it: cut to the field's width (see aufBreite).
+    QString aufFeldbreite(const QString& feld, const QString& text) const;
 
     // Index by name, case-insensitive ("byName" finds "ByName"); empty = stored order.
     // Returns false (order unchanged) when the table has no such index.
@@ -211,5 +213,14 @@ private:
     Cursor::Reaktionen m_gemerkt;
 };
 
+// A text cut to at most breite UTF-16 units (0 = no limit) without splitting a character:
+// a surrogate pair that would be cut in half goes as a whole.
+QString aufBreite(const QString& text, int breite);
+
 // The quoted SQL name of a table or field.
 QString sqlName(const QString& name);
+
+// After a rolled-back transaction: drops a pending edit and reads the rows again, so the
+// cursor shows what the file holds. Errors are swallowed: the one that caused the rollback
+// is the one to report.
+void nachRollback(Cursor& cursor) noexcept;

@@ -1,5 +1,7 @@
 #include "core/datenbank.h"
 
+#include "core/datenbankmeldung.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
@@ -27,12 +29,11 @@ std::set<Datenbank*>& offeneDatenbanken()
 
 QString fehlerText(const QSqlError& e)
 {
-    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return text.trimmed();
+    return Datenbankmeldung::text(e);
 }
 } // namespace
 
-DatenbankFehler::DatenbankFehler(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
+DatenbankFehler::DatenbankFehler(const QString& meldung, Art art) : std::runtime_error(meldung.toStdString()), m_art(art) {}
 
 QString DatenbankFehler::meldung() const
 {
@@ -124,11 +125,11 @@ void Datenbank::ausführen(const QString& anweisung, const QVariantList& werte)
 {
     QSqlQuery q(sql());
     if (!q.prepare(anweisung))
-        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(q.lastError())));
+        throw DatenbankFehler(fehlerText(q.lastError()));
     for (const QVariant& w : werte)
         q.addBindValue(w);
     if (!q.exec())
-        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(q.lastError())));
+        throw DatenbankFehler(fehlerText(q.lastError()));
 }
 
 namespace {
@@ -160,6 +161,16 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(h.data());
+}
+// Qt's errors of BEGIN and COMMIT carry no result code; SQLite still holds it.
+QString transaktionsFehler(const QSqlDatabase& db)
+{
+    const QSqlError e = db.lastError();
+    int code = Datenbankmeldung::code(e);
+    if (code == 0)
+        if (sqlite3* h = sqliteHandle(db))
+            code = sqlite3_errcode(h);
+    return Datenbankmeldung::text(code, e.databaseText().isEmpty() ? e.text() : e.databaseText());
 }
 } // namespace
 
@@ -211,7 +222,7 @@ void Datenbank::beginne()
         m_abgebrochen = false;
         m_schreibtInTransaktion = false;
         if (!sql().transaction())
-            throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(fehlerText(sql().lastError())));
+            throw DatenbankFehler(transaktionsFehler(sql()));
     }
 }
 
@@ -224,13 +235,14 @@ void Datenbank::bestätige()
         if (m_abgebrochen) {
             sql().rollback();
             m_protokoll.neueEpoche();
-            throw DatenbankFehler(QStringLiteral("Die Änderungen wurden verworfen."));
+            throw DatenbankFehler(QStringLiteral("Die Änderungen wurden verworfen."), DatenbankFehler::Art::Speichern);
         }
         if (!sql().commit()) {
-            const QString grund = fehlerText(sql().lastError());
+            const QString grund = transaktionsFehler(sql());
             sql().rollback();
             m_protokoll.neueEpoche();
-            throw DatenbankFehler(QStringLiteral("Speichern fehlgeschlagen: %1").arg(grund));
+            throw DatenbankFehler(QStringLiteral("Die Änderungen konnten nicht gespeichert werden.\n%1").arg(grund),
+                                  DatenbankFehler::Art::Speichern);
         }
     }
 }

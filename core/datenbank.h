@@ -18,8 +18,14 @@ class QSqlQuery;
 class DatenbankFehler : public std::runtime_error
 {
 public:
-    explicit DatenbankFehler(const QString& meldung);
+    // Speichern: the final commit failed, so nothing of the transaction is in the file.
+    enum class Art { Allgemein, Speichern };
+    explicit DatenbankFehler(const QString& meldung, Art art = Art::Allgemein);
     QString meldung() const;
+    Art art() const { return m_art; }
+
+private:
+    Art m_art;
 };
 
 // One connection to one database file, shared by every cursor of the process that works

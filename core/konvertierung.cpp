@@ -102,8 +102,19 @@ bool konvertiereAltesTurnier(const QString& altPfad, const QString& neuPfad, QSt
         for (const char* f : {"Name", "Veranstalter", "Dauer", "Klassen", "Bogen", "AnzZiele", "Ziele"})
             if (altKopf.feldNummer(QString::fromLatin1(f)) < 0)
                 return melde(QStringLiteral("Die alte Turnierdatei hat kein Feld \"%1\".").arg(QString::fromLatin1(f)));
+        // Every archer field that is taken over must be there, or the archers would arrive
+        // without names, clubs or points.
+        for (const char* f : {"ID", "Name", "Verein", "Klasse", "Bogen", "AnwTage", "Gruppe", "Platz", "Punkte1", "Punkte2", "PunkteGes",
+                              "Kill", "Körper", "Wertung"})
+            if (altSchützen.feldNummer(QString::fromUtf8(f)) < 0)
+                return melde(
+                    QStringLiteral("Die Tabelle \"Schütze\" der alten Turnierdatei hat kein Feld \"%1\".").arg(QString::fromUtf8(f)));
         if (altKopf.istLeer())
             return melde(QStringLiteral("Die alte Turnierdatei enthält keine Turnierdaten."));
+        altKopf.erster();
+        const qint64 ziele = altKopf.zahl(QStringLiteral("AnzZiele")), dauer = altKopf.zahl(QStringLiteral("Dauer"));
+        if (ziele < 2 || ziele > 50 || (dauer != 1 && dauer != 2))
+            return melde(QStringLiteral("Die alte Turnierdatei hat ungültige Turnierdaten (%1 Tage, %2 Ziele).").arg(dauer).arg(ziele));
 
         if (!schreibeVorlage(QStringLiteral("DATABASE"), neuPfad, &grund))
             return melde(grund);

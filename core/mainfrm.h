@@ -7,6 +7,7 @@
 #include "core/turnierzustand.h"
 #include "core/zielmatrix.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -172,6 +173,10 @@ private:
     NichtVerbunden m_keineStation;
     StationsLink* m_station = &m_keineStation;
     QStringList m_argumente;
+    // The command-line file that was refused, with its time stamp: activation asks again and
+    // again, and the same refusal is shown once, not on every activation.
+    QString m_abgewiesenePfad;
+    QDateTime m_abgewiesenStand;
     std::unique_ptr<QObject> m_wächter; // context of callbacks that must end with the window
     QString m_skin;
     bool m_ersteAnzeigeErledigt = false;

@@ -10,6 +10,7 @@
 #include "core/turniertagfrm.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -33,7 +34,7 @@ bool TMainFRM::öffneTurnierDatei(const QString& pfad, QString* fehler)
         return false;
     auto db = std::make_unique<Datenbank>(pfad);
     if (!db->öffnen({QStringLiteral("Turnier"), QStringLiteral("Schütze")}, fehler) || !Turnierdatei::hatTurnierSchema(*db, fehler) ||
-        !Turnierdatei::unbeschädigt(*db, fehler))
+        !Turnierdatei::unbeschädigt(*db, fehler) || !Turnierdatei::kopfGültig(*db, fehler))
         return false;
     m_db = std::move(db);
     m_turnier = new Cursor(*m_db, QStringLiteral("Turnier"), this);
@@ -294,7 +295,8 @@ bool TMainFRM::OpenParamTurnier()
     if (m_argumente.isEmpty())
         return false;
     const QString pfad = m_argumente.first();
-    if (!QFileInfo(pfad).isFile() || QFileInfo(pfad).suffix() != QLatin1String("tm4"))
+    const QFileInfo info(pfad);
+    if (!info.exists() || info.suffix() != QLatin1String("tm4"))
         return false;
     const bool schonOffen = turnierOffen() && QFileInfo(zustand.TurnierDatei) == QFileInfo(pfad);
     // Another tournament opened from the dialog stays open: the command line never
@@ -305,8 +307,19 @@ bool TMainFRM::OpenParamTurnier()
     // buttons and the station timer (a print run may have paused it).
     if (schonOffen)
         return true;
-    if (!öffneTurnierDatei(pfad))
+    QString grund;
+    if (!info.isFile())
+        grund = QStringLiteral("Das ist ein Ordner, keine Datei.");
+    if (!grund.isEmpty() || !öffneTurnierDatei(pfad, &grund)) {
+        // Double-clicking a file that cannot be used must not end in an empty window.
+        if (m_abgewiesenePfad != info.absoluteFilePath() || m_abgewiesenStand != info.lastModified()) {
+            m_abgewiesenePfad = info.absoluteFilePath();
+            m_abgewiesenStand = info.lastModified();
+            Dialoge::fehler(this,
+                            QStringLiteral("Datenformat wird nicht unterstützt\n\n%1\n%2").arg(QDir::toNativeSeparators(pfad), grund));
+        }
         return false;
+    }
     zustand.TurnierDatei = pfad;
     übernehmeKopfZustand();
     zustand.ZieleGesamt = int(m_turnier->zahl(QStringLiteral("ZieleGes")));

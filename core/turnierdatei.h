@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Datenbank;
 
@@ -12,11 +13,23 @@ namespace Turnierdatei {
 bool beschreibbar(const QString& pfad, QString* fehler = nullptr);
 
 // The file holds the tables and fields of a tournament file (an older-format file has
-// tables of the same names, with other fields).
+// tables of the same names, with other fields), and its indexes are sound (indizesGültig).
 bool hatTurnierSchema(Datenbank& db, QString* fehler = nullptr);
 
-// SQLite's quick check of the whole file: a damaged page deep inside a file that opened
-// fine is found now, not in the middle of some later work.
+// The column names of a table (empty when there is no such table).
+QStringList spalten(Datenbank& db, const QString& tabelle);
+
+// The twelve indexes of Schütze exist and name existing columns only.
+bool indizesGültig(Datenbank& db, QString* fehler = nullptr);
+
+// The header holds what the setup dialogs can produce: 1 or 2 days, 1 or 2 courses (two
+// only with two days), 2..50 targets per course, ZieleP2 = ZieleP1 with two courses and 0
+// with one, ZieleGes = ZieleP1 times the courses. A file without a header row passes.
+bool kopfGültig(Datenbank& db, QString* fehler = nullptr);
+
+// SQLite's check of the whole file (the full integrity check, the quick one for very large
+// files): a damaged page or a flipped bit deep inside a file that opened fine is found now,
+// not in the middle of some later work.
 bool unbeschädigt(Datenbank& db, QString* fehler = nullptr);
 
 // Whether a path ends in ".TM3" (any case): files of the older format.

@@ -1,12 +1,31 @@
 #include "core/zielmatrix.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+// Targets are bytes in the matrix and on the cards; a header beyond that (a damaged or
+// crafted file) is held to it, so no size or sum below can overflow or run away.
+constexpr int MaxZiele = 255;
+
+int begrenzt(int ziele)
+{
+    return std::clamp(ziele, 0, MaxZiele);
+}
+
+ZielKopf begrenzt(const ZielKopf& k)
+{
+    ZielKopf b = k;
+    b.ZieleGes = begrenzt(k.ZieleGes);
+    b.ZieleP1 = begrenzt(k.ZieleP1);
+    b.ZieleP2 = begrenzt(k.ZieleP2);
+    return b;
+}
+} // namespace
 
 void ZielMatrix::setzeGröße(int zieleGes)
 {
-    m_n = zieleGes + 1;
-    if (m_n < 0)
-        m_n = 0;
+    m_n = zieleGes < 0 ? 0 : begrenzt(zieleGes) + 1;
     m_zellen.assign(size_t(m_n) * size_t(m_n), 0);
 }
 
@@ -47,13 +66,15 @@ void ersterKurs(ZielMatrix& m, int G, int P)
 
 void Create_QVX_Matrix(ZielMatrix& matrix, const ZielKopf& kopf)
 {
-    ersterKurs(matrix, kopf.ZieleGes, kopf.ZieleP1);
+    const ZielKopf k = begrenzt(kopf);
+    ersterKurs(matrix, k.ZieleGes, std::min(k.ZieleP1, k.ZieleGes));
 }
 
 void Create_BHB_Matrix(ZielMatrix& matrix, const ZielKopf& kopf)
 {
-    const int G = kopf.ZieleGes;
-    const int P = kopf.ZieleP1;
+    const ZielKopf k = begrenzt(kopf);
+    const int G = k.ZieleGes;
+    const int P = std::min(k.ZieleP1, G);
     const int D = G - P;
     ersterKurs(matrix, G, P);
     if (kopf.Parcours == 1)
@@ -90,8 +111,9 @@ void halbiert(TKartenAufteilung& k, int anzahl, int rechtsBis, int halbe)
 }
 } // namespace
 
-void InitKarten(const ZielKopf& kopf, bool clubOderAlt, ZielMatrix& matrix, TKartenAufteilung& karte1, TKartenAufteilung& karte2)
+void InitKarten(const ZielKopf& roh, bool clubOderAlt, ZielMatrix& matrix, TKartenAufteilung& karte1, TKartenAufteilung& karte2)
 {
+    const ZielKopf kopf = begrenzt(roh);
     karte1.Anzahl = kopf.ZieleP1;
     karte1.LinksBis = halbAufgerundet(kopf.ZieleP1);
     karte1.RechtsBis = kopf.ZieleP1;
@@ -105,12 +127,14 @@ void InitKarten(const ZielKopf& kopf, bool clubOderAlt, ZielMatrix& matrix, TKar
         Create_BHB_Matrix(matrix, kopf);
 }
 
-void BerechneSchießKarte(int N, const ZielKopf& kopf, bool clubOderAlt, TKartenAufteilung& karte1, TKartenAufteilung& karte2)
+void BerechneSchießKarte(int N, const ZielKopf& roh, bool clubOderAlt, TKartenAufteilung& karte1, TKartenAufteilung& karte2)
 {
     karte1.LinksVon = 1;
     karte2.LinksVon = 1;
-    if (N <= 0 || (kopf.Dauer != 1 && kopf.Dauer != 2))
+    if (N <= 0 || (roh.Dauer != 1 && roh.Dauer != 2))
         return;
+    N = begrenzt(N);
+    const ZielKopf kopf = begrenzt(roh);
     if (clubOderAlt) {
         if (kopf.Dauer == 1) {
             // Two rounds of the whole course on one card.

@@ -32,27 +32,35 @@ void UpdateRecords(Cursor& s, StationsLink& station, const Platzrückmeldung& r)
         melde(r.status, QStringLiteral("Berechne Ergebnisse..."));
         melde(r.balken, 1, maximum);
 
-        Transaktion tx(s.datenbank());
-        int platz = 1;
-        int k = 1;
-        while (!s.eof()) {
-            melde(r.status, QStringLiteral("Berechne Ergebnisse (%1 / %2)").arg(k).arg(maximum));
-            const double w = s.kommazahl(kWertung);
-            s.bearbeiten();
-            s.setze(kPlatz, platz);
-            s.speichern();
-            s.nächster();
-            if (s.eof())
-                break;
-            ++k;
-            melde(r.balken, k, maximum);
-            if (r.ereignisse)
-                r.ereignisse();
-            // Equal ratings share the place of the first of them; NaN never equals.
-            if (!(s.kommazahl(kWertung) == w))
-                platz = k;
+        try {
+            Transaktion tx(s.datenbank());
+            int platz = 1;
+            int k = 1;
+            while (!s.eof()) {
+                melde(r.status, QStringLiteral("Berechne Ergebnisse (%1 / %2)").arg(k).arg(maximum));
+                const double w = s.kommazahl(kWertung);
+                s.bearbeiten();
+                s.setze(kPlatz, platz);
+                s.speichern();
+                s.nächster();
+                if (s.eof())
+                    break;
+                ++k;
+                melde(r.balken, k, maximum);
+                if (r.ereignisse)
+                    r.ereignisse();
+                // Equal ratings share the place of the first of them; NaN never equals.
+                if (!(s.kommazahl(kWertung) == w))
+                    platz = k;
+            }
+            tx.bestätigen();
+        } catch (const DatenbankFehler&) {
+            // Nothing was numbered; the rows read so far must not show places.
+            nachRollback(s);
+            melde(r.status, QString());
+            melde(r.balken, 0, maximum);
+            throw;
         }
-        tx.bestätigen();
         s.erster();
     }
     melde(r.status, QString());
@@ -64,14 +72,19 @@ void leerePlätze(Cursor& s)
     if (!s.istOffen())
         s.öffnen();
     ReaktionenAussetzen still(s);
-    Transaktion tx(s.datenbank());
-    for (s.erster(); !s.eof(); s.nächster()) {
-        if (s.istNull(kPlatz))
-            continue;
-        s.bearbeiten();
-        s.setze(kPlatz, QVariant());
-        s.speichern();
+    try {
+        Transaktion tx(s.datenbank());
+        for (s.erster(); !s.eof(); s.nächster()) {
+            if (s.istNull(kPlatz))
+                continue;
+            s.bearbeiten();
+            s.setze(kPlatz, QVariant());
+            s.speichern();
+        }
+        tx.bestätigen();
+    } catch (const DatenbankFehler&) {
+        nachRollback(s);
+        throw;
     }
-    tx.bestätigen();
     s.erster();
 }

@@ -61,7 +61,13 @@ int Vereinsdownload::QVX_ImportClick(QAction* eintrag)
         return 0;
     }
     const Vereinsimport::Liste liste = Vereinsimport::zerlege(antwort.daten);
-    const int neu = Vereinsimport::ImportQVX(*schütze, *pool, liste.anmeldungen);
+    int neu = 0;
+    try {
+        neu = Vereinsimport::ImportQVX(*schütze, *pool, liste.anmeldungen);
+    } catch (const DatenbankFehler& e) {
+        Dialoge::fehler(&m_main, QStringLiteral("Es wurde nichts importiert.\n%1").arg(e.meldung()));
+        return 0;
+    }
     if (!liste.übersprungen.isEmpty())
         Dialoge::warnung(&m_main, QStringLiteral("%1 Zeile(n) der Anmeldeliste haben nicht genau acht Felder und wurden übersprungen:\n%2")
                                       .arg(liste.übersprungen.size())

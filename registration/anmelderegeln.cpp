@@ -163,7 +163,7 @@ int AlleAnwesend(Cursor& schütze, const std::function<void(int)>& schritt)
         }
     });
     int geändert = 0;
-    {
+    try {
         Transaktion tx(schütze.datenbank());
         for (schütze.erster(); !schütze.eof(); schütze.nächster()) {
             if (schritt)
@@ -178,6 +178,10 @@ int AlleAnwesend(Cursor& schütze, const std::function<void(int)>& schritt)
             ++geändert;
         }
         tx.bestätigen();
+    } catch (const DatenbankFehler&) {
+        // The rows read so far show values the file no longer holds.
+        nachRollback(schütze);
+        throw;
     }
     return geändert;
 }

@@ -1,5 +1,6 @@
 #include "registration/csvimport.h"
 
+#include "core/datenbankmeldung.h"
 #include "core/listenfeld.h"
 #include "registration/poolregeln.h"
 
@@ -26,10 +27,25 @@ QString ausWindows1252(const QByteArray& daten)
     return s;
 }
 
+// Qt passes a surrogate without its partner through from UTF-16; it is no character and
+// cannot be stored as UTF-8, so it becomes the replacement character like any other
+// undecodable unit, and the line around it is imported.
+QString ohneEinzelneSurrogate(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString dekodiere(QStringConverter::Encoding art, QByteArrayView daten)
 {
     QStringDecoder d(art, QStringConverter::Flag::Stateless);
-    return d.decode(daten);
+    return ohneEinzelneSurrogate(d.decode(daten));
 }
 
 QString großerAnfang(const QString& feld)
@@ -50,13 +66,13 @@ public:
         m_breite = f < 0 ? 0 : schütze.felder().at(f).breite;
         m_q.setForwardOnly(true);
         if (!m_q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE \"Name\" = ? LIMIT 1").arg(sqlName(schütze.tabelle()))))
-            throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(m_q.lastError().text()));
+            throw DatenbankFehler(Datenbankmeldung::text(m_q.lastError()));
     }
     bool gibt(const QString& name)
     {
-        m_q.addBindValue(m_breite > 0 ? name.left(m_breite) : name);
+        m_q.addBindValue(aufBreite(name, m_breite));
         if (!m_q.exec())
-            throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(m_q.lastError().text()));
+            throw DatenbankFehler(Datenbankmeldung::text(m_q.lastError()));
         const bool ja = m_q.next();
         m_q.finish();
         return ja;
@@ -80,7 +96,7 @@ public:
         for (int i = 0; i < 3; ++i) {
             m_q[i].emplace(db->sql());
             if (!m_q[i]->prepare(QString::fromLatin1(texte[i])))
-                throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(m_q[i]->lastError().text()));
+                throw DatenbankFehler(Datenbankmeldung::text(m_q[i]->lastError()));
         }
     }
     void setzen() { führeAus(0); }
@@ -97,7 +113,7 @@ private:
         if (!m_q[i])
             return;
         if (!m_q[i]->exec())
-            throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(m_q[i]->lastError().text()));
+            throw DatenbankFehler(Datenbankmeldung::text(m_q[i]->lastError()));
         m_q[i]->finish();
     }
     std::optional<QSqlQuery> m_q[3];
@@ -160,6 +176,7 @@ ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cur
     e.zeilen = int(zeilen.size());
     Datenbank& db = schütze.datenbank();
     Datenbank* poolDb = pool && pool->istOffen() ? &pool->datenbank() : nullptr;
+    bool zeileScheiterteAnDatenbank = false;
     try {
         NamensPrüfung registriert(schütze);
         Sicherungspunkt punkt(&db), poolPunkt(poolDb);
@@ -216,6 +233,7 @@ ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cur
             } catch (const DatenbankFehler& f) {
                 e.abbruchZeile = i + 1;
                 e.grund = f.meldung();
+                zeileScheiterteAnDatenbank = true;
                 for (Sicherungspunkt* p : {&punkt, &poolPunkt}) {
                     try {
                         p->zurück();
@@ -231,8 +249,20 @@ ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cur
             if (schritt)
                 schritt(i + 1);
         }
-        tx.bestätigen();
-        if (poolTx)
+        try {
+            tx.bestätigen();
+        } catch (const DatenbankFehler& f) {
+            // Nothing reached the file. After a failing line SQLite may have rolled back
+            // on its own, and the commit then only says so: that line's reason is the one.
+            if (!zeileScheiterteAnDatenbank)
+                e.grund = f.meldung();
+            e.gespeichert = false;
+            e.verarbeitet = 0;
+            e.neu = 0;
+            if (e.abbruchZeile == 0)
+                e.abbruchZeile = e.zeilen + 1;
+        }
+        if (poolTx && e.gespeichert)
             poolTx->bestätigen();
     } catch (const DatenbankFehler& f) {
         if (e.abbruchZeile == 0)

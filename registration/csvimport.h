@@ -35,16 +35,18 @@ std::optional<TDatenRecord> LeseImportZeile(const QString& zeile);
 
 struct ImportErgebnis
 {
-    int zeilen = 0;       // lines in the file
-    int verarbeitet = 0;  // lines taken over completely
-    int neu = 0;          // registrations added
-    int abbruchZeile = 0; // 1-based line that stopped the import, 0 = none
-    QString grund;        // why it stopped (German)
+    int zeilen = 0;          // lines in the file
+    int verarbeitet = 0;     // lines taken over completely
+    int neu = 0;             // registrations added
+    int abbruchZeile = 0;    // 1-based line that stopped the import, 0 = none
+    QString grund;           // why it stopped (German)
+    bool gespeichert = true; // false: the final commit failed and the file holds none of the lines
 };
 
 // Imports the lines into the tournament (cursors on Schütze and Turnier of one file) and the
 // pool (may be closed). One transaction per file: the lines before a stopping line stay,
-// the stopping line leaves nothing behind. Never throws for bad input or database errors;
+// the stopping line leaves nothing behind. When the final commit fails, nothing stays:
+// gespeichert is false, verarbeitet and neu are 0 and grund says why. Never throws for bad input or database errors;
 // the result tells where and why it stopped. schritt runs after every line.
 ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool,
                                 const std::function<void(int)>& schritt = {});

@@ -81,9 +81,12 @@ void ImportDatenClick(TMainFRM& main)
             });
         }
     }
+    // A failed final commit leaves the file as it was: an error, never "taken over".
+    if (!ergebnis.gespeichert)
+        Dialoge::fehler(&main, ImportZusammenfassung(ergebnis), QStringLiteral("Daten Importieren"));
     // One summary in every case; a partial import says where it stopped, so it does not
     // pass for a complete one.
-    if (ergebnis.abbruchZeile > 0)
+    else if (ergebnis.abbruchZeile > 0)
         Dialoge::warnung(&main, ImportZusammenfassung(ergebnis), QStringLiteral("Daten Importieren"));
     else
         Dialoge::hinweis(&main, ImportZusammenfassung(ergebnis), QStringLiteral("Daten Importieren"));

@@ -4,6 +4,9 @@
 
 QString ImportZusammenfassung(const ImportErgebnis& e)
 {
+    // The final commit failed: the file holds none of the lines.
+    if (!e.gespeichert)
+        return QStringLiteral("Es wurde nichts importiert.\n%1").arg(e.grund);
     QString text;
     if (e.abbruchZeile > 0)
         text = QStringLiteral("Der Import wurde in Zeile %1 beendet.\n%2\nÜbernommen wurden die %3 Zeilen davor.\n\n")

@@ -1,5 +1,7 @@
 #include "registration/poolregeln.h"
 
+#include "core/datenbankmeldung.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -10,9 +12,7 @@ const QString gleicherName = QStringLiteral("\"Name\" = ?");
 // Stored names are cut to the field width, so a longer name is looked up the same way.
 QString aufBreite(const Cursor& pool, const QString& name)
 {
-    const int f = pool.feldNummer(feldName);
-    const int breite = f < 0 ? 0 : pool.felder().at(f).breite;
-    return breite > 0 ? name.left(breite) : name;
+    return pool.aufFeldbreite(feldName, name);
 }
 
 // Entries whose Name equals name, at most two (enough to tell "one" from "several"). The
@@ -22,7 +22,7 @@ QStringList treffer(const Cursor& pool, const QString& name)
     QSqlQuery& q = pool.vorbereitet(QStringLiteral("SELECT \"Name\" FROM %1 WHERE \"Name\" = ? LIMIT 2").arg(sqlName(pool.tabelle())));
     q.bindValue(0, aufBreite(pool, name));
     if (!q.exec())
-        throw DatenbankFehler(QStringLiteral("Datenbankfehler: %1").arg(q.lastError().text()));
+        throw DatenbankFehler(Datenbankmeldung::text(q.lastError()));
     QStringList namen;
     while (q.next())
         namen << q.value(0).toString();

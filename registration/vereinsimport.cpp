@@ -65,33 +65,41 @@ int ImportQVX(Cursor& schütze, Cursor& pool, const QVector<Anmeldung>& daten)
 
     const QString nachName = QStringLiteral("\"Name\" = ?");
     int neu = 0;
-    Transaktion tx(schütze.datenbank());
-    Transaktion poolTx(pool.datenbank());
-    for (const Anmeldung& a : daten) {
-        const QString N = a.name.trimmed();
-        const QString S = ExtName(a.name).trimmed();
-        schütze.setzeFilter(nachName, {N});
-        const std::optional<QString> ausPool = PoolName(pool, N);
-        schütze.setzeGefiltert(true);
-        if (schütze.anzahl() == 0) {
-            schütze.setzeFilter(nachName, {S});
-            schütze.aktualisieren();
+    try {
+        Transaktion tx(schütze.datenbank());
+        Transaktion poolTx(pool.datenbank());
+        for (const Anmeldung& a : daten) {
+            // Looked up as they would be stored: a name longer than the field is stored cut.
+            const QString N = schütze.aufFeldbreite(QStringLiteral("Name"), a.name.trimmed());
+            const QString S = schütze.aufFeldbreite(QStringLiteral("Name"), ExtName(a.name).trimmed());
+            schütze.setzeFilter(nachName, {N});
+            const std::optional<QString> ausPool = PoolName(pool, N);
+            schütze.setzeGefiltert(true);
             if (schütze.anzahl() == 0) {
-                schütze.anhängen();
-                schütze.setze(QStringLiteral("Name"), ausPool.value_or(N));
-                schütze.setze(QStringLiteral("Verein"), a.verein.trimmed());
-                schütze.setze(QStringLiteral("Klasse"), a.klasse.trimmed());
-                schütze.setze(QStringLiteral("Bogen"), a.bogen.trimmed());
-                schütze.speichern();
-                UpdatePool(pool, N, a.verein.trimmed(), a.klasse.trimmed(), a.bogen.trimmed());
-                ++neu;
+                schütze.setzeFilter(nachName, {S});
+                schütze.aktualisieren();
+                if (schütze.anzahl() == 0) {
+                    schütze.anhängen();
+                    schütze.setze(QStringLiteral("Name"), ausPool.value_or(N));
+                    schütze.setze(QStringLiteral("Verein"), a.verein.trimmed());
+                    schütze.setze(QStringLiteral("Klasse"), a.klasse.trimmed());
+                    schütze.setze(QStringLiteral("Bogen"), a.bogen.trimmed());
+                    schütze.speichern();
+                    UpdatePool(pool, N, a.verein.trimmed(), a.klasse.trimmed(), a.bogen.trimmed());
+                    ++neu;
+                }
             }
+            // Filtering goes off once at the end (the guard above), not after every line: that
+            // would re-read the whole table per registration.
         }
-        // Filtering goes off once at the end (the guard above), not after every line: that
-        // would re-read the whole table per registration.
+        // The tournament first: when it cannot be saved, the pool is rolled back with it.
+        tx.bestätigen();
+        poolTx.bestätigen();
+    } catch (const DatenbankFehler&) {
+        nachRollback(schütze);
+        nachRollback(pool);
+        throw;
     }
-    poolTx.bestätigen();
-    tx.bestätigen();
     return neu;
 }
 } // namespace Vereinsimport

@@ -4,6 +4,9 @@
 
 std::optional<TNetzwerkRecord> RecordLeser::nächster(QIODevice& quelle)
 {
+    // A connection that closed while a record was handled is not read again.
+    if (!quelle.isOpen() || !quelle.isReadable())
+        return std::nullopt;
     while (m_puffer.size() < TNetzwerkRecord::Größe) {
         const qsizetype fehlt = TNetzwerkRecord::Größe - m_puffer.size();
         const QByteArray teil = quelle.read(fehlt);

@@ -157,6 +157,7 @@ void StationsServer::neueVerbindungen()
         connect(s, &QTcpSocket::readyRead, this, [this, s] { lies(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { getrennt(s); });
         connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) { fehler(s, e); });
+        connect(s, &QTcpSocket::bytesWritten, this, [this, s] { geschrieben(s); });
 
         if (!v->eigene) {
             ++m_verbindungen;
@@ -188,7 +189,7 @@ void StationsServer::lies(QTcpSocket* socket)
     std::optional<Transaktion> transaktion;
     if (Datenbank* db = m_tabelle.datenbank())
         transaktion.emplace(*db);
-    while (v->socket) {
+    while (v->socket && v->socket->isOpen()) {
         const auto record = v->leser.nächster(*v->socket);
         if (!record)
             break;
@@ -220,14 +221,13 @@ void StationsServer::behandle(const TNetzwerkRecord& r, QTcpSocket* quelle)
     }
     if (r.istGruppenwechsel()) {
         const QByteArray daten = r.kodieren();
-        // Collected first: sending lets events run, and connections may come and go.
-        QList<QPointer<QTcpSocket>> ziele;
+        // Collected first: dropping a stalled manager changes the list.
+        QList<std::shared_ptr<Verbindung>> ziele;
         for (const auto& [socket, v] : m_offen)
             if (!v->eigene && v->socket && v->socket->state() == QAbstractSocket::ConnectedState)
-                ziele.append(v->socket);
-        for (const auto& ziel : ziele)
-            if (ziel)
-                sendeVollständig(ziel, daten);
+                ziele.append(v);
+        for (const auto& v : ziele)
+            weiterleiten(v, daten);
         return;
     }
     if (r.ID <= MaxID) {
@@ -237,6 +237,52 @@ void StationsServer::behandle(const TNetzwerkRecord& r, QTcpSocket* quelle)
         return;
     }
     Q_EMIT lampe(Lampenfarbe::Gelb);
+}
+
+void StationsServer::weiterleiten(const std::shared_ptr<Verbindung>& v, const QByteArray& daten)
+{
+    // Never waits for this manager: the socket keeps the bytes and hands them on as the
+    // peer takes them, so one manager that stopped reading delays no other.
+    QTcpSocket* s = v->socket;
+    if (!s || s->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (s->write(daten) != daten.size() || s->bytesToWrite() > m_konfiguration.ausgangGrenze) {
+        trenneGestaute(s);
+        return;
+    }
+    if (s->bytesToWrite() > 0 && !(v->stillstand && v->stillstand->isActive())) {
+        if (!v->stillstand) {
+            v->stillstand = std::make_unique<QTimer>();
+            v->stillstand->setSingleShot(true);
+            connect(v->stillstand.get(), &QTimer::timeout, this, [this, s] { trenneGestaute(s); });
+        }
+        v->stillstand->start(m_konfiguration.stillstandMs);
+    }
+}
+
+void StationsServer::geschrieben(QTcpSocket* socket)
+{
+    const auto it = m_offen.find(socket);
+    if (it == m_offen.end() || !it->second->stillstand)
+        return;
+    // Progress: the clock for a stall starts again, or stops when all is out.
+    if (socket->bytesToWrite() > 0)
+        it->second->stillstand->start(m_konfiguration.stillstandMs);
+    else
+        it->second->stillstand->stop();
+}
+
+void StationsServer::trenneGestaute(QTcpSocket* socket)
+{
+    const auto it = m_offen.find(socket);
+    if (it == m_offen.end())
+        return;
+    const QString adresse = lesbareAdresse(socket->peerAddress());
+    // Counted down here like a closed connection; the socket's own signals are not needed.
+    socket->disconnect(this);
+    socket->abort();
+    getrennt(socket);
+    Q_EMIT managerGestaut(adresse);
 }
 
 bool StationsServer::abmelden(Verbindung& v)

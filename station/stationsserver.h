@@ -28,6 +28,10 @@ struct StationsKonfiguration
     QHostAddress tcpAdresse = QHostAddress(QHostAddress::Any);
     quint16 tcpPort = 0;
     QString lokaleIP;
+    // A manager that does not take what is relayed to it is dropped once its unsent bytes
+    // pass ausgangGrenze or nothing of them got out for stillstandMs.
+    qint64 ausgangGrenze = 1024 * 1024;
+    int stillstandMs = 30000;
 
     static StationsKonfiguration ausUmgebung();
 };
@@ -89,6 +93,8 @@ Q_SIGNALS:
     // A manager left; keineVerbindung when it was the last.
     void keineVerbindung();
     void managerFehler();
+    // A manager that stopped taking relayed changes was dropped.
+    void managerGestaut(const QString& adresse);
 
 private:
     struct Verbindung
@@ -98,6 +104,8 @@ private:
         bool eigene = false;
         bool gezählt = false;
         bool liest = false;
+        // Runs while relayed bytes wait to go out; restarted whenever some of them went.
+        std::unique_ptr<QTimer> stillstand;
     };
 
     void neueVerbindungen();
@@ -105,6 +113,9 @@ private:
     void getrennt(QTcpSocket* socket);
     void fehler(QTcpSocket* socket, QAbstractSocket::SocketError fehler);
     bool abmelden(Verbindung& v);
+    void weiterleiten(const std::shared_ptr<Verbindung>& v, const QByteArray& daten);
+    void geschrieben(QTcpSocket* socket);
+    void trenneGestaute(QTcpSocket* socket);
     void verbindeEigene();
     void eigeneGetrennt();
     void sendeAusgang();

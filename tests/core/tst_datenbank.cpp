@@ -1,12 +1,16 @@
 #include "core/cursor.h"
 #include "core/datenbank.h"
+#include "core/datenbankmeldung.h"
 #include "core/inidatei.h"
 #include "core/listenfeld.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 class TestDatenbank : public QObject
 {
@@ -189,6 +193,104 @@ private Q_SLOTS:
         s.aktualisieren();
         for (s.erster(); !s.eof(); s.nächster())
             QVERIFY(s.istNull(QStringLiteral("Punkte1")));
+    }
+
+    void meldungJeSqliteCode_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("grund");
+        const QString benutzt = QStringLiteral("Die Datei wird von einem anderen Programm benutzt.");
+        QTest::newRow("voll") << SQLITE_FULL << QStringLiteral("Der Datenträger ist voll.");
+        QTest::newRow("belegt") << SQLITE_BUSY << benutzt;
+        QTest::newRow("gesperrt") << SQLITE_LOCKED << benutzt;
+        QTest::newRow("erweiterter Code") << SQLITE_BUSY_SNAPSHOT << benutzt;
+        QTest::newRow("schreibgeschützt") << SQLITE_READONLY << QStringLiteral("Die Datei ist schreibgeschützt.");
+        QTest::newRow("beschädigt") << SQLITE_CORRUPT << QStringLiteral("Die Datei ist beschädigt.");
+        QTest::newRow("keine Datenbank") << SQLITE_NOTADB << QStringLiteral("Die Datei ist beschädigt.");
+        QTest::newRow("unbekannt") << 9999 << QStringLiteral("Die Datenbank meldet einen Fehler.");
+    }
+    void meldungJeSqliteCode()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, grund);
+        QCOMPARE(Datenbankmeldung::grund(code), grund);
+        // SQLite's own text follows as detail.
+        QCOMPARE(Datenbankmeldung::text(code, QStringLiteral("english text")), grund + QStringLiteral("\n(SQLite: english text)"));
+        const QSqlError fehler(QStringLiteral("Treiber"), QStringLiteral("english text"), QSqlError::TransactionError,
+                               QString::number(code));
+        QCOMPARE(Datenbankmeldung::text(fehler), grund + QStringLiteral("\n(SQLite: english text)"));
+    }
+
+    void gescheiterterCommitIstKeinErfolg()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("sperre")) + QStringLiteral("/t.tm4"), {}, 3);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Lesesperre sperre(pfad);
+        QVERIFY(sperre.hält());
+        Transaktion tx(db);
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 7"));
+        try {
+            tx.bestätigen();
+            QFAIL("Der Commit hätte scheitern müssen");
+        } catch (const DatenbankFehler& e) {
+            QCOMPARE(e.art(), DatenbankFehler::Art::Speichern);
+            QVERIFY2(e.meldung().contains(QStringLiteral("Die Datei wird von einem anderen Programm benutzt.")), qPrintable(e.meldung()));
+            QVERIFY2(e.meldung().contains(QStringLiteral("(SQLite: database is locked)")), qPrintable(e.meldung()));
+        }
+        QCOMPARE(db.transaktionsTiefe(), 0);
+        QSqlQuery q(db.sql());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Punkte1\" = 7")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    void indexOhneFeldWirdNichtGenutzt()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("ausdruck")) + QStringLiteral("/t.tm4"), {}, 3);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        db.ausführen(QStringLiteral("DROP INDEX \"ByName\""));
+        db.ausführen(QStringLiteral("CREATE INDEX \"ByName\" ON \"Schütze\"(lower(\"Name\"))"));
+        Cursor s(db, QStringLiteral("Schütze"));
+        QVERIFY_THROWS_EXCEPTION(DatenbankFehler, s.setzeIndex(QStringLiteral("ByName")));
+        QVERIFY_THROWS_EXCEPTION(DatenbankFehler, s.öffnen());
+        QVERIFY(!s.istOffen());
+    }
+
+    void textWirdAnGanzenZeichenGeschnitten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<QString>("erwartet");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xAF"); // two UTF-16 units
+        QTest::newRow("Paar an der Grenze") << QString(99, QLatin1Char('B')) + emoji << 100 << QString(99, QLatin1Char('B'));
+        QTest::newRow("Paar passt") << QString(98, QLatin1Char('B')) + emoji + QStringLiteral("x") << 100
+                                    << QString(98, QLatin1Char('B')) + emoji;
+        QTest::newRow("kurz") << emoji << 100 << emoji;
+        QTest::newRow("ohne Grenze") << QString(200, QLatin1Char('B')) << 0 << QString(200, QLatin1Char('B'));
+        QTest::newRow("Umlaute") << QStringLiteral("Jürgen Müller") << 8 << QStringLiteral("Jürgen M");
+    }
+    void textWirdAnGanzenZeichenGeschnitten()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, breite);
+        QFETCH(QString, erwartet);
+        QCOMPARE(aufBreite(text, breite), erwartet);
+        // Stored and read back through the cursor: still whole characters, no U+FFFD.
+        if (breite != 100)
+            return;
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("breite")) + QStringLiteral("/t.tm4"));
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.öffnen();
+        s.anhängen();
+        s.setze(QStringLiteral("Name"), text);
+        s.speichern();
+        QSqlQuery q(db.sql());
+        QVERIFY(q.exec(QStringLiteral("SELECT \"Name\", CAST(\"Name\" AS BLOB) FROM \"Schütze\"")) && q.next());
+        QCOMPARE(q.value(0).toString(), erwartet);
+        QCOMPARE(q.value(1).toByteArray(), erwartet.toUtf8());
     }
 
     void listenfeld_data()

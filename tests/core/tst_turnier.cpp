@@ -13,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -233,36 +234,57 @@ private Q_SLOTS:
     void unbrauchbareDateienWerdenAbgewiesen_data()
     {
         QTest::addColumn<QByteArray>("inhalt");
-        QTest::addColumn<QString>("meldung");
-        const QByteArray voll = [] {
+        QTest::addColumn<QString>("grund"); // part of the reason the command line shows
+        auto bytes = [](const QString& p) {
+            QFile f(p);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        };
+        // A tournament of 400 archers, changed by SQL before it is read as bytes.
+        auto geändert = [&](const QString& sql) {
             const QString p = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("voll")) + QStringLiteral("/v.tm4"), {}, 400);
-            QFile f(p);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
-        const QByteArray alt = [] {
-            const QString p = Testdaten::altesTurnier(Testumgebung::neuerOrdner(QStringLiteral("altinhalt")) + QStringLiteral("/a.TM3"), 3);
-            QFile f(p);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
-        const QString format = QStringLiteral("Datenformat wird nicht unterstützt");
-        QTest::newRow("Text") << QByteArray("Name;Verein\nMaier;SV\n") << format;
-        QTest::newRow("leer") << QByteArray() << format;
-        QTest::newRow("abgeschnitten") << voll.left(voll.size() / 2) << format;
-        QTest::newRow("Pool-Datei") << vorlagenInhalt(QStringLiteral("HISTORY")) << format;
-        QTest::newRow("altes Format mit neuer Endung") << alt << format;
+            if (!sql.isEmpty())
+                for (const QString& a : sql.split(QLatin1Char(';')))
+                    ändere(p, a);
+            return bytes(p);
+        };
+        const QByteArray voll = geändert({});
+        const QByteArray alt =
+            bytes(Testdaten::altesTurnier(Testumgebung::neuerOrdner(QStringLiteral("altinhalt")) + QStringLiteral("/a.TM3"), 3));
+        // One bit of an archer's name in the table, so the name indexes no longer match it.
+        QByteArray gekippt = voll;
+        gekippt[gekippt.indexOf("Sch\xC3\xBCtze 0123")] ^= 0x02;
+        const QString kaputt = QStringLiteral("beschädigt");
+        const QString ungültig = QStringLiteral("Turnierdaten der Datei sind ungültig");
+        const QString index = QStringLiteral("Index \"ByName\"");
+        QTest::newRow("Text") << QByteArray("Name;Verein\nMaier;SV\n") << kaputt;
+        QTest::newRow("leer") << QByteArray() << QStringLiteral("Tabelle \"Turnier\" fehlt");
+        QTest::newRow("abgeschnitten") << voll.left(voll.size() / 2) << kaputt;
+        QTest::newRow("eine Seite zu kurz") << voll.left(voll.size() - 4096) << kaputt;
+        QTest::newRow("Bit gekippt") << gekippt << kaputt;
+        QTest::newRow("Pool-Datei") << vorlagenInhalt(QStringLiteral("HISTORY")) << QStringLiteral("Tabelle \"Turnier\" fehlt");
+        QTest::newRow("altes Format mit neuer Endung") << alt << QStringLiteral("keine Turnierdatei");
+        QTest::newRow("100000 Ziele") << geändert(QStringLiteral("UPDATE Turnier SET ZieleGes=100000, ZieleP1=100000")) << ungültig;
+        QTest::newRow("ein Ziel") << geändert(QStringLiteral("UPDATE Turnier SET ZieleGes=1, ZieleP1=1")) << ungültig;
+        QTest::newRow("drei Parcours") << geändert(QStringLiteral("UPDATE Turnier SET Parcours=3, Dauer=2, ZieleGes=84, ZieleP2=28"))
+                                       << ungültig;
+        QTest::newRow("Summe passt nicht") << geändert(QStringLiteral("UPDATE Turnier SET ZieleGes=2147483647")) << ungültig;
+        QTest::newRow("Index auf Ausdruck") << geändert(QStringLiteral(
+                                                   "DROP INDEX \"ByName\";CREATE INDEX \"ByName\" ON \"Schütze\"(lower(Name))"))
+                                            << index;
+        QTest::newRow("Index fehlt") << geändert(QStringLiteral("DROP INDEX \"ByName\"")) << index;
     }
     void unbrauchbareDateienWerdenAbgewiesen()
     {
         QFETCH(QByteArray, inhalt);
-        QFETCH(QString, meldung);
+        QFETCH(QString, grund);
         const QString pfad = ordner(QStringLiteral("kaputt")) + QStringLiteral("/k.tm4");
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(inhalt);
         f.close();
         const QByteArray vorher = prüfsumme(pfad);
+        const QString format = QStringLiteral("Datenformat wird nicht unterstützt");
         for (const bool befehlszeile : {false, true}) {
             Dialoge::leereProtokoll();
             auto m = neuesHauptfenster(befehlszeile ? QStringList{pfad} : QStringList{});
@@ -271,15 +293,34 @@ private Q_SLOTS:
                 m->BT_TurnierOpenClick();
                 QCOMPARE(Dialoge::gezeigt().size(), 2);
                 QCOMPARE(Dialoge::gezeigt().last().titel, QStringLiteral("Fehler"));
-                QCOMPARE(Dialoge::gezeigt().last().text, meldung);
+                QCOMPARE(Dialoge::gezeigt().last().text, format);
             } else {
-                QVERIFY(Dialoge::gezeigt().isEmpty());
+                // Double-clicked: the same message, with the file and the reason, once
+                // however often the window is activated again.
+                QCOMPARE(Dialoge::gezeigt().size(), 1);
+                const Dialoge::Gezeigt g = Dialoge::gezeigt().first();
+                QCOMPARE(g.titel, QStringLiteral("Fehler"));
+                QVERIFY2(g.text.startsWith(format) && g.text.contains(QDir::toNativeSeparators(pfad)) && g.text.contains(grund),
+                         qPrintable(g.text));
+                QVERIFY(!m->OpenParamTurnier());
+                QCOMPARE(Dialoge::gezeigt().size(), 1);
             }
             prüfeGeschlossen(*m);
             QCOMPARE(m->windowTitle(), QStringLiteral("3D-Vendrel"));
             m->close();
             QCOMPARE(prüfsumme(pfad), vorher);
         }
+    }
+
+    void ordnerAufDerBefehlszeileWirdGemeldet()
+    {
+        const QString pfad = ordner(QStringLiteral("ordnerparam")) + QStringLiteral("/x.tm4");
+        QVERIFY(QDir().mkpath(pfad));
+        Dialoge::leereProtokoll();
+        auto m = neuesHauptfenster({pfad});
+        QCOMPARE(Dialoge::gezeigt().size(), 1);
+        QVERIFY2(Dialoge::gezeigt().first().text.contains(QStringLiteral("Ordner")), qPrintable(Dialoge::gezeigt().first().text));
+        prüfeGeschlossen(*m);
     }
 
     void schreibgeschuetzteDatei()
@@ -405,32 +446,42 @@ private Q_SLOTS:
     void umwandlungAbgebrochenOderFehlgeschlagen_data()
     {
         QTest::addColumn<QVariant>("antwortFrage");
-        QTest::addColumn<QString>("ziel"); // relative to the folder; "" = save dialog cancelled
-        QTest::addColumn<bool>("kaputt");
+        QTest::addColumn<QString>("ziel");    // relative to the folder; "" = save dialog cancelled
+        QTest::addColumn<QString>("schaden"); // "datei": no database at all; else SQL run on the old file
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("Nein") << QVariant(int(QMessageBox::No)) << QString() << false << QString();
-        QTest::newRow("Speichern abgebrochen") << QVariant(int(QMessageBox::Yes)) << QString() << false << QString();
+        const QVariant ja = int(QMessageBox::Yes);
+        const QString neu = QStringLiteral("Neu.tm4");
+        QTest::newRow("Nein") << QVariant(int(QMessageBox::No)) << QString() << QString() << QString();
+        QTest::newRow("Speichern abgebrochen") << ja << QString() << QString() << QString();
         QTest::newRow("Ziel ist die alte Datei")
-            << QVariant(int(QMessageBox::Yes)) << QStringLiteral("Alt.TM3") << false << QStringLiteral("nicht die alte Turnierdatei");
-        QTest::newRow("Ziel nicht beschreibbar") << QVariant(int(QMessageBox::Yes)) << QStringLiteral("/proc/neu.tm4") << false
-                                                 << QStringLiteral("kann nicht geschrieben werden");
-        QTest::newRow("alte Datei kaputt") << QVariant(int(QMessageBox::Yes)) << QStringLiteral("Neu.tm4") << true
-                                           << QStringLiteral("kann nicht gelesen werden");
+            << ja << QStringLiteral("Alt.TM3") << QString() << QStringLiteral("nicht die alte Turnierdatei");
+        QTest::newRow("Ziel nicht beschreibbar")
+            << ja << QStringLiteral("/proc/neu.tm4") << QString() << QStringLiteral("kann nicht geschrieben werden");
+        QTest::newRow("alte Datei kaputt") << ja << neu << QStringLiteral("datei") << QStringLiteral("kann nicht gelesen werden");
+        // Archers without names, or a header no tournament can have, are not converted.
+        QTest::newRow("Name umbenannt") << ja << neu << QStringLiteral("ALTER TABLE \"Schütze\" RENAME COLUMN \"Name\" TO \"Nachname\"")
+                                        << QStringLiteral("kein Feld \"Name\"");
+        QTest::newRow("Punkte fehlen") << ja << neu << QStringLiteral("ALTER TABLE \"Schütze\" DROP COLUMN \"Punkte1\"")
+                                       << QStringLiteral("kein Feld \"Punkte1\"");
+        QTest::newRow("100000 Ziele") << ja << neu << QStringLiteral("UPDATE \"Turnier\" SET \"AnzZiele\" = 100000")
+                                      << QStringLiteral("ungültige Turnierdaten");
     }
     void umwandlungAbgebrochenOderFehlgeschlagen()
     {
         QFETCH(QVariant, antwortFrage);
         QFETCH(QString, ziel);
-        QFETCH(bool, kaputt);
+        QFETCH(QString, schaden);
         QFETCH(QString, meldung);
         const QString o = ordner(QStringLiteral("tm3fehler"));
         const QString alt = o + QStringLiteral("/Alt.TM3");
-        if (kaputt) {
+        if (schaden == QLatin1String("datei")) {
             QFile f(alt);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("keine Datenbank");
         } else {
             Testdaten::altesTurnier(alt, 4);
+            if (!schaden.isEmpty())
+                ändere(alt, schaden);
         }
         const QByteArray vorher = prüfsumme(alt);
         auto m = neuesHauptfenster();

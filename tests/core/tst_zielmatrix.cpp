@@ -1,6 +1,8 @@
 #include "core/zielmatrix.h"
 #include "tests/support/testumgebung.h"
 
+#include <limits>
+
 class TestZielmatrix : public QObject
 {
     Q_OBJECT
@@ -84,6 +86,44 @@ private Q_SLOTS:
         QVERIFY(qAbs(z.oben - (double(k1.Höhe) + 5)) < 1e-9);
         QCOMPARE(z.links, 15.0);
         QCOMPARE(geparkteZelle(20, 10.1).oben, -505.0);
+    }
+
+    void kopfwerteAusserhalbLaufenNichtUeber_data()
+    {
+        QTest::addColumn<int>("ges");
+        QTest::addColumn<int>("p1");
+        QTest::addColumn<int>("p2");
+        QTest::addColumn<int>("parcours");
+        QTest::addColumn<int>("dauer");
+        constexpr int max = std::numeric_limits<int>::max(), min = std::numeric_limits<int>::min();
+        QTest::newRow("100000 Ziele") << 100000 << 100000 << 0 << 1 << 1;
+        QTest::newRow("größte Zahl") << max << max << max << 2 << 2;
+        QTest::newRow("kleinste Zahl") << min << min << min << 2 << 2;
+        QTest::newRow("negativ") << -1 << -5 << 0 << 2 << 2;
+        QTest::newRow("P1 über Gesamt") << 10 << max << 0 << 2 << 2;
+        QTest::newRow("P2 riesig") << 20 << 10 << max << 1 << 2;
+    }
+    void kopfwerteAusserhalbLaufenNichtUeber()
+    {
+        // A damaged or crafted header: no overflow (the sanitizers of the test build stop
+        // on one), no run-away matrix, and the cells stay within the matrix.
+        QFETCH(int, ges);
+        QFETCH(int, p1);
+        QFETCH(int, p2);
+        QFETCH(int, parcours);
+        QFETCH(int, dauer);
+        const ZielKopf kopf{ges, p1, p2, parcours, dauer};
+        for (const bool club : {false, true}) {
+            ZielMatrix m;
+            TKartenAufteilung k1, k2;
+            InitKarten(kopf, club, m, k1, k2);
+            QVERIFY(m.größe() <= 256);
+            for (int r = 0; r < m.größe(); ++r)
+                for (int c = 1; c < m.größe(); ++c)
+                    QVERIFY(m.zelle(r, c) < m.größe());
+            BerechneSchießKarte(ges, kopf, club, k1, k2);
+            QVERIFY(k1.Anzahl >= 0 && k1.Anzahl <= 510);
+        }
     }
 
     void achtundzwanzigZiele()

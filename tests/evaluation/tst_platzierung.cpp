@@ -145,6 +145,37 @@ private Q_SLOTS:
         QVERIFY(s.istNull(QStringLiteral("Platz")));
     }
 
+    void gescheiterterCommitNummeriertNichts()
+    {
+        // Another program holds the file: the German reason comes out as an error, no new
+        // place is in the file or the cursor, and the timer runs again.
+        Datenbank db(turnierMit(QStringLiteral("sperre"), {Schütze{QStringLiteral("A"), 10}, Schütze{QStringLiteral("B"), 20}}));
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.setzeIndex(QStringLiteral("ByWertung"));
+        s.öffnen();
+        NichtVerbunden station;
+        station.setzeTimer(true);
+        {
+            Lesesperre sperre(db.pfad());
+            QVERIFY(sperre.hält());
+            try {
+                UpdateRecords(s, station);
+                QFAIL("kein Fehler");
+            } catch (const DatenbankFehler& f) {
+                QCOMPARE(f.art(), DatenbankFehler::Art::Speichern);
+                QVERIFY2(f.meldung().contains(QStringLiteral("Die Datei wird von einem anderen Programm benutzt.")),
+                         qPrintable(f.meldung()));
+            }
+        }
+        QVERIFY(station.timerLäuft());
+        // The fixture's places (99) stay, in the file and in the cursor.
+        QCOMPARE(spalte(s, QStringLiteral("Platz")), (QStringList{"99", "99"}));
+        QSqlQuery q(db.sql());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Platz\" <> 99")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
     // Names go in as bound values: a quote in a class or bow class neither breaks the
     // filter nor widens it.
     void filterMitAnfuehrungszeichen_data()

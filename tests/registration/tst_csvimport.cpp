@@ -1,5 +1,8 @@
 #include "core/listenfeld.h"
+#include "registration/anmelderegeln.h"
 #include "registration/csvimport.h"
+#include "registration/importzusammenfassung.h"
+#include "registration/vereinsimport.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
@@ -107,6 +110,19 @@ private Q_SLOTS:
         QTest::newRow("UTF-16LE") << le << t;
         QTest::newRow("UTF-16BE") << be << t;
         QTest::newRow("Windows-1252") << QByteArray("M\xFCller;J\xFCrgen;\x80") << t;
+        // A surrogate without its partner is no character: it becomes U+FFFD.
+        const QString ersetzt = QStringLiteral("M\uFFFDller;J\uFFFDrgen;\uFFFD");
+        QByteArray leEinzeln = le, beEinzeln = be;
+        // Character i sits at bytes 2 + 2i and 3 + 2i: both "ü" and the "€" get another
+        // high byte, so they become high or low surrogates without a partner.
+        leEinzeln[5] = '\xD8';
+        leEinzeln[19] = '\xDC';
+        leEinzeln[31] = '\xDB';
+        beEinzeln[4] = '\xDC';
+        beEinzeln[18] = '\xD8';
+        beEinzeln[30] = '\xDB';
+        QTest::newRow("UTF-16LE einzelne Surrogate") << leEinzeln << ersetzt;
+        QTest::newRow("UTF-16BE einzelne Surrogate") << beEinzeln << ersetzt;
     }
     void kodierung()
     {
@@ -240,6 +256,98 @@ private Q_SLOTS:
         QCOMPARE(e.verarbeitet, verarbeitet);
         QCOMPARE(u.schützen().size(), verarbeitet);
         QCOMPARE(e.abbruchZeile == 0, e.zeilen == verarbeitet);
+    }
+
+    void einzelnesSurrogatHaeltDenImportNichtAuf()
+    {
+        // UTF-16LE with a lone high surrogate in the first name: every line is imported,
+        // the name carries the replacement character and reads back as stored.
+        QString text = QStringLiteral("Maier;hXns;;;;;;Herren;Compound;SV Nord\r\nRoth;eva;;;;;;Damen;Blank;TSV\r\n");
+        QByteArray daten("\xFF\xFE");
+        for (QChar c : text) {
+            const char16_t einheit = c == QLatin1Char('X') ? char16_t(0xD83C) : c.unicode();
+            daten += char(einheit & 0xFF);
+            daten += char(einheit >> 8);
+        }
+        Umgebung u;
+        const ImportErgebnis e = u.importiere(ImportZeilen(ImportText(daten)));
+        QCOMPARE(e.abbruchZeile, 0);
+        QCOMPARE(e.verarbeitet, 2);
+        QCOMPARE(u.schützen(), (QStringList{QStringLiteral("H\uFFFDns Maier|SV Nord|Herren|Compound|1|"),
+                                            QStringLiteral("Eva Roth|TSV|Damen|Blank|1|")}));
+    }
+
+    void gescheiterterCommitUebernimmtNichts()
+    {
+        // Another program holds the file while the import ends: nothing is in the file, and
+        // the result says so in German, with SQLite's text as detail.
+        Umgebung u;
+        Lesesperre sperre(u.db->pfad());
+        QVERIFY(sperre.hält());
+        const ImportErgebnis e = u.importiere({beispiel, QStringLiteral("Roth;eva;;;;;;Damen;Blank;TSV")});
+        QVERIFY(!e.gespeichert);
+        QCOMPARE(e.verarbeitet, 0);
+        QCOMPARE(e.neu, 0);
+        QVERIFY2(e.grund.contains(QStringLiteral("Die Datei wird von einem anderen Programm benutzt.")), qPrintable(e.grund));
+        QVERIFY2(e.grund.contains(QStringLiteral("SQLite: database is locked")), qPrintable(e.grund));
+        QVERIFY(ImportZusammenfassung(e).startsWith(
+            QStringLiteral("Es wurde nichts importiert.\nDie Änderungen konnten nicht gespeichert werden.")));
+        QVERIFY(!ImportZusammenfassung(e).contains(QStringLiteral("Übernommen")));
+        QVERIFY(u.schützen().isEmpty());
+        QVERIFY(u.poolZeilen().isEmpty());
+        QVERIFY(!u.liste(QStringLiteral("Klassen")).contains(QStringLiteral("Senioren")));
+    }
+
+    void gescheiterterCommitDerSammelaktionen()
+    {
+        // "Alle Schützen Anwesend" and the club list: a failed commit throws a German
+        // reason, the file is unchanged and the cursor shows what the file holds.
+        Umgebung u({QStringLiteral("Ohne Tage")});
+        {
+            Lesesperre sperre(u.db->pfad());
+            QVERIFY(sperre.hält());
+            try {
+                AlleAnwesend(*u.schütze);
+                QFAIL("kein Fehler");
+            } catch (const DatenbankFehler& f) {
+                QCOMPARE(f.art(), DatenbankFehler::Art::Speichern);
+                QVERIFY2(f.meldung().contains(QStringLiteral("Die Datei wird von einem anderen Programm benutzt.")),
+                         qPrintable(f.meldung()));
+            }
+            u.schütze->erster();
+            QCOMPARE(u.schütze->zahl(QStringLiteral("AnwTage")), 0);
+            try {
+                Vereinsimport::ImportQVX(
+                    *u.schütze, *u.pool,
+                    {{QStringLiteral("Eva Roth"), QStringLiteral("TSV"), QStringLiteral("Damen"), QStringLiteral("Blank")}});
+                QFAIL("kein Fehler");
+            } catch (const DatenbankFehler& f) {
+                QCOMPARE(f.art(), DatenbankFehler::Art::Speichern);
+            }
+        }
+        QCOMPARE(u.schützen(), QStringList{QStringLiteral("Ohne Tage|||||")});
+        QVERIFY(u.poolZeilen().isEmpty());
+    }
+
+    void langeNamenImVereinsimport()
+    {
+        // Names longer than the field: looked up as stored, so a second import adds nothing;
+        // cut at whole characters, so the emoji at the edge does not break the text.
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xAF");
+        const QString lang = QString(120, QLatin1Char('L')) + QStringLiteral(" Hans");
+        const QString randEmoji = QString(99, QLatin1Char('B')) + emoji + QStringLiteral(" Anna");
+        const QVector<Vereinsimport::Anmeldung> liste = {
+            {lang, QStringLiteral("SV"), QStringLiteral("Herren"), QStringLiteral("Blank")},
+            {randEmoji, QStringLiteral("SV"), QStringLiteral("Damen"), QStringLiteral("Blank")}};
+        Umgebung u;
+        QCOMPARE(Vereinsimport::ImportQVX(*u.schütze, *u.pool, liste), 2);
+        QCOMPARE(Vereinsimport::ImportQVX(*u.schütze, *u.pool, liste), 0);
+        const QStringList namen = u.abfrage(*u.db, QStringLiteral("SELECT Name FROM \"Schütze\" ORDER BY ID"));
+        QCOMPARE(namen, (QStringList{lang.left(100), QString(99, QLatin1Char('B'))}));
+        // The CSV import looks names up the same way.
+        const ImportErgebnis e =
+            u.importiere({QStringLiteral("x;") + QString(99, QLatin1Char('B')) + emoji + QStringLiteral(";;;;;;H;B;V")});
+        QCOMPARE(e.neu, 0);
     }
 
     // A database error in the middle of a line: the lines before stay, nothing of that line

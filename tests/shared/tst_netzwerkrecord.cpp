@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -196,6 +197,22 @@ private Q_SLOTS:
         }
         QCOMPARE(records, bytes / 532);
         QCOMPARE(leser.gepuffert(), bytes % 532);
+    }
+
+    void keinLesenNachDemSchliessen()
+    {
+        // A connection that closed while a record was handled (its end arrived meanwhile):
+        // the reader stops without touching the closed device, so no warning is logged.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("device not open")));
+        QBuffer quelle;
+        quelle.setData(TNetzwerkRecord::schütze(QStringLiteral("Halb"), 1, 1, 1).kodieren().left(300));
+        QVERIFY(quelle.open(QIODevice::ReadOnly));
+        RecordLeser leser;
+        QVERIFY(!leser.nächster(quelle));
+        QCOMPARE(leser.gepuffert(), 300);
+        quelle.close();
+        QVERIFY(!leser.nächster(quelle));
+        QCOMPARE(leser.gepuffert(), 300);
     }
 
     void sendenUeberEchteSockets()

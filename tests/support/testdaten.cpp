@@ -3,6 +3,9 @@
 #include "core/datenbank.h"
 #include "core/listenfeld.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace Testdaten {
 
 QString turnier(const QString& pfad, const Turnier& k, int schützen)
@@ -78,3 +81,29 @@ QString altesTurnier(const QString& pfad, int schützen, int anzZiele, int dauer
     return pfad;
 }
 } // namespace Testdaten
+
+Lesesperre::Lesesperre(const QString& pfad)
+{
+    static int zähler = 0;
+    m_verbindung = QStringLiteral("lesesperre-%1").arg(++zähler);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_verbindung);
+    db.setDatabaseName(pfad);
+    if (!db.open())
+        return;
+    QSqlQuery q(db);
+    // A read inside an open transaction keeps the shared lock until the transaction ends.
+    m_hält = q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && q.next();
+    q.finish();
+}
+
+Lesesperre::~Lesesperre()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+        if (db.isOpen()) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_verbindung);
+}

@@ -32,3 +32,20 @@ QString pool(const QString& pfad, int einträge);
 // A file of the older format with n archers (IDs 101, 102, ...).
 QString altesTurnier(const QString& pfad, int schützen, int anzZiele = 20, int dauer = 2);
 } // namespace Testdaten
+
+// A second program reading the file (a backup or a virus scanner): holds a read lock on
+// it through a connection of its own until destroyed, so a commit of ours cannot get the
+// file to itself and fails.
+class Lesesperre
+{
+public:
+    explicit Lesesperre(const QString& pfad);
+    ~Lesesperre();
+    Lesesperre(const Lesesperre&) = delete;
+    Lesesperre& operator=(const Lesesperre&) = delete;
+    bool hält() const { return m_hält; }
+
+private:
+    QString m_verbindung;
+    bool m_hält = false;
+};

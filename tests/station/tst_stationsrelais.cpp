@@ -1,0 +1,71 @@
+// The relay of group changes to the managers: one manager that stopped reading (a laptop
+// that dropped off the network without closing its connection) must not hold back the
+// others, and is dropped once it is too far behind.
+#include "stationstest.h"
+
+#include "station/stationsserver.h"
+#include "station/stationstabelle.h"
+#include "tests/support/stillermanager.h"
+
+#include <QSignalSpy>
+
+namespace {
+using R = TNetzwerkRecord;
+} // namespace
+
+class TestStationsrelais : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void gestauterManagerHaeltKeinenAnderenAuf_data()
+    {
+        QTest::addColumn<qint64>("grenze");
+        QTest::addColumn<int>("stillstandMs");
+        // Far more than both kernels buffer on loopback, so the station's own queue grows.
+        QTest::newRow("zu viel Ungesendetes") << qint64(256 * 1024) << 600000;
+        QTest::newRow("zu lange kein Fortschritt") << (qint64(1) << 40) << 2000;
+    }
+    void gestauterManagerHaeltKeinenAnderenAuf()
+    {
+        QFETCH(qint64, grenze);
+        QFETCH(int, stillstandMs);
+        Stationstabelle tabelle;
+        StationsKonfiguration k = testKonfiguration();
+        k.ausgangGrenze = grenze;
+        k.stillstandMs = stillstandMs;
+        StationsServer server(tabelle, k);
+        QVERIFY(server.starten());
+        QTRY_VERIFY(server.eigeneVerbindungSteht());
+
+        StillerManager still(server.tcpPort());
+        QVERIFY(still.verbunden());
+        TestManager gesund;
+        QVERIFY(gesund.verbinde(server.tcpPort()));
+        QTRY_COMPARE(server.verbindungen(), 2);
+        QSignalSpy gestaut(&server, &StationsServer::managerGestaut);
+
+        // Changes made on the board, as the board sends them: through the own link, in
+        // bursts of 200. The healthy manager gets each burst whole before the next one,
+        // while the stalled one falls further behind with every burst.
+        constexpr int anzahl = 20000, stoß = 200;
+        for (int i = 0; i < anzahl; ++i) {
+            QVERIFY(server.sendeGruppenwechsel(R::gruppenwechsel(QStringLiteral("Schütze %1").arg(i), i % 32000 + 1, i % 24, 1)));
+            if ((i + 1) % stoß == 0)
+                QTRY_COMPARE(gesund.hole().size(), i + 1);
+        }
+        for (int i = 0; i < anzahl; ++i)
+            QCOMPARE(gesund.hole().at(i).Name, QStringLiteral("Schütze %1").arg(i));
+
+        // The stalled one is gone, counted down like a closed connection; the healthy one stays.
+        QTRY_COMPARE_WITH_TIMEOUT(gestaut.count(), 1, 30000);
+        QCOMPARE(server.verbindungen(), 1);
+        QCOMPARE(gesund.socket.state(), QAbstractSocket::ConnectedState);
+        const R noch = R::gruppenwechsel(QStringLiteral("Danach"), 7, 3, 1);
+        QVERIFY(server.sendeGruppenwechsel(noch));
+        QTRY_COMPARE(gesund.hole().size(), anzahl + 1);
+        QCOMPARE(gesund.hole().last(), noch);
+    }
+};
+
+VENDREL_TEST_MAIN(TestStationsrelais)
+#include "tst_stationsrelais.moc"
