@@ -3,6 +3,7 @@
 #include "core/cursor.h"
 #include "core/dateimelder.h"
 #include "core/dialoge.h"
+#include "core/listendrucker.h"
 #include "core/listenfeld.h"
 #include "core/mainfrm.h"
 #include "core/stationslink.h"
@@ -535,23 +536,11 @@ void TAuswertungFRM::DruckenClick()
 {
     m_rpt->titel = m_rpt->kopf.überschrift;
     const QString ziel = m_drucker->currentText();
-    std::unique_ptr<QPrinter> drucker;
-    if (ziel == kPdf || ziel.isEmpty()) {
-        QString vorschlag = m_rpt->titel;
-        vorschlag.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-        // Lists go next to the tournament file, as the score cards do.
-        if (!m_main.zustand.TurnierDatei.isEmpty())
-            vorschlag.prepend(QFileInfo(m_main.zustand.TurnierDatei).absolutePath() + QLatin1Char('/'));
-        const QString pfad = Dialoge::dateiSpeichern(this, QStringLiteral("PDF-Datei speichern"), vorschlag + QStringLiteral(".pdf"),
-                                                     QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral(".pdf"));
-        if (pfad.isEmpty())
-            return;
-        drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        drucker->setOutputFormat(QPrinter::PdfFormat);
-        drucker->setOutputFileName(pfad);
-    } else {
-        drucker = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(ziel), QPrinter::HighResolution);
-    }
+    QString vorschlag = m_rpt->titel;
+    vorschlag.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    std::unique_ptr<QPrinter> drucker = listenDrucker(this, ziel, vorschlag, m_main.zustand.TurnierDatei);
+    if (!drucker)
+        return;
     drucker->setDocName(m_rpt->titel);
     drucker->setCreator(QStringLiteral("3D-Vendrel"));
     StationsTimerPause pause(m_main.station());

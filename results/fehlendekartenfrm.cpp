@@ -2,6 +2,7 @@
 
 #include "core/cursor.h"
 #include "core/dialoge.h"
+#include "core/listendrucker.h"
 #include "core/listenfeld.h"
 #include "core/mainfrm.h"
 
@@ -139,22 +140,11 @@ QString TFehlendeKartenFRM::html() const
 void TFehlendeKartenFRM::DruckenClick()
 {
     const QString ziel = m_drucker->currentText();
-    std::unique_ptr<QPrinter> drucker;
-    if (ziel == kPdf) {
-        QString vorschlag = m_titel->text();
-        vorschlag.replace(QLatin1Char(':'), QString());
-        if (!m_main.zustand.TurnierDatei.isEmpty())
-            vorschlag.prepend(QFileInfo(m_main.zustand.TurnierDatei).absolutePath() + QLatin1Char('/'));
-        const QString pfad = Dialoge::dateiSpeichern(this, QStringLiteral("PDF-Datei speichern"), vorschlag + QStringLiteral(".pdf"),
-                                                     QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral(".pdf"));
-        if (pfad.isEmpty())
-            return;
-        drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        drucker->setOutputFormat(QPrinter::PdfFormat);
-        drucker->setOutputFileName(pfad);
-    } else {
-        drucker = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(ziel), QPrinter::HighResolution);
-    }
+    QString vorschlag = m_titel->text();
+    vorschlag.replace(QLatin1Char(':'), QString());
+    std::unique_ptr<QPrinter> drucker = listenDrucker(this, ziel, vorschlag, m_main.zustand.TurnierDatei);
+    if (!drucker)
+        return;
     drucker->setPageSize(QPageSize(QPageSize::A4));
     drucker->setDocName(m_titel->text());
     drucker->setCreator(QStringLiteral("3D-Vendrel"));
