@@ -65,6 +65,47 @@ private Q_SLOTS:
         QTRY_COMPARE(gesund.hole().size(), anzahl + 1);
         QCOMPARE(gesund.hole().last(), noch);
     }
+
+    // The board keeps sending while the stalled manager is dropped: the relay to the
+    // healthy one goes on through the drop and after it, nothing lost, nothing reordered.
+    void dauerstromLaeuftUeberDasTrennenWeiter()
+    {
+        Stationstabelle tabelle;
+        StationsKonfiguration k = testKonfiguration();
+        k.ausgangGrenze = 256 * 1024;
+        StationsServer server(tabelle, k);
+        QVERIFY(server.starten());
+        QTRY_VERIFY(server.eigeneVerbindungSteht());
+
+        StillerManager still(server.tcpPort());
+        QVERIFY(still.verbunden());
+        TestManager gesund;
+        QVERIFY(gesund.verbinde(server.tcpPort()));
+        QTRY_COMPARE(server.verbindungen(), 2);
+        // Read as it arrives, like a manager does; the board never waits for it.
+        QObject::connect(&gesund.socket, &QTcpSocket::readyRead, [&gesund] { gesund.hole(); });
+
+        constexpr int anzahl = 20000;
+        int gesendet = 0, beimTrennen = -1, angekommenBeimTrennen = -1;
+        QObject::connect(&server, &StationsServer::managerGestaut, [&] {
+            beimTrennen = gesendet;
+            angekommenBeimTrennen = int(gesund.empfangen.size());
+        });
+        for (; gesendet < anzahl; ++gesendet) {
+            QVERIFY(server.sendeGruppenwechsel(R::gruppenwechsel(QString::number(gesendet), gesendet % 32000 + 1, gesendet % 24, 1)));
+            if (gesendet % 10 == 9)
+                QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(gesund.hole().size(), anzahl, 120000);
+        for (int i = 0; i < anzahl; ++i)
+            QCOMPARE(gesund.hole().at(i).Name, QString::number(i));
+
+        // Dropped once, in the middle of the flow, with most of the changes still to come.
+        QVERIFY2(beimTrennen > 0 && beimTrennen < anzahl / 2, qPrintable(QString::number(beimTrennen)));
+        QVERIFY(angekommenBeimTrennen < anzahl / 2);
+        QCOMPARE(server.verbindungen(), 1);
+        QCOMPARE(gesund.socket.state(), QAbstractSocket::ConnectedState);
+    }
 };
 
 VENDREL_TEST_MAIN(TestStationsrelais)
