@@ -2,7 +2,6 @@
 
 #include "shared/entdeckung.h"
 #include "shared/netzwerkeinstellungen.h"
-#include "shared/recordsenden.h"
 #include "station/stationstabelle.h"
 
 #include "core/datenbank.h"
@@ -43,6 +42,7 @@ StationsServer::StationsServer(Stationstabelle& tabelle, const StationsKonfigura
     connect(&m_udp, &QUdpSocket::readyRead, this, &StationsServer::entdeckung);
     connect(&m_server, &QTcpServer::newConnection, this, &StationsServer::neueVerbindungen);
     connect(&m_client, &QTcpSocket::disconnected, this, &StationsServer::eigeneGetrennt);
+    connect(&m_client, &QTcpSocket::connected, this, [this] { m_client.setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     // Errors of the own link are consumed: no message, no retry.
     connect(&m_client, &QTcpSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
 }
@@ -153,6 +153,9 @@ void StationsServer::neueVerbindungen()
         v->socket = s;
         v->eigene = s->peerAddress().isLoopback() && m_client.localPort() != 0 && s->peerPort() == m_client.localPort();
         s->setReadBufferSize(Lesepuffer);
+        // One change is one small write: without this, Nagle and delayed ACKs hold each
+        // one back by up to 40 ms.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_offen[s] = v;
         connect(s, &QTcpSocket::readyRead, this, [this, s] { lies(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { getrennt(s); });
@@ -329,19 +332,8 @@ bool StationsServer::sendeGruppenwechsel(const TNetzwerkRecord& record)
 {
     if (!eigeneVerbindungSteht())
         return false;
-    m_ausgang.enqueue(record);
-    QTimer::singleShot(0, this, &StationsServer::sendeAusgang);
-    return true;
-}
-
-void StationsServer::sendeAusgang()
-{
-    if (m_sendet)
-        return;
-    m_sendet = true;
-    while (!m_ausgang.isEmpty()) {
-        const TNetzwerkRecord r = m_ausgang.dequeue();
-        sendeVollständig(&m_client, r);
-    }
-    m_sendet = false;
+    // The socket keeps the whole record and writes it as our own server takes it, once
+    // control is back in the event loop; nothing here waits, so the board never runs
+    // events in the middle of a drop.
+    return m_client.write(record.kodieren()) == TNetzwerkRecord::Größe;
 }

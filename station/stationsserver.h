@@ -6,7 +6,6 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
-#include <QQueue>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -118,7 +117,6 @@ private:
     void trenneGestaute(QTcpSocket* socket);
     void verbindeEigene();
     void eigeneGetrennt();
-    void sendeAusgang();
     void entdeckung();
     void antworterAn();
     bool serverAn();
@@ -129,8 +127,6 @@ private:
     QTcpServer m_server;
     QTcpSocket m_client;
     std::map<QTcpSocket*, std::shared_ptr<Verbindung>> m_offen;
-    QQueue<TNetzwerkRecord> m_ausgang;
-    bool m_sendet = false;
     bool m_angehalten = true;
     int m_verbindungen = 0;
     int m_anzahlGruppen = 0;
