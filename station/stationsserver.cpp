@@ -5,9 +5,14 @@
 #include "station/stationstabelle.h"
 
 #include "core/datenbank.h"
+#include "core/inidatei.h"
+#include "core/pfade.h"
 
 #include <QCoreApplication>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 // A manager on IPv4 reaches the dual-stack server as "::ffff:a.b.c.d": show it as a.b.c.d.
@@ -30,7 +35,21 @@ StationsKonfiguration StationsKonfiguration::ausUmgebung()
     k.udpPort = Netzwerkeinstellungen::udpPort();
     k.tcpPort = Netzwerkeinstellungen::tcpPort();
     k.lokaleIP = Netzwerkeinstellungen::lokaleIP();
+    const IniDatei ini(Pfade::einstellungsOrdner() + QStringLiteral("Kolventa.ini"));
+    static const QRegularExpression trenner(QStringLiteral("[,;\\s]+"));
+    k.erlaubteManager = ini.leseText(QStringLiteral("Netzwerk"), QStringLiteral("ErlaubteManager")).split(trenner, Qt::SkipEmptyParts);
     return k;
+}
+
+bool StationsKonfiguration::erlaubt(const QHostAddress& manager) const
+{
+    if (erlaubteManager.isEmpty())
+        return true;
+    // Tolerant: a manager on IPv4 reaches the dual-stack server as ::ffff:a.b.c.d.
+    return std::any_of(erlaubteManager.begin(), erlaubteManager.end(), [&](const QString& eintrag) {
+        const QHostAddress adresse(eintrag);
+        return !adresse.isNull() && adresse.isEqual(manager, QHostAddress::TolerantConversion);
+    });
 }
 
 StationsServer::StationsServer(Stationstabelle& tabelle, const StationsKonfiguration& konfiguration, QObject* parent)
@@ -152,6 +171,14 @@ void StationsServer::neueVerbindungen()
         auto v = std::make_shared<Verbindung>();
         v->socket = s;
         v->eigene = s->peerAddress().isLoopback() && m_client.localPort() != 0 && s->peerPort() == m_client.localPort();
+        if (!v->eigene && !m_konfiguration.erlaubt(s->peerAddress())) {
+            // Closed before anything of it is read: its records are never handled.
+            const QString adresse = lesbareAdresse(s->peerAddress());
+            s->abort();
+            s->deleteLater();
+            Q_EMIT managerAbgewiesen(adresse);
+            continue;
+        }
         s->setReadBufferSize(Lesepuffer);
         // One change is one small write: without this, Nagle and delayed ACKs hold each
         // one back by up to 40 ms.
