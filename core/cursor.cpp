@@ -290,12 +290,12 @@ void Cursor::liesAlles(bool mitFilter)
         anweisung += QStringLiteral(" WHERE (%1)").arg(m_filter);
     m_zeilen.clear(); // keeps its capacity: a re-read finds about as many rows
     const int n = m_felder.size();
-    m_db.liesZeilen(anweisung, mitFilter ? m_filterWerte : QVariantList(), [&](QVector<QVariant>& spalten) {
+    m_db.liesZeilen(anweisung, mitFilter ? m_filterWerte : QVariantList(), [&](const Zeilenleser::Zeile& zeile) {
         Zeile z;
-        z.rowid = spalten[0].toLongLong();
-        z.werte.resize(n);
-        for (int i = 0; i < n; ++i)
-            z.werte[i] = std::move(spalten[i + 1]);
+        z.rowid = zeile.wert(0).toLongLong();
+        z.werte.reserve(n);
+        for (int i = 1; i <= n; ++i)
+            z.werte.append(zeile.wert(i));
         m_zeilen.append(std::move(z));
     });
     sortiere();

@@ -176,7 +176,7 @@ QString transaktionsFehler(const QSqlDatabase& db)
 }
 } // namespace
 
-void Datenbank::liesZeilen(const QString& anweisung, const QVariantList& werte, const std::function<void(QVector<QVariant>&)>& zeile)
+void Datenbank::liesZeilen(const QString& anweisung, const QVariantList& werte, const std::function<void(const Zeilenleser::Zeile&)>& zeile)
 {
     if (!m_leser) {
         sqlite3* handle = istOffen() ? sqliteHandle(sql()) : nullptr;

@@ -55,7 +55,7 @@ public:
 
     // Reads every row of a SELECT the program wrote, straight from SQLite (see Zeilenleser):
     // for reads of whole tables. The statement stays prepared while the file is open.
-    void liesZeilen(const QString& anweisung, const QVariantList& werte, const std::function<void(QVector<QVariant>& spalten)>& zeile);
+    void liesZeilen(const QString& anweisung, const QVariantList& werte, const std::function<void(const Zeilenleser::Zeile&)>& zeile);
 
     // Rebuilds the file without free pages. Progress in percent, rising from 0 to 100.
     void kompaktieren(const std::function<void(int)>& fortschritt = {});

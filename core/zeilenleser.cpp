@@ -33,16 +33,25 @@ int binde(sqlite3_stmt* st, int stelle, const QVariant& w)
     }
     }
 }
+} // namespace
 
-QVariant spalte(sqlite3_stmt* st, int i)
+int Zeilenleser::Zeile::anzahl() const
 {
+    return sqlite3_column_count(m_st);
+}
+
+QVariant Zeilenleser::Zeile::wert(int i) const
+{
+    sqlite3_stmt* st = m_st;
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(st, i)));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_NULL: {
+        static const QVariant null(QMetaType::fromType<QString>());
+        return null;
+    }
     case SQLITE_BLOB: {
         const auto* daten = static_cast<const char*>(sqlite3_column_blob(st, i));
         return QVariant(QByteArray(daten, sqlite3_column_bytes(st, i)));
@@ -54,7 +63,6 @@ QVariant spalte(sqlite3_stmt* st, int i)
     }
     }
 }
-} // namespace
 
 Zeilenleser::~Zeilenleser()
 {
@@ -88,7 +96,7 @@ sqlite3_stmt* Zeilenleser::anweisung(const QString& text)
     return st;
 }
 
-void Zeilenleser::lies(const QString& text, const QVariantList& werte, const std::function<void(QVector<QVariant>&)>& zeile)
+void Zeilenleser::lies(const QString& text, const QVariantList& werte, const std::function<void(const Zeile&)>& zeile)
 {
     sqlite3_stmt* st = anweisung(text);
     // Reset on every way out, so the statement never holds a read lock after the read.
@@ -106,15 +114,13 @@ void Zeilenleser::lies(const QString& text, const QVariantList& werte, const std
     for (int i = 0; i < werte.size(); ++i)
         if (const int code = binde(st, i + 1, werte[i]); code != SQLITE_OK)
             wirf(code);
-    QVector<QVariant> spalten(sqlite3_column_count(st));
+    const Zeile aktuell(st);
     for (;;) {
         const int code = sqlite3_step(st);
         if (code == SQLITE_DONE)
             return;
         if (code != SQLITE_ROW)
             wirf(code);
-        for (int i = 0; i < spalten.size(); ++i)
-            spalten[i] = spalte(st, i);
-        zeile(spalten);
+        zeile(aktuell);
     }
 }

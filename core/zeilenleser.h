@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVariant>
-#include <QVector>
 
 #include <functional>
 #include <map>
@@ -26,9 +25,22 @@ public:
     Zeilenleser(const Zeilenleser&) = delete;
     Zeilenleser& operator=(const Zeilenleser&) = delete;
 
-    // Hands each row's columns to zeile, which may move them out. zeile must not read through
-    // this reader. Throws DatenbankFehler with the German reason when SQLite fails.
-    void lies(const QString& anweisung, const QVariantList& werte, const std::function<void(QVector<QVariant>& spalten)>& zeile);
+    // The row a read stands on.
+    class Zeile
+    {
+    public:
+        int anzahl() const;
+        QVariant wert(int spalte) const;
+
+    private:
+        friend class Zeilenleser;
+        explicit Zeile(sqlite3_stmt* st) : m_st(st) {}
+        sqlite3_stmt* m_st;
+    };
+
+    // Hands each row to zeile, which must not read through this reader. Throws DatenbankFehler
+    // with the German reason when SQLite fails.
+    void lies(const QString& anweisung, const QVariantList& werte, const std::function<void(const Zeile&)>& zeile);
 
 private:
     sqlite3_stmt* anweisung(const QString& text);
