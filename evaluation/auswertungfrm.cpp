@@ -78,6 +78,10 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
 
     m_schütze = std::make_unique<Cursor>(*m_main.DBTurnier(), QStringLiteral("Schütze"));
     m_rpt = std::make_unique<TAuswertungRPT>(*m_main.DBTurnier());
+    // Order and filter before opening: the archers are read and sorted once.
+    m_schütze->setzeIndex(QStringLiteral("ByName"));
+    m_schütze->setzeFilter(QStringLiteral("\"AnwTage\" > 0"));
+    m_schütze->setzeGefiltert(true);
     m_schütze->öffnen();
     m_rpt->Schütze().öffnen();
 
@@ -92,9 +96,6 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
 
     m_rpt->kopf.überschrift = QStringLiteral("Punkteübersicht ") + turnierName();
     m_rpt->kopf.klassen.clear();
-    m_schütze->setzeIndex(QStringLiteral("ByName"));
-    m_schütze->setzeFilter(QStringLiteral("\"AnwTage\" > 0"));
-    m_schütze->setzeGefiltert(true);
     m_schütze->erster();
 }
 
@@ -394,11 +395,14 @@ void TAuswertungFRM::setzeTitel(const QString& inhalt)
 
 void TAuswertungFRM::gleicheBerichtAn()
 {
+    // Each step that changes nothing is left out: a new order sorts every row again.
     Cursor& r = m_rpt->Schütze();
     r.setzeFilter(m_schütze->filter(), m_schütze->filterWerte());
-    r.setzeIndex(m_schütze->index());
-    r.setzeGefiltert(m_schütze->gefiltert());
-    if (r.istOffen())
+    if (r.index() != m_schütze->index())
+        r.setzeIndex(m_schütze->index());
+    if (r.gefiltert() != m_schütze->gefiltert())
+        r.setzeGefiltert(m_schütze->gefiltert());
+    else if (r.istOffen())
         r.aktualisieren();
 }
 
@@ -447,14 +451,16 @@ void TAuswertungFRM::PunkteübersichtClick()
         m_bogen->setCurrentIndex(m_bogen->findText(kAlle));
     }
     try {
-        m_schütze->setzeIndex(QStringLiteral("ByName"));
+        if (m_schütze->index() != QStringLiteral("ByName"))
+            m_schütze->setzeIndex(QStringLiteral("ByName"));
         m_schütze->setzeGefiltert(false);
+        leerePlätze(*m_schütze);
+        // After emptying, so that the report reads the rows once.
         gleicheBerichtAn();
         m_rpt->kopf.überschrift = QStringLiteral("Punkteübersicht ") + turnierName();
         m_rpt->kopf.klassen.clear();
         m_rpt->kopf.platzUndKill = false;
         m_rpt->kopf.tage = dauer() != 1;
-        leerePlätze(*m_schütze);
     } catch (...) {
         m_modell->fortsetzen();
         throw;
@@ -497,6 +503,14 @@ void TAuswertungFRM::ScheibenschonerClick()
 
 void TAuswertungFRM::UpdatePreview()
 {
+    // Drawing every page of a long list takes a while, and nobody sees the pages while the
+    // grid is shown: they are drawn when the preview comes up.
+    if (vorschauSichtbar())
+        zeichneVorschau();
+}
+
+void TAuswertungFRM::zeichneVorschau()
+{
     if (m_rpt->Schütze().istOffen())
         m_rpt->Schütze().aktualisieren();
     m_preview->updatePreview();
@@ -508,7 +522,6 @@ void TAuswertungFRM::UpdatePreview()
 
 void TAuswertungFRM::VorschauClick()
 {
-    UpdatePreview();
     if (vorschauSichtbar()) {
         for (QWidget* w : {static_cast<QWidget*>(m_seiteLabel), static_cast<QWidget*>(m_seite), static_cast<QWidget*>(m_vonLabel)})
             w->hide();
@@ -517,6 +530,7 @@ void TAuswertungFRM::VorschauClick()
         m_preview->hide();
         m_grid->show();
     } else {
+        zeichneVorschau();
         for (QWidget* w : {static_cast<QWidget*>(m_seiteLabel), static_cast<QWidget*>(m_seite), static_cast<QWidget*>(m_vonLabel)})
             w->show();
         m_titel.replace(QStringLiteral("Auswertung"), QStringLiteral("Vorschau"));
