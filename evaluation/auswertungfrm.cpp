@@ -83,7 +83,8 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
     m_schütze->setzeFilter(QStringLiteral("\"AnwTage\" > 0"));
     m_schütze->setzeGefiltert(true);
     m_schütze->öffnen();
-    m_rpt->Schütze().öffnen();
+    // The report's table opens with the filter and order of its first list
+    // (gleicheBerichtAn), so that it is read once.
 
     baueOberfläche();
     // A score sent from a phone shows at once; a row being corrected here is left alone.
@@ -316,8 +317,6 @@ void TAuswertungFRM::FormActivate()
 {
     if (!m_schütze->istOffen())
         m_schütze->öffnen();
-    if (!m_rpt->Schütze().istOffen())
-        m_rpt->Schütze().öffnen();
 
     {
         const QSignalBlocker still(m_drucker);
@@ -402,8 +401,16 @@ void TAuswertungFRM::gleicheBerichtAn()
         r.setzeIndex(m_schütze->index());
     if (r.gefiltert() != m_schütze->gefiltert())
         r.setzeGefiltert(m_schütze->gefiltert());
-    else if (r.istOffen())
+    liesBericht();
+}
+
+void TAuswertungFRM::liesBericht()
+{
+    Cursor& r = m_rpt->Schütze();
+    if (r.istOffen())
         r.aktualisieren();
+    else
+        r.öffnen();
 }
 
 void TAuswertungFRM::AuswertungChange()
@@ -511,8 +518,7 @@ void TAuswertungFRM::UpdatePreview()
 
 void TAuswertungFRM::zeichneVorschau()
 {
-    if (m_rpt->Schütze().istOffen())
-        m_rpt->Schütze().aktualisieren();
+    liesBericht();
     m_preview->updatePreview();
     const int seiten = std::max(1, m_preview->pageCount());
     m_vonLabel->setText(QStringLiteral("von ") + QString::number(seiten));
@@ -558,8 +564,7 @@ void TAuswertungFRM::DruckenClick()
     drucker->setDocName(m_rpt->titel);
     drucker->setCreator(QStringLiteral("3D-Vendrel"));
     StationsTimerPause pause(m_main.station());
-    if (m_rpt->Schütze().istOffen())
-        m_rpt->Schütze().aktualisieren();
+    liesBericht();
     if (!m_rpt->male(*drucker))
         Dialoge::fehler(this, QStringLiteral("Drucken auf \"%1\" ist fehlgeschlagen.").arg(ziel.isEmpty() ? kPdf : ziel));
 }

@@ -73,6 +73,7 @@ private:
     void setzeTitel(const QString& inhalt);
     void zeichneVorschau();
     void gleicheBerichtAn();
+    void liesBericht();
     bool schoner() const { return m_schonerListe; }
     int dauer() const;
     QString turnierName() const;
