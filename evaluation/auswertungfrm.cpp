@@ -83,8 +83,8 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
     m_schütze->setzeFilter(QStringLiteral("\"AnwTage\" > 0"));
     m_schütze->setzeGefiltert(true);
     m_schütze->öffnen();
-    // The report's table opens with the filter and order of its first list
-    // (gleicheBerichtAn), so that it is read once.
+    // The report's table opens when a list is first drawn or printed, with that list's
+    // filter and order, so that it is read once and only when needed.
 
     baueOberfläche();
     // A score sent from a phone shows at once; a row being corrected here is left alone.
@@ -233,7 +233,11 @@ void TAuswertungFRM::baueOberfläche()
     connect(m_klasse, &QComboBox::currentIndexChanged, this, &TAuswertungFRM::AuswertungChange);
     connect(m_bogen, &QComboBox::currentIndexChanged, this, &TAuswertungFRM::AuswertungChange);
     connect(m_seite, &QSpinBox::valueChanged, m_preview, &QPrintPreviewWidget::setCurrentPage);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { m_rpt->male(*p); });
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
+        if (!m_rpt->Schütze().istOffen())
+            m_rpt->Schütze().öffnen();
+        m_rpt->male(*p);
+    });
     connect(kill, &QAction::triggered, this, [this] { korrigiere(SchuetzenModell::Kill); });
     connect(tag1, &QAction::triggered, this, [this] { korrigiere(SchuetzenModell::Tag1); });
     connect(tag2, &QAction::triggered, this, [this] { korrigiere(SchuetzenModell::Tag2); });
@@ -355,14 +359,33 @@ void TAuswertungFRM::FormActivate()
 
 void TAuswertungFRM::UpdateRecords()
 {
-    Platzrückmeldung r;
-    r.status = [this](const QString& t) { m_main.setzeStatus(t); };
-    r.balken = [this](int position, int maximum) {
-        m_main.Fortschritt()->setMaximum(std::max(1, maximum));
-        m_main.Fortschritt()->setValue(position);
+    // Text and bar follow every archer, but the screen shows at most one frame per 15 ms:
+    // they are handed to the status bar that often, and at once for the first and last step.
+    struct
+    {
+        QString text;
+        int position = 0, maximum = 1;
+    } stand;
+    QElapsedTimer seitAnzeige;
+    const auto zeige = [this, &stand, &seitAnzeige](bool sofort) {
+        if (!sofort && seitAnzeige.isValid() && seitAnzeige.elapsed() < 15)
+            return;
+        m_main.setzeStatus(stand.text);
+        m_main.Fortschritt()->setMaximum(std::max(1, stand.maximum));
+        m_main.Fortschritt()->setValue(stand.position);
+        seitAnzeige.start();
     };
-    // Paint and timers only: a click must not reach the cursor in the middle of the run. The
-    // screen shows at most one frame per 15 ms anyway, so events run that often, not per row.
+    Platzrückmeldung r;
+    r.status = [&stand, &zeige](const QString& t) {
+        stand.text = t;
+        zeige(t.isEmpty());
+    };
+    r.balken = [&stand, &zeige](int position, int maximum) {
+        stand.position = position;
+        stand.maximum = maximum;
+        zeige(position <= 1);
+    };
+    // Paint and timers only: a click must not reach the cursor in the middle of the run.
     QElapsedTimer seitEreignissen;
     seitEreignissen.start();
     r.ereignisse = [&seitEreignissen] {
@@ -401,7 +424,9 @@ void TAuswertungFRM::gleicheBerichtAn()
         r.setzeIndex(m_schütze->index());
     if (r.gefiltert() != m_schütze->gefiltert())
         r.setzeGefiltert(m_schütze->gefiltert());
-    liesBericht();
+    // A closed report table is read when the list is drawn or printed.
+    if (r.istOffen())
+        r.aktualisieren();
 }
 
 void TAuswertungFRM::liesBericht()
@@ -432,7 +457,7 @@ void TAuswertungFRM::AuswertungChange()
     m_rpt->kopf.klassen = klassenZeile(klasse, bogen);
 
     UpdateRecords();
-    m_rpt->Schütze().aktualisieren();
+    liesBericht();
 
     m_grid->setColumnHidden(SchuetzenModell::Platz, false);
     m_grid->setColumnWidth(SchuetzenModell::Platz, 50);
@@ -474,7 +499,8 @@ void TAuswertungFRM::PunkteübersichtClick()
     }
     m_modell->fortsetzen();
     m_schütze->aktualisieren();
-    m_rpt->Schütze().aktualisieren();
+    if (m_rpt->Schütze().istOffen())
+        m_rpt->Schütze().aktualisieren();
     m_grid->setColumnHidden(SchuetzenModell::Platz, true);
     setzeTitel(QStringLiteral("Punkteübersicht"));
     UpdatePreview();
