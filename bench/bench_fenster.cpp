@@ -5,6 +5,10 @@
 //
 // Output: one line per figure, "TABELLE|figure|product|anchor|ratio", and one line per
 // action "WACHSTUM|action|cost at 5,000 / cost at 500".
+//
+// Profiling: under valgrind --tool=callgrind --collect-atstart=no only the measured actions
+// are counted, each action dumped on its own ("anmeldung-500", ...). VENDREL_BENCH_RUNDEN sets
+// the number of runs (default 7), VENDREL_BENCH_NUR one size (500 or 5000).
 #include "core/dialoge.h"
 #include "core/mainfrm.h"
 #include "core/pfade.h"
@@ -23,6 +27,16 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 
+#if __has_include(<valgrind/callgrind.h>)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#include <valgrind/callgrind.h>
+#pragma GCC diagnostic pop
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -30,7 +44,12 @@
 
 namespace {
 constexpr int ModulAnmeldung = 2, ModulErgebnisse = 5, ModulAuswertung = 6;
-constexpr int Runden = 7;
+
+int runden()
+{
+    const int n = qEnvironmentVariableIntValue("VENDREL_BENCH_RUNDEN");
+    return n > 0 ? n : 7;
+}
 
 double median(QList<double> werte)
 {
@@ -38,13 +57,19 @@ double median(QList<double> werte)
     return werte.isEmpty() ? 0 : werte[werte.size() / 2];
 }
 
-double miss(const std::function<void()>& arbeit)
+double miss(const char* aktion, int n, const std::function<void()>& arbeit)
 {
     QElapsedTimer uhr;
+    CALLGRIND_TOGGLE_COLLECT;
     uhr.start();
     arbeit();
     QCoreApplication::processEvents();
-    return double(uhr.nsecsElapsed()) / 1e6;
+    const double ms = double(uhr.nsecsElapsed()) / 1e6;
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("%1-%2").arg(QLatin1String(aktion)).arg(n)));
+    Q_UNUSED(aktion)
+    Q_UNUSED(n)
+    return ms;
 }
 
 // A two-day tournament of n archers, about half of them with points on both days.
@@ -87,8 +112,8 @@ Zahlen messe(int n)
         QCoreApplication::processEvents();
     };
     QList<double> anmeldung, speichern, ergebnisse, ergebnis, auswertung;
-    for (int r = 0; r < Runden; ++r) {
-        anmeldung << miss([&] { main.oeffneModulKnopf(ModulAnmeldung); });
+    for (int r = 0, runs = runden(); r < runs; ++r) {
+        anmeldung << miss("anmeldung", n, [&] { main.oeffneModulKnopf(ModulAnmeldung); });
         auto* f = qobject_cast<TAnmeldungFRM*>(main.modul(ModulAnmeldung));
         if (!f)
             qFatal("Anmeldung fehlt");
@@ -100,10 +125,10 @@ Zahlen messe(int n)
         verein->setEditText(QStringLiteral("SV Bank"));
         klasse->setCurrentIndex(0);
         bogen->setCurrentIndex(0);
-        speichern << miss([&] { f->SpeichernClick(); });
+        speichern << miss("speichern", n, [&] { f->SpeichernClick(); });
         schließen();
 
-        ergebnisse << miss([&] { main.oeffneModulKnopf(ModulErgebnisse); });
+        ergebnisse << miss("ergebnisse", n, [&] { main.oeffneModulKnopf(ModulErgebnisse); });
         auto* e = qobject_cast<TErgebnisFRM*>(main.modul(ModulErgebnisse));
         if (!e)
             qFatal("Ergebnisse fehlen");
@@ -112,13 +137,13 @@ Zahlen messe(int n)
         QTest::keyClicks(ziel(), QStringLiteral("$%1").arg(n / 2 + r));
         QTest::keyClick(ziel(), Qt::Key_Return);
         QCoreApplication::processEvents();
-        ergebnis << miss([&] {
+        ergebnis << miss("ergebnis", n, [&] {
             QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : ziel(), QStringLiteral("250"));
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : ziel(), Qt::Key_Return);
         });
         schließen();
 
-        auswertung << miss([&] { main.oeffneModulKnopf(ModulAuswertung); });
+        auswertung << miss("auswertung", n, [&] { main.oeffneModulKnopf(ModulAuswertung); });
         schließen();
     }
     {
@@ -154,8 +179,10 @@ int main(int argc, char* argv[])
     QDir().mkpath(Pfade::einstellungsOrdner());
     Testdaten::pool(Pfade::poolDatei(), 20000);
 
-    const Zahlen k = messe(500);
-    const Zahlen g = messe(5000);
+    // One size only (for profiling one case): its figures, no growth.
+    const int nur = qEnvironmentVariableIntValue("VENDREL_BENCH_NUR");
+    const Zahlen k = nur == 5000 ? Zahlen{} : messe(500);
+    const Zahlen g = nur == 500 ? Zahlen{} : messe(5000);
     const struct
     {
         const char* schlüssel;
@@ -167,10 +194,13 @@ int main(int argc, char* argv[])
         {"ergebnis", "Ergebnis speichern", 20, 20},
     };
     for (const auto& a : aktionen) {
-        const double klein = k.ms.at(QString::fromLatin1(a.schlüssel)), groß = g.ms.at(QString::fromLatin1(a.schlüssel));
-        zeile(qPrintable(QStringLiteral("%1, 500 Schützen").arg(QString::fromUtf8(a.figur))), klein, a.zielKlein);
-        zeile(qPrintable(QStringLiteral("%1, 5000 Schützen").arg(QString::fromUtf8(a.figur))), groß, a.zielGroß);
-        std::printf("WACHSTUM|%s|%.2f\n", a.figur, groß / klein);
+        const QString schlüssel = QString::fromLatin1(a.schlüssel), figur = QString::fromUtf8(a.figur);
+        if (!k.ms.empty())
+            zeile(qPrintable(QStringLiteral("%1, 500 Schützen").arg(figur)), k.ms.at(schlüssel), a.zielKlein);
+        if (!g.ms.empty())
+            zeile(qPrintable(QStringLiteral("%1, 5000 Schützen").arg(figur)), g.ms.at(schlüssel), a.zielGroß);
+        if (!k.ms.empty() && !g.ms.empty())
+            std::printf("WACHSTUM|%s|%.2f\n", a.figur, g.ms.at(schlüssel) / k.ms.at(schlüssel));
     }
     return 0;
 }

@@ -102,7 +102,8 @@ void lauf(bool mitStillem, int sekunden, int proSekunde)
         std::fflush(stdout);
     };
     const int fristMs = sekunden * 1000 + 15000;
-    QTimer::singleShot(fristMs, [&] {
+    // Tied to this run's server: a timer left over from an earlier run must not fire here.
+    QTimer::singleShot(fristMs, &server, [&] {
         if (berichtet)
             return;
         std::printf("(Frist %d s erreicht, Senden hängt)\n", fristMs / 1000);

@@ -145,6 +145,33 @@ void Cursor::öffnen()
     melde(reaktionen.nachÖffnen);
 }
 
+void Cursor::öffnenWie(const Cursor& vorlage)
+{
+    vorlage.prüfeOffen();
+    if (&vorlage.m_db != &m_db || vorlage.m_tabelle != m_tabelle || vorlage.m_zustand != Zustand::Lesen)
+        throw DatenbankFehler(QStringLiteral("Die Tabelle \"%1\" kann nicht so geöffnet werden.").arg(m_tabelle));
+    schließen();
+    m_felder = vorlage.m_felder;
+    m_indizes = vorlage.m_indizes;
+    m_indexSchreibweise = vorlage.m_indexSchreibweise;
+    m_indexName = vorlage.m_indexName;
+    m_ordnung = vorlage.m_ordnung;
+    m_filter = vorlage.m_filter;
+    m_filterWerte = vorlage.m_filterWerte;
+    m_gefiltert = vorlage.m_gefiltert;
+    m_zeilen = vorlage.m_zeilen; // shared until one of them writes
+    m_inOrdnung = vorlage.m_inOrdnung;
+    m_pos = vorlage.m_pos;
+    m_eof = vorlage.m_eof;
+    m_bof = vorlage.m_bof;
+    m_gelesen = vorlage.m_gelesen;
+    m_ungefiltert = vorlage.m_ungefiltert;
+    m_zustand = Zustand::Lesen;
+    m_offen = true;
+    Q_EMIT datenNeu();
+    melde(reaktionen.nachÖffnen);
+}
+
 void Cursor::schließen()
 {
     if (!m_offen)
@@ -165,7 +192,9 @@ void Cursor::schließen()
 
 bool Cursor::setzeIndex(const QString& name)
 {
+    bool gleicheOrdnung = false;
     if (name.isEmpty()) {
+        gleicheOrdnung = m_ordnung.isEmpty();
         m_indexName.clear();
         m_ordnung.clear();
     } else {
@@ -180,11 +209,14 @@ bool Cursor::setzeIndex(const QString& name)
             return false;
         }
         m_indexName = m_indexSchreibweise.value(name.toLower());
+        gleicheOrdnung = gleicheSchlüssel(m_ordnung, *it);
         m_ordnung = *it;
     }
     if (m_offen) {
         const qint64 aktuell = rowid();
-        sortiere();
+        // Windows choose their order again and again; rows already in it stay as they are.
+        if (!gleicheOrdnung || !m_inOrdnung)
+            sortiere();
         if (!findeZeile(aktuell))
             erster();
         Q_EMIT datenNeu();
@@ -230,10 +262,7 @@ void Cursor::aktualisieren()
         } else if (!mitFilter && m_ungefiltert.gültig) {
             m_zeilen = std::move(m_ungefiltert.zeilen);
             const Änderungsprotokoll::Stand damals = m_ungefiltert.stand;
-            const bool umsortieren =
-                m_ungefiltert.ordnung.size() != m_ordnung.size() ||
-                !std::equal(m_ordnung.cbegin(), m_ordnung.cend(), m_ungefiltert.ordnung.cbegin(),
-                            [](const Schlüssel& a, const Schlüssel& b) { return a.feld == b.feld && a.absteigend == b.absteigend; });
+            const bool umsortieren = !gleicheSchlüssel(m_ordnung, m_ungefiltert.ordnung);
             m_ungefiltert = {};
             if (umsortieren)
                 sortiere();
@@ -243,6 +272,8 @@ void Cursor::aktualisieren()
     if (!fertig)
         liesAlles(mitFilter);
     m_gelesen = {true, stand, mitFilter, m_filter, m_filterWerte};
+    // Rows posted out of place since the last read were in the log and went to their places.
+    m_inOrdnung = true;
     m_zustand = Zustand::Lesen;
     if (!findeZeile(aktuell)) {
         m_pos = std::clamp(altePos, 0, std::max(0, int(m_zeilen.size()) - 1));
@@ -378,8 +409,15 @@ bool Cursor::vor(const QVector<Sortwert>& a, qint64 rowidA, const QVector<Sortwe
     return rowidA < rowidB;
 }
 
+bool Cursor::gleicheSchlüssel(const QVector<Schlüssel>& a, const QVector<Schlüssel>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const Schlüssel& x, const Schlüssel& y) { return x.feld == y.feld && x.absteigend == y.absteigend; });
+}
+
 void Cursor::sortiere()
 {
+    m_inOrdnung = true;
     if (m_ordnung.isEmpty()) {
         std::stable_sort(m_zeilen.begin(), m_zeilen.end(), [](const Zeile& a, const Zeile& b) { return a.rowid < b.rowid; });
         return;
@@ -655,6 +693,7 @@ void Cursor::speichern()
         }
     }
     m_db.vermerke(m_tabelle, id);
+    m_inOrdnung = false; // the row keeps its place until the next refresh
     m_zustand = Zustand::Lesen;
     m_eof = m_bof = false;
     Q_EMIT zeileGeaendert(m_pos);

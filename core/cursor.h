@@ -55,6 +55,10 @@ public:
     ~Cursor() override;
 
     void öffnen();
+    // Opens this cursor on vorlage's table with vorlage's index, filter, selection and current
+    // record, taken from memory instead of the file. Its next refresh brings it up to date
+    // the way vorlage's would. vorlage must be open and not editing.
+    void öffnenWie(const Cursor& vorlage);
     void schließen();
     bool istOffen() const { return m_offen; }
     Datenbank& datenbank() const { return m_db; }
@@ -149,6 +153,8 @@ private:
     QVector<Sortwert> sortwerte(const Zeile& zeile) const;
     bool vor(const QVector<Sortwert>& a, qint64 rowidA, const QVector<Sortwert>& b, qint64 rowidB) const;
 
+    static bool gleicheSchlüssel(const QVector<Schlüssel>& a, const QVector<Schlüssel>& b);
+
     void ladeSchema();
     void sortiere();
     void liesAlles(bool mitFilter);
@@ -171,6 +177,7 @@ private:
     bool m_gefiltert = false;
     bool m_offen = false;
     QVector<Zeile> m_zeilen;
+    bool m_inOrdnung = true; // m_zeilen is sorted by m_ordnung (a post may leave its row out of place)
     int m_pos = 0;
     bool m_eof = true;
     bool m_bof = true;

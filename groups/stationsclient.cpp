@@ -100,7 +100,18 @@ bool StationsClient::verbunden() const
 
 bool StationsClient::sende(const TNetzwerkRecord& record)
 {
-    return verbunden() && sendeVollständig(m_client, record);
+    if (!verbunden())
+        return false;
+    QPointer<StationsClient> selbst(this);
+    if (sendeVollständig(m_client, record))
+        return true;
+    // A station that took nothing within the time limit has stopped reading. The link is
+    // dropped, as in the list loop: otherwise every further record (a retry, the rest of
+    // a burst from the group window) would wait out its own time limit. The next
+    // connection sends everything again.
+    if (selbst && verbunden())
+        m_client->abort();
+    return false;
 }
 
 void StationsClient::setzeTimer(bool an)

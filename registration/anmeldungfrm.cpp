@@ -252,15 +252,9 @@ TAnmeldungFRM::TAnmeldungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent),
     m_tag1->move(m_tag1->x(), 24);
     setzeEinTag();
 
-    m_main.setzeStatus(QStringLiteral("Lade History..."));
-    // The lists follow the pool: filled again here when it changed since the last time, and
-    // while the window is open whenever the main window fills them again.
-    m_main.aktualisierePoolListen();
-    übernehmePoolListen();
-    m_main.setzeStatus(QString());
+    // The pool's names go into the lists when the window is first shown (see FormShow).
     m_name->clearEditText();
     m_verein->clearEditText();
-    connect(&m_main, &TMainFRM::poolListenGeaendert, this, [this] { übernehmePoolListen(); });
 
     if (Cursor* pool = m_main.Pool()) {
         if (!pool->istOffen() && m_main.PoolDB() && m_main.PoolDB()->istOffen())
@@ -315,6 +309,19 @@ void TAnmeldungFRM::showEvent(QShowEvent* e)
 
 void TAnmeldungFRM::FormShow()
 {
+    // Filled only now that the window sits in the main window: each change of style (as
+    // when a window is put into the main window under a skin) lays out every item of the
+    // lists' views again, tens of thousands of names.
+    m_main.setzeStatus(QStringLiteral("Lade History..."));
+    // The lists follow the pool: filled again here when it changed since the last time, and
+    // while the window is open whenever the main window fills them again.
+    m_main.aktualisierePoolListen();
+    übernehmePoolListen();
+    m_main.setzeStatus(QString());
+    m_name->clearEditText();
+    m_verein->clearEditText();
+    connect(&m_main, &TMainFRM::poolListenGeaendert, this, [this] { übernehmePoolListen(); });
+
     if (!m_schütze->istOffen())
         m_schütze->öffnen();
     if (QAction* a = m_main.aktion(QStringLiteral("AlleAnwesend")))

@@ -95,6 +95,7 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     m_schütze->reaktionen.nachBlättern = [this](Cursor&) { SchützeAfterScroll(); };
     m_schütze->setzeIndex(QStringLiteral("ByGruppe"));
     m_schütze->öffnen();
+    m_alle = new Cursor(*m_main.DBTurnier(), QStringLiteral("Schütze"), this);
 
     if (m_main.zustand.QVXModus) {
         // Starting the speech service can take seconds: the window shows first.
@@ -200,6 +201,8 @@ TErgebnisFRM::~TErgebnisFRM()
     m_schütze->reaktionen = {};
     delete m_schütze;
     m_schütze = nullptr;
+    delete m_alle;
+    m_alle = nullptr;
 }
 
 bool TErgebnisFRM::zweiTage() const
@@ -277,11 +280,12 @@ void TErgebnisFRM::FormActivate()
 
     // Groups from all archers, whatever the current view (the list sorts them itself, so
     // the rows are read in stored order, without sorting names).
-    Cursor alle(m_schütze->datenbank(), QStringLiteral("Schütze"));
-    alle.öffnen();
+    const Cursor& alle = alleSchützen();
+    const int gruppe = alle.feldNummer(QStringLiteral("Gruppe"));
     QVector<QVariant> gruppen;
+    gruppen.reserve(alle.anzahl());
     for (int i = 0; i < alle.anzahl(); ++i)
-        gruppen.append(alle.wertIn(i, QStringLiteral("Gruppe")));
+        gruppen.append(alle.wertIn(i, gruppe));
     m_gruppen->clear();
     m_gruppen->addItems(gruppenListe(gruppen));
     m_gruppen->setCurrentIndex(-1);
@@ -294,11 +298,23 @@ int TErgebnisFRM::arbeitsTag() const
     return zweiTage() && m_main.zustand.TurnierTag == 2 ? 2 : 1;
 }
 
+Cursor& TErgebnisFRM::alleSchützen()
+{
+    if (m_alle->istOffen()) {
+        m_alle->aktualisieren();
+    } else if (m_schütze->istOffen() && m_schütze->zustand() == Cursor::Zustand::Lesen) {
+        // The window's own rows were just read: no second read of every archer.
+        m_alle->öffnenWie(*m_schütze);
+        m_alle->setzeGefiltert(false);
+    } else {
+        m_alle->öffnen();
+    }
+    return *m_alle;
+}
+
 void TErgebnisFRM::zeigeOffeneKarten()
 {
-    Cursor alle(m_schütze->datenbank(), QStringLiteral("Schütze"));
-    alle.öffnen();
-    m_offeneKarten->setText(offeneKartenText(fehlendeKarten(alle, arbeitsTag(), {}).anzahl));
+    m_offeneKarten->setText(offeneKartenText(offeneKarten(alleSchützen(), arbeitsTag())));
 }
 
 void TErgebnisFRM::BT_FehlendeKartenClick()

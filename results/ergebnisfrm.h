@@ -91,9 +91,13 @@ private:
     void schreibeSpaltenbreiten();
     bool zweiTage() const;
     void zeigeOffeneKarten();
+    Cursor& alleSchützen();
 
     TMainFRM& m_main;
     Cursor* m_schütze = nullptr;
+    // All archers in stored order, whatever the view: group list and open cards. Kept open,
+    // so each look brings only the rows written since the last one up to date.
+    Cursor* m_alle = nullptr;
     SchuetzeModell* m_modell = nullptr;
     Ergebnisgitter* m_grid = nullptr;
     QWidget* m_panel2 = nullptr;

@@ -17,20 +17,40 @@ QString Zielnamen::von(int g) const
     return ziele2.value(g - zieleP1 - 1);
 }
 
+namespace {
+// Present on the day and no points for it yet.
+bool karteOffen(const QVariant& anwTage, const QVariant& punkte, int tag)
+{
+    const int anw = int(anwTage.toLongLong());
+    return (anw == tag || anw == 12) && punkte.toLongLong() == 0;
+}
+
+QString punktefeld(int tag)
+{
+    return tag == 2 ? QStringLiteral("Punkte2") : QStringLiteral("Punkte1");
+}
+} // namespace
+
+int offeneKarten(const Cursor& s, int tag)
+{
+    const int anw = s.feldNummer(QStringLiteral("AnwTage")), punkte = s.feldNummer(punktefeld(tag));
+    int n = 0;
+    for (int i = 0; i < s.anzahl(); ++i)
+        n += karteOffen(s.wertIn(i, anw), s.wertIn(i, punkte), tag);
+    return n;
+}
+
 FehlendeKarten fehlendeKarten(Cursor& s, int tag, const Zielnamen& ziele)
 {
     FehlendeKarten k;
     k.tag = tag;
-    const QString punkte = tag == 2 ? QStringLiteral("Punkte2") : QStringLiteral("Punkte1");
+    const QString punkte = punktefeld(tag);
     s.setzeGefiltert(false);
     s.setzeIndex(QString());
     s.aktualisieren();
     std::map<int, QStringList> gruppen;
     for (s.erster(); !s.eof(); s.nächster()) {
-        const int anw = int(s.zahl(QStringLiteral("AnwTage")));
-        if (anw != tag && anw != 12)
-            continue;
-        if (s.zahl(punkte) != 0)
+        if (!karteOffen(s.wert(QStringLiteral("AnwTage")), s.wert(punkte), tag))
             continue;
         int g = int(s.zahl(QStringLiteral("Gruppe")));
         if (g < 0 || g > ziele.zieleGes)

@@ -36,6 +36,10 @@ struct Zielnamen
 // once and leaves it unfiltered.
 FehlendeKarten fehlendeKarten(Cursor& schütze, int tag, const Zielnamen& ziele);
 
+// The number fehlendeKarten counts, read from the cursor's rows in memory (whatever its
+// order; it should be unfiltered) without moving it.
+int offeneKarten(const Cursor& schütze, int tag);
+
 // "Fehlende Karten Tag 1: 12"; without a day in one-day tournaments.
 QString fehlendeKartenTitel(const FehlendeKarten& k, bool zweiTage);
 // "Noch 12 Karten offen".

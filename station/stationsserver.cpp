@@ -2,13 +2,17 @@
 
 #include "shared/entdeckung.h"
 #include "shared/netzwerkeinstellungen.h"
-#include "shared/recordsenden.h"
 #include "station/stationstabelle.h"
 
 #include "core/datenbank.h"
+#include "core/inidatei.h"
+#include "core/pfade.h"
 
 #include <QCoreApplication>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 // A manager on IPv4 reaches the dual-stack server as "::ffff:a.b.c.d": show it as a.b.c.d.
@@ -31,7 +35,21 @@ StationsKonfiguration StationsKonfiguration::ausUmgebung()
     k.udpPort = Netzwerkeinstellungen::udpPort();
     k.tcpPort = Netzwerkeinstellungen::tcpPort();
     k.lokaleIP = Netzwerkeinstellungen::lokaleIP();
+    const IniDatei ini(Pfade::einstellungsOrdner() + QStringLiteral("Kolventa.ini"));
+    static const QRegularExpression trenner(QStringLiteral("[,;\\s]+"));
+    k.erlaubteManager = ini.leseText(QStringLiteral("Netzwerk"), QStringLiteral("ErlaubteManager")).split(trenner, Qt::SkipEmptyParts);
     return k;
+}
+
+bool StationsKonfiguration::erlaubt(const QHostAddress& manager) const
+{
+    if (erlaubteManager.isEmpty())
+        return true;
+    // Tolerant: a manager on IPv4 reaches the dual-stack server as ::ffff:a.b.c.d.
+    return std::any_of(erlaubteManager.begin(), erlaubteManager.end(), [&](const QString& eintrag) {
+        const QHostAddress adresse(eintrag);
+        return !adresse.isNull() && adresse.isEqual(manager, QHostAddress::TolerantConversion);
+    });
 }
 
 StationsServer::StationsServer(Stationstabelle& tabelle, const StationsKonfiguration& konfiguration, QObject* parent)
@@ -43,6 +61,7 @@ StationsServer::StationsServer(Stationstabelle& tabelle, const StationsKonfigura
     connect(&m_udp, &QUdpSocket::readyRead, this, &StationsServer::entdeckung);
     connect(&m_server, &QTcpServer::newConnection, this, &StationsServer::neueVerbindungen);
     connect(&m_client, &QTcpSocket::disconnected, this, &StationsServer::eigeneGetrennt);
+    connect(&m_client, &QTcpSocket::connected, this, [this] { m_client.setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     // Errors of the own link are consumed: no message, no retry.
     connect(&m_client, &QTcpSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
 }
@@ -152,7 +171,18 @@ void StationsServer::neueVerbindungen()
         auto v = std::make_shared<Verbindung>();
         v->socket = s;
         v->eigene = s->peerAddress().isLoopback() && m_client.localPort() != 0 && s->peerPort() == m_client.localPort();
+        if (!v->eigene && !m_konfiguration.erlaubt(s->peerAddress())) {
+            // Closed before anything of it is read: its records are never handled.
+            const QString adresse = lesbareAdresse(s->peerAddress());
+            s->abort();
+            s->deleteLater();
+            Q_EMIT managerAbgewiesen(adresse);
+            continue;
+        }
         s->setReadBufferSize(Lesepuffer);
+        // One change is one small write: without this, Nagle and delayed ACKs hold each
+        // one back by up to 40 ms.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_offen[s] = v;
         connect(s, &QTcpSocket::readyRead, this, [this, s] { lies(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { getrennt(s); });
@@ -329,19 +359,8 @@ bool StationsServer::sendeGruppenwechsel(const TNetzwerkRecord& record)
 {
     if (!eigeneVerbindungSteht())
         return false;
-    m_ausgang.enqueue(record);
-    QTimer::singleShot(0, this, &StationsServer::sendeAusgang);
-    return true;
-}
-
-void StationsServer::sendeAusgang()
-{
-    if (m_sendet)
-        return;
-    m_sendet = true;
-    while (!m_ausgang.isEmpty()) {
-        const TNetzwerkRecord r = m_ausgang.dequeue();
-        sendeVollständig(&m_client, r);
-    }
-    m_sendet = false;
+    // The socket keeps the whole record and writes it as our own server takes it, once
+    // control is back in the event loop; nothing here waits, so the board never runs
+    // events in the middle of a drop.
+    return m_client.write(record.kodieren()) == TNetzwerkRecord::Größe;
 }

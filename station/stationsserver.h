@@ -6,7 +6,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
-#include <QQueue>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -32,8 +32,15 @@ struct StationsKonfiguration
     // pass ausgangGrenze or nothing of them got out for stillstandMs.
     qint64 ausgangGrenze = 1024 * 1024;
     int stillstandMs = 30000;
+    // Managers that may connect, as written in the settings (IPv4 or IPv6 addresses);
+    // empty = every manager. An entry that is no address matches nothing.
+    QStringList erlaubteManager;
 
+    // From the environment, and the allowed managers from the station's settings file
+    // "Kolventa.ini" in the settings folder, section "Netzwerk", key "ErlaubteManager"
+    // (addresses separated by commas, semicolons or spaces).
     static StationsKonfiguration ausUmgebung();
+    bool erlaubt(const QHostAddress& manager) const;
 };
 
 // The station's network side: the discovery responder, the server for the tournament
@@ -95,6 +102,8 @@ Q_SIGNALS:
     void managerFehler();
     // A manager that stopped taking relayed changes was dropped.
     void managerGestaut(const QString& adresse);
+    // A connection from an address not among the allowed managers was closed unread.
+    void managerAbgewiesen(const QString& adresse);
 
 private:
     struct Verbindung
@@ -118,7 +127,6 @@ private:
     void trenneGestaute(QTcpSocket* socket);
     void verbindeEigene();
     void eigeneGetrennt();
-    void sendeAusgang();
     void entdeckung();
     void antworterAn();
     bool serverAn();
@@ -129,8 +137,6 @@ private:
     QTcpServer m_server;
     QTcpSocket m_client;
     std::map<QTcpSocket*, std::shared_ptr<Verbindung>> m_offen;
-    QQueue<TNetzwerkRecord> m_ausgang;
-    bool m_sendet = false;
     bool m_angehalten = true;
     int m_verbindungen = 0;
     int m_anzahlGruppen = 0;

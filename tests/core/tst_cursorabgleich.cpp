@@ -1,6 +1,7 @@
 // A refreshed cursor shows exactly what a cursor opened afresh shows, whatever changed the
 // file in between: its own posts, another cursor's, plain statements, a second connection,
-// a rolled-back transaction, compaction, filters switched on and off, other orders.
+// a rolled-back transaction, compaction, filters switched on and off, other orders; so does
+// a cursor opened from another one's memory, and an order chosen again right after a post.
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "tests/support/testdaten.h"
@@ -24,9 +25,13 @@ QStringList inhalt(const Cursor& c)
     return zeilen;
 }
 
+// Read through a connection of its own, which has no change log to go by.
 QStringList frisch(Datenbank& db, const Cursor& wie)
 {
-    Cursor c(db, wie.tabelle());
+    Datenbank eigene(db.pfad(), Datenbank::Modus::NurLesen);
+    if (!eigene.öffnen({}))
+        return {QStringLiteral("nicht geöffnet")};
+    Cursor c(eigene, wie.tabelle());
     c.setzeIndex(wie.index());
     c.setzeFilter(wie.filter(), wie.filterWerte());
     c.setzeGefiltert(wie.gefiltert());
@@ -81,9 +86,12 @@ private Q_SLOTS:
             c.setze(QStringLiteral("Gruppe"), zufall.bounded(3) == 0 ? QVariant() : QVariant(int(zufall.bounded(8))));
             c.setze(QStringLiteral("Parcours"), int(1 + zufall.bounded(2)));
         };
+        // Opened from the reader's memory now and then, and kept up to date like the others.
+        Cursor kopie(db, QStringLiteral("Schütze"));
+        constexpr int Arten = 15;
         QStringList schritte;
-        for (int schritt = 0; schritt < 120; ++schritt) {
-            const int art = int(zufall.bounded(13));
+        for (int schritt = 0; schritt < 160; ++schritt) {
+            const int art = int(zufall.bounded(Arten));
             schritte << QString::number(art);
             switch (art) {
             case 0:
@@ -153,15 +161,34 @@ private Q_SLOTS:
                 if (zufall.bounded(4) == 0)
                     db.kompaktieren();
                 break;
+            case 13: // a cursor opened from memory is the reader as it stands
+                kopie.öffnenWie(leser);
+                QCOMPARE(inhalt(kopie), inhalt(leser));
+                QCOMPARE(kopie.nummer(), leser.nummer());
+                QCOMPARE(kopie.gefiltert(), leser.gefiltert());
+                break;
+            case 14: // the same order chosen again after a post, before any refresh
+                if (zeile(schreiber)) {
+                    schreiber.bearbeiten();
+                    fülle(schreiber);
+                    schreiber.speichern();
+                    schreiber.setzeIndex(schreiber.index());
+                    QCOMPARE(inhalt(schreiber), frisch(db, schreiber));
+                }
+                break;
             }
             leser.aktualisieren();
             schreiber.aktualisieren();
+            if (kopie.istOffen())
+                kopie.aktualisieren();
             const QString wo = QStringLiteral("Schritt %1, Folge %2").arg(schritt).arg(schritte.join(QLatin1Char(',')));
             QVERIFY2(inhalt(leser) == frisch(db, leser), qPrintable(wo));
             QVERIFY2(inhalt(schreiber) == frisch(db, schreiber), qPrintable(wo));
+            if (kopie.istOffen())
+                QVERIFY2(inhalt(kopie) == frisch(db, kopie), qPrintable(wo));
         }
         // The run went through every kind of change.
-        for (int art = 0; art < 13; ++art)
+        for (int art = 0; art < Arten; ++art)
             QVERIFY(schritte.contains(QString::number(art)));
     }
 

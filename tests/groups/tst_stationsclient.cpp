@@ -425,6 +425,31 @@ private Q_SLOTS:
         QVERIFY(a.client->timerLäuft());
     }
 
+    void stationThatStopsReadingDropsTheLink()
+    {
+        // The station's computer hangs with the connection open. Single records (a save in
+        // the registration, a burst from the group window) fill the buffers; the first one
+        // that cannot get out drops the link, so no further record waits for it.
+        const QString pfad = turnierMit(QStringLiteral("stillestation"), 2);
+        TestStation station;
+        Aufbau a(pfad, &station);
+        QVERIFY(verbinde(a, station, 3));
+        station.hörAufZuLesen();
+
+        const TNetzwerkRecord r = TNetzwerkRecord::schütze(QStringLiteral("Eva Roth"), 1, 2, 1, -1, -1);
+        int angenommen = 0;
+        while (a.client->sende(r))
+            QVERIFY2(++angenommen < 1000000, "die Station nimmt alles an");
+        QVERIFY(angenommen > 0);
+        QVERIFY(!a.client->verbunden());
+        QTRY_VERIFY(!a.main->zustand.StationVerbunden);
+        QCOMPARE(a.statusText(), QStringLiteral("Netzwerk: Nicht verbunden"));
+        QVERIFY(a.client->timerLäuft());
+        // What comes next is not sent at all: a retrying sender stops at once.
+        QVERIFY(!a.client->sende(r));
+        QVERIFY(!a.client->verbunden());
+    }
+
     void linkDropsWhileTheListIsSent()
     {
         const QString pfad = turnierMit(QStringLiteral("abbruch"), 200);

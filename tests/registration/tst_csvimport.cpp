@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <sys/mount.h>
+
 namespace {
 // A tournament (classes Damen/Herren/Jugend, bows Blank/Compound/Langbogen) with the given
 // archers, and a pool with the given names.
@@ -19,12 +21,15 @@ struct Umgebung
     std::unique_ptr<Datenbank> db, poolDb;
     std::unique_ptr<Cursor> schütze, turnier, pool;
 
-    explicit Umgebung(const QStringList& schützen = {}, const QStringList& poolNamen = {})
+    // The tournament lives in turnierOrdner when one is given.
+    explicit Umgebung(const QStringList& schützen = {}, const QStringList& poolNamen = {}, QString turnierOrdner = {})
     {
         const QString ordner = Testumgebung::neuerOrdner(QStringLiteral("import"));
-        Testdaten::turnier(ordner + QStringLiteral("/t.tm4"));
+        if (turnierOrdner.isEmpty())
+            turnierOrdner = ordner;
+        Testdaten::turnier(turnierOrdner + QStringLiteral("/t.tm4"));
         Testdaten::pool(ordner + QStringLiteral("/p.cfg"), 0);
-        db = std::make_unique<Datenbank>(ordner + QStringLiteral("/t.tm4"));
+        db = std::make_unique<Datenbank>(turnierOrdner + QStringLiteral("/t.tm4"));
         poolDb = std::make_unique<Datenbank>(ordner + QStringLiteral("/p.cfg"));
         if (!db->öffnen({}) || !poolDb->öffnen({}))
             qFatal("öffnen");
@@ -66,6 +71,45 @@ struct Umgebung
 };
 
 const QString beispiel = QStringLiteral("Maier;hans;x;x;x;x;x;Senioren;Recurve;SV Nord");
+
+QByteArray dateiInhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A small RAM disk of its own (needs the right to mount; tests skip without it).
+class KleinerDatenträger
+{
+public:
+    KleinerDatenträger() : m_ordner(Testumgebung::neuerOrdner(QStringLiteral("tmpfs")))
+    {
+        m_bereit = ::mount("tmpfs", QFile::encodeName(m_ordner).constData(), "tmpfs", 0, "size=512k") == 0;
+    }
+    ~KleinerDatenträger()
+    {
+        if (m_bereit)
+            ::umount2(QFile::encodeName(m_ordner).constData(), MNT_DETACH);
+    }
+    KleinerDatenträger(const KleinerDatenträger&) = delete;
+    KleinerDatenträger& operator=(const KleinerDatenträger&) = delete;
+    bool bereit() const { return m_bereit; }
+    QString ordner() const { return m_ordner; }
+    // Takes every free byte.
+    void füllen() const
+    {
+        QFile f(m_ordner + QStringLiteral("/füllung"));
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+
+private:
+    QString m_ordner;
+    bool m_bereit = false;
+};
 } // namespace
 
 class TestCsvImport : public QObject
@@ -277,22 +321,48 @@ private Q_SLOTS:
                                             QStringLiteral("Eva Roth|TSV|Damen|Blank|1|")}));
     }
 
+    void gescheiterterCommitUebernimmtNichts_data()
+    {
+        QTest::addColumn<bool>("vollerDatenträger");
+        QTest::addColumn<QString>("grund"); // after "Es wurde nichts importiert."
+        QTest::addColumn<QString>("sqlite");
+        QTest::newRow("Datei gesperrt") << false
+                                        << QStringLiteral("Die Änderungen konnten nicht gespeichert werden.\n"
+                                                          "Die Datei wird von einem anderen Programm benutzt.")
+                                        << QStringLiteral("(SQLite: database is locked)");
+        // A full disk already stops the first write (there is no room for the journal), and
+        // SQLite rolls the whole import back at once.
+        QTest::newRow("Datenträger voll") << true << QStringLiteral("Der Datenträger ist voll.")
+                                          << QStringLiteral("(SQLite: database or disk is full)");
+    }
     void gescheiterterCommitUebernimmtNichts()
     {
-        // Another program holds the file while the import ends: nothing is in the file, and
-        // the result says so in German, with SQLite's text as detail.
-        Umgebung u;
-        Lesesperre sperre(u.db->pfad());
-        QVERIFY(sperre.hält());
+        // Another program holds the file, or the disk is full, while the import ends:
+        // nothing is in the file, and the result says so in German, with SQLite's text as
+        // detail.
+        QFETCH(bool, vollerDatenträger);
+        QFETCH(QString, grund);
+        QFETCH(QString, sqlite);
+        KleinerDatenträger datenträger;
+        if (vollerDatenträger && !datenträger.bereit())
+            QSKIP("Kein Recht, einen kleinen Datenträger einzuhängen");
+        Umgebung u({}, {}, vollerDatenträger ? datenträger.ordner() : QString());
+        std::optional<Lesesperre> sperre;
+        if (vollerDatenträger)
+            datenträger.füllen();
+        else
+            QVERIFY(sperre.emplace(u.db->pfad()).hält());
+        const QByteArray vorher = dateiInhalt(u.db->pfad());
         const ImportErgebnis e = u.importiere({beispiel, QStringLiteral("Roth;eva;;;;;;Damen;Blank;TSV")});
         QVERIFY(!e.gespeichert);
         QCOMPARE(e.verarbeitet, 0);
         QCOMPARE(e.neu, 0);
-        QVERIFY2(e.grund.contains(QStringLiteral("Die Datei wird von einem anderen Programm benutzt.")), qPrintable(e.grund));
-        QVERIFY2(e.grund.contains(QStringLiteral("SQLite: database is locked")), qPrintable(e.grund));
-        QVERIFY(ImportZusammenfassung(e).startsWith(
-            QStringLiteral("Es wurde nichts importiert.\nDie Änderungen konnten nicht gespeichert werden.")));
+        QVERIFY2(e.grund.contains(sqlite), qPrintable(e.grund));
+        QVERIFY2(ImportZusammenfassung(e).startsWith(QStringLiteral("Es wurde nichts importiert.\n") + grund),
+                 qPrintable(ImportZusammenfassung(e)));
         QVERIFY(!ImportZusammenfassung(e).contains(QStringLiteral("Übernommen")));
+        sperre.reset();
+        QCOMPARE(dateiInhalt(u.db->pfad()), vorher);
         QVERIFY(u.schützen().isEmpty());
         QVERIFY(u.poolZeilen().isEmpty());
         QVERIFY(!u.liste(QStringLiteral("Klassen")).contains(QStringLiteral("Senioren")));

@@ -146,6 +146,32 @@ private Q_SLOTS:
         QVERIFY(zeile >= 0);
         QVERIFY(f->modell()->setData(f->modell()->index(zeile, 6), 230));
         QCOMPARE(status->text(), QStringLiteral("Noch 5 Karten offen"));
+
+        // Written elsewhere meanwhile (another connection: points for 7 and 8; another cursor
+        // of this one: a new archer without points): the next store counts them as a fresh
+        // read does (10, 12 and the new one).
+        {
+            Datenbank zweite(pfad);
+            QVERIFY(zweite.öffnen({}));
+            zweite.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte2\" = 190 WHERE \"ID\" IN (7, 8)"));
+        }
+        {
+            Cursor c(*main->DBTurnier(), QStringLiteral("Schütze"));
+            c.öffnen();
+            c.anhängen();
+            c.setze(QStringLiteral("Name"), QStringLiteral("Nachzügler"));
+            c.setze(QStringLiteral("AnwTage"), 12);
+            c.speichern();
+        }
+        const int neun = [&] {
+            for (int i = 0; i < f->schütze().anzahl(); ++i)
+                if (f->schütze().wertIn(i, QStringLiteral("ID")).toInt() == 9)
+                    return i;
+            return -1;
+        }();
+        QVERIFY(neun >= 0);
+        QVERIFY(f->modell()->setData(f->modell()->index(neun, 6), 205));
+        QCOMPARE(status->text(), QStringLiteral("Noch 3 Karten offen"));
         karten->close();
         main->SchließeAlleModulfenster();
     }
