@@ -1,7 +1,9 @@
 // Start-up to the main window on screen, with a pool of 20,000 names, beside a minimal Qt
 // Widgets window (QMainWindow with a menu and a status bar) started the same way. Each run
 // is a fresh process: the time runs from starting it until it reports its window exposed,
-// the memory is the process's peak resident size at that moment. Medians of several runs.
+// the memory is the process's peak resident size at that moment. Medians of 15 runs.
+// The splash window's fixed pause (TMainFRM::Startpause) is part of the start but no work;
+// the comparison leaves it out and the line before it shows the time with it.
 //
 //   bench_start            runs both kinds in turn and prints the comparison
 //   bench_start --kind X   one start of kind "vendrel" or "minimal" (used by the above)
@@ -137,7 +139,7 @@ int main(int argc, char* argv[])
     QList<long> kbV, kbM;
     starte(selbst, QStringLiteral("minimal"), u); // caches warm for both
     starte(selbst, QStringLiteral("vendrel"), u);
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 15; ++i) {
         const Messung m = starte(selbst, QStringLiteral("minimal"), u);
         const Messung v = starte(selbst, QStringLiteral("vendrel"), u);
         zeitM << m.ms;
@@ -149,10 +151,13 @@ int main(int argc, char* argv[])
         std::sort(l.begin(), l.end());
         return l[l.size() / 2];
     };
-    const double tv = median(zeitV), tm = median(zeitM);
+    const double mitPause = median(zeitV), tm = median(zeitM);
+    const double tv = mitPause - TMainFRM::Startpause;
     const long mv = median(kbV), mm = median(kbM);
-    std::printf("start-up: vendrel %.1f ms %ld kB, minimal window %.1f ms %ld kB\n", tv, mv, tm, mm);
-    std::printf("TABELLE|Start bis Hauptfenster, Zeit (Pool 20000)|%.0f ms|%.0f ms (minimales Fenster)|%.2f\n", tv, tm, tv / tm);
+    std::printf("start-up: vendrel %.1f ms (with the %d ms splash pause) %ld kB, minimal window %.1f ms %ld kB\n", mitPause,
+                TMainFRM::Startpause, mv, tm, mm);
+    std::printf("TABELLE|Start bis Hauptfenster, Zeit ohne %d ms Startpause (Pool 20000)|%.0f ms|%.0f ms (minimales Fenster)|%.2f\n",
+                TMainFRM::Startpause, tv, tm, tv / tm);
     std::printf("TABELLE|Start bis Hauptfenster, Speicher (Pool 20000)|%ld kB|%ld kB (minimales Fenster)|%.2f\n", mv, mm,
                 double(mv) / double(mm));
     return 0;

@@ -2,8 +2,9 @@
 // the manager's main window with a tournament of 2,000 archers, the registration window open
 // (showing it switches the link on, as at the desk). The time runs from the
 // moment the link is up and the list starts (the progress bar shows step 0 of the archer
-// count) until the progress bar shows the last archer sent. Median of three runs, each
-// with a fresh station.
+// count) until the progress bar shows the last archer sent, and until the station's own
+// file holds every archer (it has received and stored the whole list). Median of three
+// runs, each with a fresh station.
 #include "core/mainfrm.h"
 #include "groups/installation.h"
 #include "registration/installation.h"
@@ -16,16 +17,83 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QProgressBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 constexpr int Schützen = 2000;
 
-double lauf(const QString& pfad, int nr)
+struct Zeiten
+{
+    double gesendet = -1, angekommen = -1;
+};
+
+// Archers in the station's file, read past the station through a connection of our own.
+int schützenBeiDerStation(const QString& datei)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("station"));
+        db.setDatabaseName(datei);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=20"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\"")) && q.next())
+                n = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("station"));
+    return n;
+}
+
+// Looks every 5 ms, on a thread of its own so that the manager's event loop is not
+// slowed, for the moment the station's file holds every archer.
+class Beobachter
+{
+public:
+    explicit Beobachter(const QString& datei)
+        : m_faden([this, datei] {
+              while (!m_ende) {
+                  if (schützenBeiDerStation(datei) == Schützen) {
+                      m_zeitpunkt = std::chrono::steady_clock::now();
+                      m_fertig = true;
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {}
+    ~Beobachter()
+    {
+        m_ende = true;
+        m_faden.join();
+    }
+    // Waits at most a minute; empty when the list did not arrive.
+    std::optional<std::chrono::steady_clock::time_point> warte()
+    {
+        for (int i = 0; i < 12000 && !m_fertig; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!m_fertig)
+            return std::nullopt;
+        return m_zeitpunkt;
+    }
+
+private:
+    std::atomic<bool> m_ende{false}, m_fertig{false};
+    std::chrono::steady_clock::time_point m_zeitpunkt;
+    std::thread m_faden;
+};
+
+Zeiten lauf(const QString& pfad, int nr)
 {
     QProcess station;
     QProcessEnvironment u = QProcessEnvironment::systemEnvironment();
@@ -38,7 +106,8 @@ double lauf(const QString& pfad, int nr)
     if (!station.waitForStarted())
         qFatal("Kolventa startet nicht");
 
-    double ms = -1;
+    Zeiten z;
+    const QString stationsDatei = home + QStringLiteral("/Kolventa.tmp");
     {
         TMainFRM main;
         installiereGruppen(main);
@@ -48,31 +117,34 @@ double lauf(const QString& pfad, int nr)
         if (!main.öffneTurnierDatei(pfad))
             qFatal("Turnier nicht geöffnet");
         QProgressBar* balken = main.Fortschritt();
-        QElapsedTimer uhr;
+        std::optional<std::chrono::steady_clock::time_point> start;
         QEventLoop schleife;
         QObject::connect(balken, &QProgressBar::valueChanged, &schleife, [&](int wert) {
             if (balken->maximum() != Schützen)
                 return;
             if (wert == 0)
-                uhr.start();
-            else if (uhr.isValid() && wert == Schützen) {
-                ms = double(uhr.nsecsElapsed()) / 1e6;
+                start = std::chrono::steady_clock::now();
+            else if (start && wert == Schützen) {
+                z.gesendet = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *start).count();
                 schleife.quit();
             }
         });
+        Beobachter beobachter(stationsDatei);
         QTimer::singleShot(120000, &schleife, &QEventLoop::quit);
         main.oeffneModulKnopf(2);
         balken->reset(); // so the list's first step (0) shows as a change
         schleife.exec();
+        if (const auto gespeichert = beobachter.warte(); gespeichert && start)
+            z.angekommen = std::chrono::duration<double, std::milli>(*gespeichert - *start).count();
         main.station().setzeTimer(false);
         main.BT_TurnierCloseClick();
     }
     station.terminate();
     if (!station.waitForFinished(5000))
         station.kill();
-    if (ms < 0)
+    if (z.gesendet < 0 || z.angekommen < 0)
         qFatal("Die Liste kam nicht an");
-    return ms;
+    return z;
 }
 } // namespace
 
@@ -90,10 +162,16 @@ int main(int argc, char* argv[])
     kopf.dauer = 2;
     const QString pfad =
         Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("turnier")) + QStringLiteral("/t.tm4"), kopf, Schützen);
-    QList<double> zeiten;
-    for (int i = 0; i < 3; ++i)
-        zeiten << lauf(pfad, i);
-    std::sort(zeiten.begin(), zeiten.end());
-    std::printf("TABELLE|Station: ganze Liste, %d Schützen|%.0f ms|500 ms (Ziel)|%.2f\n", Schützen, zeiten[1], zeiten[1] / 500.0);
+    QList<double> gesendet, angekommen;
+    for (int i = 0; i < 3; ++i) {
+        const Zeiten z = lauf(pfad, i);
+        gesendet << z.gesendet;
+        angekommen << z.angekommen;
+    }
+    std::sort(gesendet.begin(), gesendet.end());
+    std::sort(angekommen.begin(), angekommen.end());
+    std::printf("TABELLE|Station: ganze Liste, %d Schützen|%.0f ms|500 ms (Ziel)|%.2f\n", Schützen, gesendet[1], gesendet[1] / 500.0);
+    std::printf("TABELLE|Station: ganze Liste gespeichert, %d Schützen|%.0f ms|500 ms (Ziel)|%.2f\n", Schützen, angekommen[1],
+                angekommen[1] / 500.0);
     return 0;
 }

@@ -706,6 +706,47 @@ void Cursor::speichern()
     melde(reaktionen.nachSpeichern);
 }
 
+void Cursor::speichereFeld(const QString& feld, const QVector<int>& zeilen, const QVariantList& werte)
+{
+    prüfeOffen();
+    const int f = feldNummer(feld);
+    if (f < 0)
+        throw DatenbankFehler(QStringLiteral("Das Feld \"%1\" gibt es nicht.").arg(feld));
+    if (m_zustand != Zustand::Lesen)
+        abbrechen();
+    if (zeilen.isEmpty())
+        return;
+    // Up to date before: nothing touched the table since the last read (stand() ends the
+    // epoch on a change past the log; a limit of 0 fails on the first row the log names).
+    m_db.stand();
+    QVector<qint64> seither;
+    const bool warAktuell = m_gelesen.gültig && m_db.protokoll().seit(m_gelesen.stand, m_tabelle, 0, seither);
+    QSqlQuery& u = vorbereitet(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(m_tabelle), sqlName(m_felder[f].name)));
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        if (zeilen[i] < 0 || zeilen[i] >= m_zeilen.size())
+            throw DatenbankFehler(QStringLiteral("Die Zeile %1 gibt es nicht.").arg(zeilen[i] + 1));
+        Zeile& z = m_zeilen[zeilen[i]];
+        const QVariant wert = normiert(f, werte.value(i));
+        u.bindValue(0, wert);
+        u.bindValue(1, z.rowid);
+        if (!u.exec())
+            wirf(u);
+        z.werte[f] = wert;
+        m_db.vermerke(m_tabelle, z.rowid);
+    }
+    u.finish();
+    if (std::any_of(m_ordnung.cbegin(), m_ordnung.cend(), [f](const Schlüssel& s) { return s.feld == f; })) {
+        const qint64 aktuell = rowid();
+        sortiere();
+        findeZeile(aktuell);
+    }
+    // A filter that names the field may drop rows: then the next refresh reads them.
+    const bool mitFilter = m_gelesen.mitFilter && m_gelesen.filter.contains(m_felder[f].name);
+    if (warAktuell && !mitFilter)
+        m_gelesen.stand = m_db.stand();
+    Q_EMIT datenNeu();
+}
+
 QSqlQuery& Cursor::vorbereitet(const QString& anweisung) const
 {
     auto it = m_anweisungen.find(anweisung);

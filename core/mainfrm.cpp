@@ -9,18 +9,21 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 static void initBilder()
 {
@@ -76,10 +79,10 @@ TMainFRM::TMainFRM(QWidget* parent)
     LokaleIP = Internet::lokaleIP();
     splash(QStringLiteral("Programmstart..."), 90);
     if (TSplashFRM::aktiv()) {
-        QElapsedTimer uhr;
-        uhr.start();
-        while (uhr.elapsed() < 500)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // Events go on meanwhile; the wait itself costs no processor time.
+        QEventLoop warten;
+        QTimer::singleShot(Startpause, Qt::PreciseTimer, &warten, &QEventLoop::quit);
+        warten.exec();
     }
 }
 
@@ -376,30 +379,48 @@ void TMainFRM::oeffneModulKnopf(int tag)
 
 void TMainFRM::zeichneHintergrund()
 {
-    if (!m_mdi)
-        return;
-    const QSize größe = m_mdi->viewport()->size();
+    if (m_mdi)
+        m_mdi->viewport()->update();
+}
+
+void TMainFRM::malHintergrund(QPaintEvent* e)
+{
+    QWidget* fläche = m_mdi->viewport();
+    const QSize größe = fläche->size();
+    QPainter p(fläche);
+    p.fillRect(e->rect(), palette().color(QPalette::Window));
     if (größe.isEmpty())
         return;
-    static const QPixmap bild(QStringLiteral(":/bilder/hintergrund.png"));
-    QPixmap fläche(größe);
-    fläche.fill(palette().color(QPalette::Window));
-    if (!bild.isNull()) {
-        // Centred, scaled proportionally, blended with 75 of 255.
-        const QPixmap skaliert = bild.scaled(größe, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QPainter p(&fläche);
-        p.setOpacity(75.0 / 255.0);
-        p.drawPixmap((größe.width() - skaliert.width()) / 2, (größe.height() - skaliert.height()) / 2, skaliert);
+    // Centred, scaled proportionally, blended with 75 of 255. The picture is read at the size
+    // it is drawn, once per size of the area: nothing else of it is kept.
+    QImageReader leser(QStringLiteral(":/bilder/hintergrund.png"));
+    const QSize ziel = leser.size().scaled(größe, Qt::KeepAspectRatio);
+    if (ziel.isEmpty())
+        return;
+    if (m_hintergrund.size() != ziel) {
+        leser.setScaledSize(ziel);
+        m_hintergrund = QPixmap::fromImage(leser.read());
     }
-    m_mdi->setBackground(fläche);
+    p.setOpacity(75.0 / 255.0);
+    p.drawPixmap((größe.width() - ziel.width()) / 2, (größe.height() - ziel.height()) / 2, m_hintergrund);
 }
 
 bool TMainFRM::eventFilter(QObject* objekt, QEvent* e)
 {
-    if (m_mdi && objekt == m_mdi->viewport() && e->type() == QEvent::Resize) {
-        for (QMdiSubWindow* sub : m_mdi->subWindowList())
-            sub->setGeometry(m_mdi->viewport()->rect());
-        zeichneHintergrund();
+    if (m_mdi && objekt == m_mdi->viewport()) {
+        if (e->type() == QEvent::Resize) {
+            for (QMdiSubWindow* sub : m_mdi->subWindowList())
+                sub->setGeometry(m_mdi->viewport()->rect());
+        } else if (e->type() == QEvent::Paint) {
+            malHintergrund(static_cast<QPaintEvent*>(e));
+            return true;
+        }
+    }
+    // The first picture on screen: what the start left for later runs right after it.
+    if (m_wartetAufBild && objekt == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        m_wartetAufBild = false;
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { nachErsterAnzeige(); });
     }
     return QMainWindow::eventFilter(objekt, e);
 }

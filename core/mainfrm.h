@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 
 #include <map>
@@ -19,6 +20,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPaintEvent;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -32,6 +34,9 @@ class TMainFRM : public QMainWindow
 {
     Q_OBJECT
 public:
+    // How long the splash window stays after the start's loading, in ms.
+    static constexpr int Startpause = 500;
+
     explicit TMainFRM(QWidget* parent = nullptr);
     ~TMainFRM() override;
 
@@ -54,12 +59,14 @@ public:
     Cursor* Schütze() const { return m_schütze; }
     bool turnierOffen() const { return m_db && m_db->istOffen(); }
 
-    // The archer pool "3D-Vendrel.cfg".
+    // The archer pool "3D-Vendrel.cfg". The file is open from the start; its cursor reads the
+    // table the first time it is asked for (nullptr when the file could not be opened).
     Datenbank* PoolDB() const { return m_poolDb.get(); }
-    Cursor* Pool() const { return m_pool; }
+    Cursor* Pool() const;
     // Fills PoolNamen and PoolVereine again when the pool changed since they were filled
     // (registrations, imports, the pool editor) and then says so with poolListenGeaendert().
-    // Switches the pool cursor's filter off. Returns whether the lists were filled again.
+    // Switches the pool cursor's filter off when it is open. Returns whether the lists were
+    // filled again. The start fills them right after the window is first on screen.
     bool aktualisierePoolListen();
 
     StationsLink& station() { return *m_station; }
@@ -123,7 +130,8 @@ public:
     QAction* aktion(const QString& objectName) const;
 
 Q_SIGNALS:
-    // The first showing found an internet connection: time for the update check.
+    // The first showing found an internet connection (right after the window is on screen):
+    // time for the update check.
     void updatePruefungFaellig();
     // PoolNamen and PoolVereine were filled again.
     void poolListenGeaendert();
@@ -148,6 +156,9 @@ private:
     void splash(const QString& text, int prozent);
     void ladePool();
     void ersteAnzeige();
+    void nachErsterAnzeige();
+    void zeigeInternetZustand();
+    void malHintergrund(QPaintEvent* e);
     void FormActivate();
     void speichereFenster();
 
@@ -180,6 +191,9 @@ private:
     std::unique_ptr<QObject> m_wächter; // context of callbacks that must end with the window
     QString m_skin;
     bool m_ersteAnzeigeErledigt = false;
+    bool m_wartetAufBild = false; // first showing done, the first picture not yet on screen
+    bool m_nachgeholt = false;    // nachErsterAnzeige() ran
+    QPixmap m_hintergrund;        // the picture scaled to the module area, made when painted
     bool m_geschlossen = false;
     bool m_schließeAlle = false; // closing all module windows: no activation meanwhile
 

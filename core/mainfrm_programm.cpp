@@ -4,6 +4,7 @@
 #include "core/dialoge.h"
 #include "core/led.h"
 #include "core/pfade.h"
+#include "core/poollisten.h"
 #include "core/programmeinstellungen.h"
 #include "core/splashfrm.h"
 
@@ -14,7 +15,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
+#include <QTimer>
+#include <QWindow>
 
 void TMainFRM::ladePool()
 {
@@ -29,10 +31,17 @@ void TMainFRM::ladePool()
         Dialoge::warnung(this, QStringLiteral("Die Schützen-History kann nicht geöffnet werden.\n%1").arg(fehler));
         return;
     }
+    // Neither the cursor's rows nor the lists are needed for the first picture: the cursor
+    // reads when first asked for (Pool()), the lists follow the first showing.
     m_pool = new Cursor(*m_poolDb, QStringLiteral("Pool"), this);
     m_pool->setzeIndex(QStringLiteral("ByName"));
-    m_pool->öffnen();
-    aktualisierePoolListen();
+}
+
+Cursor* TMainFRM::Pool() const
+{
+    if (m_pool && !m_pool->istOffen() && !m_geschlossen && m_poolDb && m_poolDb->istOffen())
+        m_pool->öffnen();
+    return m_pool;
 }
 
 bool TMainFRM::aktualisierePoolListen()
@@ -42,28 +51,15 @@ bool TMainFRM::aktualisierePoolListen()
     const Änderungsprotokoll::Stand stand = m_poolDb->stand();
     if (m_poolListenGefüllt && stand.epoche == m_poolListenStand.epoche && stand.nummer == m_poolListenStand.nummer)
         return false;
-    if (!m_pool->istOffen())
-        m_pool->öffnen();
-    if (m_pool->gefiltert())
-        m_pool->setzeGefiltert(false);
-    else
-        m_pool->aktualisieren();
-    PoolNamen.clear();
-    PoolVereine.clear();
-    QSet<QString> namen, vereine;
-    const int name = m_pool->feldNummer(QStringLiteral("Name")), verein = m_pool->feldNummer(QStringLiteral("Verein"));
-    for (int i = 0; i < m_pool->anzahl(); ++i) {
-        const QString n = m_pool->wertIn(i, name).toString();
-        const QString v = m_pool->wertIn(i, verein).toString();
-        if (!n.isEmpty() && !namen.contains(n)) {
-            namen.insert(n);
-            PoolNamen << n;
-        }
-        if (!v.isEmpty() && !vereine.contains(v)) {
-            vereine.insert(v);
-            PoolVereine << v;
-        }
+    if (m_pool->istOffen()) {
+        if (m_pool->gefiltert())
+            m_pool->setzeGefiltert(false);
+        else
+            m_pool->aktualisieren();
     }
+    PoolListen listen = lesePoolListen(*m_poolDb);
+    PoolNamen = std::move(listen.namen);
+    PoolVereine = std::move(listen.vereine);
     m_poolListenStand = m_poolDb->stand();
     m_poolListenGefüllt = true;
     Q_EMIT poolListenGeaendert();
@@ -75,11 +71,36 @@ void TMainFRM::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     if (!m_ersteAnzeigeErledigt) {
         m_ersteAnzeigeErledigt = true;
+        if (QWindow* fenster = windowHandle()) {
+            m_wartetAufBild = true;
+            fenster->installEventFilter(this);
+        }
+        // A window that is not exposed soon (started minimised) catches up all the same.
+        QTimer::singleShot(2000, this, [this] { nachErsterAnzeige(); });
         ersteAnzeige();
     }
 }
 
-void TMainFRM::ersteAnzeige()
+void TMainFRM::nachErsterAnzeige()
+{
+    if (m_nachgeholt || m_geschlossen)
+        return;
+    m_nachgeholt = true;
+    zeigeInternetZustand();
+    if (m_poolListenGefüllt)
+        return;
+    setzeStatus(QStringLiteral("Lade History..."));
+    m_status1->repaint();
+    try {
+        aktualisierePoolListen();
+    } catch (...) {
+        setzeStatus(QString());
+        throw;
+    }
+    setzeStatus(QString());
+}
+
+void TMainFRM::zeigeInternetZustand()
 {
     QAction* qvxImport = aktion(QStringLiteral("QVX_Import"));
     if (InternetVerbunden()) {
@@ -93,6 +114,12 @@ void TMainFRM::ersteAnzeige()
         aktion(QStringLiteral("SerchUpdate"))->setEnabled(false);
         qvxImport->setText(QStringLiteral("Keine Internetverbindung"));
     }
+}
+
+void TMainFRM::ersteAnzeige()
+{
+    // The internet state (network information, then the update check) and the pool's lists
+    // wait until the window is on screen: nachErsterAnzeige().
     baueSkinMenü();
 
     const Programmwerte werte = leseProgrammwerte(*m_ini);

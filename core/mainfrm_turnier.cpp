@@ -93,7 +93,7 @@ void TMainFRM::TurnierAfterOpen()
             aktion(QStringLiteral("Frühling"))->setText(QStringLiteral("Frühlingsturnier ") + jahr);
             aktion(QStringLiteral("Herbst"))->setText(QStringLiteral("Herbstturnier ") + jahr);
             QAction* qvxImport = aktion(QStringLiteral("QVX_Import"));
-            if (!m_pool || !m_pool->istOffen())
+            if (!m_poolDb || !m_poolDb->istOffen())
                 qvxImport->setEnabled(false);
             if (InternetVerbunden())
                 qvxImport->setVisible(true);
@@ -108,11 +108,8 @@ void TMainFRM::TurnierAfterOpen()
     zustand.ZieleUngerade = t.zahl(QStringLiteral("ZieleGes")) % 2 == 1;
     if (!m_pool)
         ladePool();
-    if (m_poolDb && m_poolDb->istOffen()) {
-        if (m_pool && !m_pool->istOffen())
-            m_pool->öffnen();
+    if (m_poolDb && m_poolDb->istOffen())
         m_poolDb->ausführen(QStringLiteral("REINDEX"));
-    }
     zustand.ParcoursName1 = t.text(QStringLiteral("NameP1"));
     zustand.ParcoursName2 = t.text(QStringLiteral("NameP2"));
     m_station->setzeTimer(true);

@@ -78,8 +78,13 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
 
     m_schütze = std::make_unique<Cursor>(*m_main.DBTurnier(), QStringLiteral("Schütze"));
     m_rpt = std::make_unique<TAuswertungRPT>(*m_main.DBTurnier());
+    // Order and filter before opening: the archers are read and sorted once.
+    m_schütze->setzeIndex(QStringLiteral("ByName"));
+    m_schütze->setzeFilter(QStringLiteral("\"AnwTage\" > 0"));
+    m_schütze->setzeGefiltert(true);
     m_schütze->öffnen();
-    m_rpt->Schütze().öffnen();
+    // The report's table opens when a list is first drawn or printed, with that list's
+    // filter and order, so that it is read once and only when needed.
 
     baueOberfläche();
     // A score sent from a phone shows at once; a row being corrected here is left alone.
@@ -92,9 +97,6 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
 
     m_rpt->kopf.überschrift = QStringLiteral("Punkteübersicht ") + turnierName();
     m_rpt->kopf.klassen.clear();
-    m_schütze->setzeIndex(QStringLiteral("ByName"));
-    m_schütze->setzeFilter(QStringLiteral("\"AnwTage\" > 0"));
-    m_schütze->setzeGefiltert(true);
     m_schütze->erster();
 }
 
@@ -231,7 +233,11 @@ void TAuswertungFRM::baueOberfläche()
     connect(m_klasse, &QComboBox::currentIndexChanged, this, &TAuswertungFRM::AuswertungChange);
     connect(m_bogen, &QComboBox::currentIndexChanged, this, &TAuswertungFRM::AuswertungChange);
     connect(m_seite, &QSpinBox::valueChanged, m_preview, &QPrintPreviewWidget::setCurrentPage);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { m_rpt->male(*p); });
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
+        if (!m_rpt->Schütze().istOffen())
+            m_rpt->Schütze().öffnen();
+        m_rpt->male(*p);
+    });
     connect(kill, &QAction::triggered, this, [this] { korrigiere(SchuetzenModell::Kill); });
     connect(tag1, &QAction::triggered, this, [this] { korrigiere(SchuetzenModell::Tag1); });
     connect(tag2, &QAction::triggered, this, [this] { korrigiere(SchuetzenModell::Tag2); });
@@ -315,8 +321,6 @@ void TAuswertungFRM::FormActivate()
 {
     if (!m_schütze->istOffen())
         m_schütze->öffnen();
-    if (!m_rpt->Schütze().istOffen())
-        m_rpt->Schütze().öffnen();
 
     {
         const QSignalBlocker still(m_drucker);
@@ -355,14 +359,33 @@ void TAuswertungFRM::FormActivate()
 
 void TAuswertungFRM::UpdateRecords()
 {
-    Platzrückmeldung r;
-    r.status = [this](const QString& t) { m_main.setzeStatus(t); };
-    r.balken = [this](int position, int maximum) {
-        m_main.Fortschritt()->setMaximum(std::max(1, maximum));
-        m_main.Fortschritt()->setValue(position);
+    // Text and bar follow every archer, but the screen shows at most one frame per 15 ms:
+    // they are handed to the status bar that often, and at once for the first and last step.
+    struct
+    {
+        QString text;
+        int position = 0, maximum = 1;
+    } stand;
+    QElapsedTimer seitAnzeige;
+    const auto zeige = [this, &stand, &seitAnzeige](bool sofort) {
+        if (!sofort && seitAnzeige.isValid() && seitAnzeige.elapsed() < 15)
+            return;
+        m_main.setzeStatus(stand.text);
+        m_main.Fortschritt()->setMaximum(std::max(1, stand.maximum));
+        m_main.Fortschritt()->setValue(stand.position);
+        seitAnzeige.start();
     };
-    // Paint and timers only: a click must not reach the cursor in the middle of the run. The
-    // screen shows at most one frame per 15 ms anyway, so events run that often, not per row.
+    Platzrückmeldung r;
+    r.status = [&stand, &zeige](const QString& t) {
+        stand.text = t;
+        zeige(t.isEmpty());
+    };
+    r.balken = [&stand, &zeige](int position, int maximum) {
+        stand.position = position;
+        stand.maximum = maximum;
+        zeige(position <= 1);
+    };
+    // Paint and timers only: a click must not reach the cursor in the middle of the run.
     QElapsedTimer seitEreignissen;
     seitEreignissen.start();
     r.ereignisse = [&seitEreignissen] {
@@ -394,12 +417,25 @@ void TAuswertungFRM::setzeTitel(const QString& inhalt)
 
 void TAuswertungFRM::gleicheBerichtAn()
 {
+    // Each step that changes nothing is left out: a new order sorts every row again.
     Cursor& r = m_rpt->Schütze();
     r.setzeFilter(m_schütze->filter(), m_schütze->filterWerte());
-    r.setzeIndex(m_schütze->index());
-    r.setzeGefiltert(m_schütze->gefiltert());
+    if (r.index() != m_schütze->index())
+        r.setzeIndex(m_schütze->index());
+    if (r.gefiltert() != m_schütze->gefiltert())
+        r.setzeGefiltert(m_schütze->gefiltert());
+    // A closed report table is read when the list is drawn or printed.
     if (r.istOffen())
         r.aktualisieren();
+}
+
+void TAuswertungFRM::liesBericht()
+{
+    Cursor& r = m_rpt->Schütze();
+    if (r.istOffen())
+        r.aktualisieren();
+    else
+        r.öffnen();
 }
 
 void TAuswertungFRM::AuswertungChange()
@@ -421,7 +457,7 @@ void TAuswertungFRM::AuswertungChange()
     m_rpt->kopf.klassen = klassenZeile(klasse, bogen);
 
     UpdateRecords();
-    m_rpt->Schütze().aktualisieren();
+    liesBericht();
 
     m_grid->setColumnHidden(SchuetzenModell::Platz, false);
     m_grid->setColumnWidth(SchuetzenModell::Platz, 50);
@@ -447,21 +483,24 @@ void TAuswertungFRM::PunkteübersichtClick()
         m_bogen->setCurrentIndex(m_bogen->findText(kAlle));
     }
     try {
-        m_schütze->setzeIndex(QStringLiteral("ByName"));
+        if (m_schütze->index() != QStringLiteral("ByName"))
+            m_schütze->setzeIndex(QStringLiteral("ByName"));
         m_schütze->setzeGefiltert(false);
+        leerePlätze(*m_schütze);
+        // After emptying, so that the report reads the rows once.
         gleicheBerichtAn();
         m_rpt->kopf.überschrift = QStringLiteral("Punkteübersicht ") + turnierName();
         m_rpt->kopf.klassen.clear();
         m_rpt->kopf.platzUndKill = false;
         m_rpt->kopf.tage = dauer() != 1;
-        leerePlätze(*m_schütze);
     } catch (...) {
         m_modell->fortsetzen();
         throw;
     }
     m_modell->fortsetzen();
     m_schütze->aktualisieren();
-    m_rpt->Schütze().aktualisieren();
+    if (m_rpt->Schütze().istOffen())
+        m_rpt->Schütze().aktualisieren();
     m_grid->setColumnHidden(SchuetzenModell::Platz, true);
     setzeTitel(QStringLiteral("Punkteübersicht"));
     UpdatePreview();
@@ -497,8 +536,15 @@ void TAuswertungFRM::ScheibenschonerClick()
 
 void TAuswertungFRM::UpdatePreview()
 {
-    if (m_rpt->Schütze().istOffen())
-        m_rpt->Schütze().aktualisieren();
+    // Drawing every page of a long list takes a while, and nobody sees the pages while the
+    // grid is shown: they are drawn when the preview comes up.
+    if (vorschauSichtbar())
+        zeichneVorschau();
+}
+
+void TAuswertungFRM::zeichneVorschau()
+{
+    liesBericht();
     m_preview->updatePreview();
     const int seiten = std::max(1, m_preview->pageCount());
     m_vonLabel->setText(QStringLiteral("von ") + QString::number(seiten));
@@ -508,7 +554,6 @@ void TAuswertungFRM::UpdatePreview()
 
 void TAuswertungFRM::VorschauClick()
 {
-    UpdatePreview();
     if (vorschauSichtbar()) {
         for (QWidget* w : {static_cast<QWidget*>(m_seiteLabel), static_cast<QWidget*>(m_seite), static_cast<QWidget*>(m_vonLabel)})
             w->hide();
@@ -517,6 +562,7 @@ void TAuswertungFRM::VorschauClick()
         m_preview->hide();
         m_grid->show();
     } else {
+        zeichneVorschau();
         for (QWidget* w : {static_cast<QWidget*>(m_seiteLabel), static_cast<QWidget*>(m_seite), static_cast<QWidget*>(m_vonLabel)})
             w->show();
         m_titel.replace(QStringLiteral("Auswertung"), QStringLiteral("Vorschau"));
@@ -544,8 +590,7 @@ void TAuswertungFRM::DruckenClick()
     drucker->setDocName(m_rpt->titel);
     drucker->setCreator(QStringLiteral("3D-Vendrel"));
     StationsTimerPause pause(m_main.station());
-    if (m_rpt->Schütze().istOffen())
-        m_rpt->Schütze().aktualisieren();
+    liesBericht();
     if (!m_rpt->male(*drucker))
         Dialoge::fehler(this, QStringLiteral("Drucken auf \"%1\" ist fehlgeschlagen.").arg(ziel.isEmpty() ? kPdf : ziel));
 }

@@ -34,6 +34,7 @@ public:
     ~TAuswertungFRM() override;
 
     void UpdateRecords();
+    // Draws the report into the preview when the preview is shown (else when it comes up).
     void UpdatePreview();
 
     void FormActivate();
@@ -70,7 +71,9 @@ private:
     void zeigePopup(const QPoint& globalPos);
     void zeigeArcherInStatus();
     void setzeTitel(const QString& inhalt);
+    void zeichneVorschau();
     void gleicheBerichtAn();
+    void liesBericht();
     bool schoner() const { return m_schonerListe; }
     int dauer() const;
     QString turnierName() const;

@@ -32,27 +32,35 @@ void UpdateRecords(Cursor& s, StationsLink& station, const Platzrückmeldung& r)
         melde(r.status, QStringLiteral("Berechne Ergebnisse..."));
         melde(r.balken, 1, maximum);
 
+        // The places come from the rows in memory; only those whose stored place differs
+        // are written, all with one statement in one transaction.
+        const int wertung = s.feldNummer(kWertung);
+        const int platzFeld = s.feldNummer(kPlatz);
+        QVector<int> zeilen;
+        QVariantList plätze;
         try {
             Transaktion tx(s.datenbank());
             int platz = 1;
-            int k = 1;
-            while (!s.eof()) {
+            double w = 0;
+            for (int k = 1; k <= maximum; ++k) {
                 melde(r.status, QStringLiteral("Berechne Ergebnisse (%1 / %2)").arg(k).arg(maximum));
-                const double w = s.kommazahl(kWertung);
-                s.bearbeiten();
-                s.setze(kPlatz, platz);
-                s.speichern();
-                s.nächster();
-                if (s.eof())
-                    break;
-                ++k;
-                melde(r.balken, k, maximum);
-                if (r.ereignisse)
-                    r.ereignisse();
-                // Equal ratings share the place of the first of them; NaN never equals.
-                if (!(s.kommazahl(kWertung) == w))
-                    platz = k;
+                const double x = s.wertIn(k - 1, wertung).toDouble();
+                if (k > 1) {
+                    melde(r.balken, k, maximum);
+                    if (r.ereignisse)
+                        r.ereignisse();
+                    // Equal ratings share the place of the first of them; NaN never equals.
+                    if (!(x == w))
+                        platz = k;
+                }
+                w = x;
+                const QVariant alt = s.wertIn(k - 1, platzFeld);
+                if (alt.isNull() || alt.toLongLong() != platz) {
+                    zeilen << k - 1;
+                    plätze << platz;
+                }
             }
+            s.speichereFeld(kPlatz, zeilen, plätze);
             tx.bestätigen();
         } catch (const DatenbankFehler&) {
             // Nothing was numbered; the rows read so far must not show places.
@@ -72,15 +80,14 @@ void leerePlätze(Cursor& s)
     if (!s.istOffen())
         s.öffnen();
     ReaktionenAussetzen still(s);
+    const int platzFeld = s.feldNummer(kPlatz);
+    QVector<int> zeilen;
+    for (int i = 0; i < s.anzahl(); ++i)
+        if (!s.wertIn(i, platzFeld).isNull())
+            zeilen << i;
     try {
         Transaktion tx(s.datenbank());
-        for (s.erster(); !s.eof(); s.nächster()) {
-            if (s.istNull(kPlatz))
-                continue;
-            s.bearbeiten();
-            s.setze(kPlatz, QVariant());
-            s.speichern();
-        }
+        s.speichereFeld(kPlatz, zeilen, QVariantList(zeilen.size()));
         tx.bestätigen();
     } catch (const DatenbankFehler&) {
         nachRollback(s);

@@ -15,11 +15,15 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 // Records applied between two looks at pending events while a burst is read.
 constexpr int RecordsProRunde = 32;
+// Records of the archer list handed to the socket at once (about 34 KB): few trips through
+// the event loop, and still a look at the link's state between two packets.
+constexpr int RecordsProPaket = 64;
 
 template <typename F> struct ZumSchluss
 {
@@ -298,8 +302,27 @@ void StationsClient::ClientConnect()
     if (!selbst)
         return;
 
+    // The list goes out in packets of many records; the progress bar follows the bytes the
+    // system has taken (bytesWritten), not the bytes handed to the socket.
     m_sendetListe = true;
-    for (qsizetype i = 0; i < liste.size(); ++i) {
+    qint64 übergeben = 0;
+    const auto schritt = [this, &liste](int fertig) {
+        fertig = std::min(fertig, int(liste.size()));
+        if (fertig <= m_gesendet)
+            return;
+        m_gesendet = fertig;
+        m_ledBlink = !m_ledBlink;
+        lampe(LinkLampe::Grün, m_ledBlink);
+        m_umgebung.setzeFortschritt(m_gesendet);
+    };
+    const QMetaObject::Connection fortschritt = connect(m_client, &QIODevice::bytesWritten, this, [&, verbindung](qint64 n) {
+        if (verbindung != m_verbindungNr)
+            return;
+        übergeben += n;
+        schritt(int(übergeben / TNetzwerkRecord::Größe));
+    });
+    const ZumSchluss abmelden{[fortschritt] { QObject::disconnect(fortschritt); }};
+    for (qsizetype erster = 0; erster < liste.size(); erster += RecordsProPaket) {
         lassEreignisseLaufen();
         if (!selbst)
             return;
@@ -307,17 +330,19 @@ void StationsClient::ClientConnect()
         // list): stop; the next connection sends everything again.
         if (!verbunden() || verbindung != m_verbindungNr)
             break;
+        const qsizetype ende = std::min(liste.size(), erster + RecordsProPaket);
+        QByteArray paket;
+        paket.reserve((ende - erster) * TNetzwerkRecord::Größe);
+        for (qsizetype i = erster; i < ende; ++i)
+            paket += liste[i].kodieren();
         m_sendenOK = true;
-        m_ledBlink = !m_ledBlink;
-        lampe(LinkLampe::Grün, m_ledBlink);
-        const bool ok = sendeVollständig(m_client, liste[i]);
-        lassEreignisseLaufen();
+        const bool ok = sendeVollständig(m_client, paket);
         if (!selbst)
             return;
         if (verbindung != m_verbindungNr)
             break;
         if (!ok || !m_sendenOK) {
-            // The record did not get out whole (the socket reported an error, or it could
+            // The packet did not get out whole (the socket reported an error, or it could
             // not get rid of the bytes in time). Sending it again could only duplicate
             // what is already queued, so the link is dropped instead: the next connection
             // sends the header and the complete list again.
@@ -325,8 +350,8 @@ void StationsClient::ClientConnect()
                 m_client->abort();
             break;
         }
-        ++m_gesendet;
-        m_umgebung.setzeFortschritt(m_gesendet);
+        // Every byte of the packet is with the system now, whatever the signals said.
+        schritt(int(ende));
     }
     m_sendetListe = false;
 

@@ -71,6 +71,8 @@ public:
     int anzahlBretter() const;
     // How many rebuilds ran (to keep bursts of records from rebuilding once per archer).
     int aktualisierungen() const { return m_aktualisierungen; }
+    // A rebuild or clearing waits for the running drag to end.
+    bool umbauAufgeschoben() const { return m_aufgeschoben != Aufgeschoben::Nichts; }
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;

@@ -192,6 +192,56 @@ private Q_SLOTS:
             QVERIFY(schritte.contains(QString::number(art)));
     }
 
+    // Bulk posts of one field (a sort key, a field the filter names, a plain one), by the
+    // cursor that reads or by another, between single posts: the refreshed cursors equal a
+    // fresh read, and the writing cursor equals it even before its refresh.
+    void sammelSpeichernGleichtDemFrischenLesen()
+    {
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("sammel")) + QStringLiteral("/t.tm4");
+        Testdaten::turnier(pfad, {}, 60);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({}));
+        db.ausführen(QStringLiteral("PRAGMA synchronous = OFF"));
+        Cursor schreiber(db, QStringLiteral("Schütze")), leser(db, QStringLiteral("Schütze"));
+        schreiber.setzeIndex(QStringLiteral("ByWertung"));
+        leser.setzeIndex(QStringLiteral("ByName"));
+        leser.setzeFilter(QStringLiteral("\"Gruppe\" > ?"), {2});
+        schreiber.öffnen();
+        leser.öffnen();
+        QRandomGenerator zufall(7);
+        const QStringList felder{QStringLiteral("Wertung"), QStringLiteral("Gruppe"), QStringLiteral("Platz")};
+        for (int schritt = 0; schritt < 60; ++schritt) {
+            Cursor& c = zufall.bounded(2) ? schreiber : leser;
+            const QString feld = felder[int(zufall.bounded(3))];
+            QVector<int> zeilen;
+            QVariantList werte;
+            for (int i = 0; i < c.anzahl(); ++i)
+                if (zufall.bounded(3) == 0) {
+                    zeilen << i;
+                    werte << (zufall.bounded(5) == 0 ? QVariant() : QVariant(int(zufall.bounded(8))));
+                }
+            {
+                Transaktion tx(db);
+                c.speichereFeld(feld, zeilen, werte);
+                tx.bestätigen();
+            }
+            const QString wo = QStringLiteral("Schritt %1, %2").arg(schritt).arg(feld);
+            if (feld != QStringLiteral("Gruppe") || !c.gefiltert())
+                QVERIFY2(inhalt(c) == frisch(db, c), qPrintable(wo));
+            if (zufall.bounded(3) == 0 && schreiber.gehezu(1 + int(zufall.bounded(quint32(std::max(1, schreiber.anzahl())))))) {
+                schreiber.bearbeiten();
+                schreiber.setze(QStringLiteral("Wertung"), double(zufall.bounded(8)));
+                schreiber.speichern();
+            }
+            if (zufall.bounded(4) == 0)
+                leser.setzeGefiltert(!leser.gefiltert());
+            leser.aktualisieren();
+            schreiber.aktualisieren();
+            QVERIFY2(inhalt(leser) == frisch(db, leser), qPrintable(wo));
+            QVERIFY2(inhalt(schreiber) == frisch(db, schreiber), qPrintable(wo));
+        }
+    }
+
     // A refresh stays on the record it was on, also when that record moved.
     void bleibtAufDemDatensatz()
     {

@@ -1,4 +1,5 @@
 #include "core/anwendung.h"
+#include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/dialoge.h"
 #include "core/einzelinstanz.h"
@@ -8,6 +9,7 @@
 #include "core/mainfrm.h"
 #include "core/modulfenster.h"
 #include "core/pfade.h"
+#include "core/poollisten.h"
 #include "core/programmeinstellungen.h"
 #include "core/splashfrm.h"
 #include "core/turniertagfrm.h"
@@ -118,12 +120,64 @@ private Q_SLOTS:
         QCOMPARE(m->status(), QString()); // "Lade History..." goes once the pool is loaded
         QVERIFY(Dialoge::gezeigt().isEmpty());
 
-        // The pool is loaded into the name and club lists on the next start.
+        // The pool is loaded into the name and club lists on the next start, right after the
+        // window is on screen.
         m.reset();
         Testdaten::pool(Pfade::poolDatei(), 3);
         m = neuesHauptfenster();
+        QSignalSpy listen(m.get(), &TMainFRM::poolListenGeaendert);
+        m->show();
+        QTRY_COMPARE(listen.size(), 1);
         QCOMPARE(m->PoolNamen, (QStringList{QStringLiteral("Pool 00001"), QStringLiteral("Pool 00002"), QStringLiteral("Pool 00003")}));
         QCOMPARE(m->PoolVereine.size(), 3);
+        QCOMPARE(m->status(), QString());
+    }
+
+    // The lists are read without the pool cursor, and must come out as the cursor's name
+    // order gives them: German order (Ä beside A), case-insensitive with ties by entry, each
+    // name once, empty names left out.
+    void poolListenInNamensordnung()
+    {
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("poollisten")) + QStringLiteral("/p.cfg");
+        Testdaten::pool(pfad, 0);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Pool")}));
+        const QVariant kein(QMetaType::fromType<QString>());
+        const QList<QVariantList> zeilen = {
+            {QStringLiteral("Zimmer, Zoe"), QStringLiteral("SV Ulm")},
+            {QStringLiteral("Öhler, Otto"), QStringLiteral("BSC Öd")},
+            {QStringLiteral("ohler, anna"), QStringLiteral("bsc Ad")},
+            {QStringLiteral("Ahrens, Ute"), QStringLiteral("SV Ulm")},
+            {QStringLiteral("Äbel, Eva"), QStringLiteral("")},
+            {QStringLiteral("abel, eva"), kein},
+            {QStringLiteral("ABEL, EVA"), QStringLiteral("Äsche SV")},
+            {QStringLiteral(""), QStringLiteral("Aal SV")},
+            {kein, QStringLiteral("SV Ulm")},
+            {QStringLiteral("Öhler, Otto"), QStringLiteral("BSC Öd")},
+            {QStringLiteral("Zimmer, Zoe"), QStringLiteral("sv ulm")},
+            {QStringLiteral("Muller, Max"), QStringLiteral("Mühle")},
+            {QStringLiteral("Müller, Max"), QStringLiteral("Muhle")},
+        };
+        for (const QVariantList& z : zeilen)
+            db.ausführen(QStringLiteral("INSERT INTO \"Pool\" (\"Name\", \"Verein\") VALUES (?, ?)"), z);
+
+        QStringList überCursor;
+        Cursor pool(db, QStringLiteral("Pool"));
+        pool.setzeIndex(QStringLiteral("ByName"));
+        pool.öffnen();
+        for (int i = 0; i < pool.anzahl(); ++i) {
+            const QString n = pool.wertIn(i, pool.feldNummer(QStringLiteral("Name"))).toString();
+            if (!n.isEmpty() && !überCursor.contains(n))
+                überCursor << n;
+        }
+        const PoolListen listen = lesePoolListen(db);
+        QCOMPARE(listen.namen, überCursor);
+        QCOMPARE(listen.namen, (QStringList{QStringLiteral("abel, eva"), QStringLiteral("ABEL, EVA"), QStringLiteral("Äbel, Eva"),
+                                            QStringLiteral("Ahrens, Ute"), QStringLiteral("Muller, Max"), QStringLiteral("Müller, Max"),
+                                            QStringLiteral("ohler, anna"), QStringLiteral("Öhler, Otto"), QStringLiteral("Zimmer, Zoe")}));
+        QCOMPARE(listen.vereine,
+                 (QStringList{QStringLiteral("Aal SV"), QStringLiteral("Äsche SV"), QStringLiteral("bsc Ad"), QStringLiteral("BSC Öd"),
+                              QStringLiteral("Muhle"), QStringLiteral("Mühle"), QStringLiteral("SV Ulm"), QStringLiteral("sv ulm")}));
     }
 
     void zweiteInstanzWirdAbgewiesen()
@@ -363,6 +417,8 @@ private Q_SLOTS:
             {"Frühling", "Frühlingsturnier", false, true},
             {"Herbst", "Herbstturnier", false, true},
         };
+        // The internet state is asked for right after the window is on screen.
+        QTRY_COMPARE(m->aktion(QStringLiteral("QVX_Import"))->text(), QStringLiteral("Keine Internetverbindung"));
         for (const Eintrag& e : einträge) {
             QAction* a = m->aktion(QString::fromUtf8(e.name));
             QVERIFY2(a, e.name);
@@ -477,7 +533,7 @@ private Q_SLOTS:
         auto m = neuesHauptfenster();
         QSignalSpy update(m.get(), &TMainFRM::updatePruefungFaellig);
         m->show();
-        QCOMPARE(update.size(), 1);
+        QTRY_COMPARE(update.size(), 1);
         QVERIFY(m->aktion(QStringLiteral("SerchUpdate"))->isEnabled());
         QCOMPARE(m->aktion(QStringLiteral("QVX_Import"))->text(), QStringLiteral("QVX-Daten Importieren"));
         QVERIFY(!m->aktion(QStringLiteral("QVX_Import"))->isVisible()); // only a club tournament shows it

@@ -11,6 +11,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 using Schütze = Testschütze;
 
@@ -70,6 +72,69 @@ private Q_SLOTS:
         frisch.setzeIndex(QStringLiteral("ByWertung"));
         frisch.öffnen();
         QCOMPARE(spalte(frisch, QStringLiteral("Platz")), plätze);
+    }
+
+    // Numbering again writes only the rows whose place changed, and leaves exactly the places
+    // a full numbering gives: in the cursor (without reading again) and in the file.
+    void erneutNummerierenSchreibtNurGeaenderte()
+    {
+        QVector<Schütze> schützen;
+        for (int i = 0; i < 40; ++i)
+            schützen << Schütze{QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')), 100 + (i * 7) % 13, {}, i % 3, 0};
+        Datenbank db(turnierMit(QStringLiteral("erneut"), schützen));
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor s(db, QStringLiteral("Schütze"));
+        s.setzeIndex(QStringLiteral("ByWertung"));
+        s.öffnen();
+        NichtVerbunden station;
+        auto änderungen = [&db] {
+            QSqlQuery q(db.sql());
+            q.exec(QStringLiteral("SELECT total_changes()"));
+            q.next();
+            return q.value(0).toLongLong();
+        };
+        // Competition ranking straight from the file: one more than the better ratings.
+        auto vollständig = [&db] {
+            QSqlQuery q(db.sql());
+            q.exec(QStringLiteral("SELECT s.\"Platz\", 1 + (SELECT COUNT(*) FROM \"Schütze\" t WHERE IFNULL(t.\"Wertung\", 0) > "
+                                  "IFNULL(s.\"Wertung\", 0)) FROM \"Schütze\" s ORDER BY s.\"ID\""));
+            QList<QPair<qint64, qint64>> paare;
+            while (q.next())
+                paare << qMakePair(q.value(0).toLongLong(), q.value(1).toLongLong());
+            return paare;
+        };
+        auto gleich = [](const QList<QPair<qint64, qint64>>& paare) {
+            return std::all_of(paare.cbegin(), paare.cend(), [](const auto& p) { return p.first == p.second; });
+        };
+
+        UpdateRecords(s, station);
+        QVERIFY(gleich(vollständig()));
+        qint64 vorher = änderungen();
+        UpdateRecords(s, station);
+        QCOMPARE(änderungen() - vorher, 0); // nothing changed, nothing written
+
+        // S05 moves to the top: it, the archers it passes and those it was tied with get new
+        // places; the archers below keep theirs.
+        QSqlQuery q(db.sql());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Wertung\" >= (SELECT \"Wertung\" FROM \"Schütze\" "
+                                      "WHERE \"Name\" = 'S05')")) &&
+                q.next());
+        const qint64 betroffen = q.value(0).toLongLong();
+        QVERIFY(betroffen > 1 && betroffen < 40);
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Wertung\" = 200 WHERE \"Name\" = 'S05'"));
+        s.aktualisieren();
+        vorher = änderungen();
+        UpdateRecords(s, station);
+        QCOMPARE(änderungen() - vorher, betroffen);
+        QVERIFY(gleich(vollständig()));
+        const QStringList imCursor = spalte(s, QStringLiteral("Platz"));
+        s.aktualisieren();
+        QCOMPARE(spalte(s, QStringLiteral("Platz")), imCursor);
+        Cursor frisch(db, QStringLiteral("Schütze"));
+        frisch.setzeIndex(QStringLiteral("ByWertung"));
+        frisch.öffnen();
+        QCOMPARE(spalte(frisch, QStringLiteral("Platz")), imCursor);
+        QCOMPARE(spalte(frisch, QStringLiteral("Name")), spalte(s, QStringLiteral("Name")));
     }
 
     // Progress texts, one transaction, timer paused and reactions suspended during the run,

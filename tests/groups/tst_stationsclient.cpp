@@ -14,10 +14,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -152,7 +155,12 @@ private Q_SLOTS:
         QCOMPARE(a.client->Verbindungsversuche(), 0);
         QCOMPARE(fortschritt->maximum(), 5);
         QCOMPARE(fortschritt->value(), 5);
-        QCOMPARE(fortschritte.mid(fortschritte.indexOf(1)), (QVector<int>{1, 2, 3, 4, 5}));
+        // The bar follows the records the system has taken: it only rises, up to all five.
+        const QVector<int> schritte = fortschritte.mid(fortschritte.lastIndexOf(0) + 1);
+        QVERIFY(!schritte.isEmpty());
+        QVERIFY(std::adjacent_find(schritte.cbegin(), schritte.cend(), std::greater_equal<int>()) == schritte.cend());
+        QVERIFY(schritte.first() > 0);
+        QCOMPARE(schritte.last(), 5);
         QVERIFY(a.knopf("BT_Kolventa")->isEnabled());
         QVERIFY(a.knopf("BT_TurnierClose")->isEnabled());
         QVERIFY(a.aktion("Netzwerk1")->isEnabled());
@@ -456,8 +464,9 @@ private Q_SLOTS:
         TestStation station;
         Aufbau a(pfad, &station);
         bool getrennt = false;
+        // The list goes out in packets: the first step short of the end is its middle.
         connect(a.main->Fortschritt(), &QProgressBar::valueChanged, this, [&](int v) {
-            if (v == 20 && !getrennt) {
+            if (v > 0 && v < 200 && !getrennt) {
                 getrennt = true;
                 station.trenneAlle();
             }
@@ -477,6 +486,11 @@ private Q_SLOTS:
         QVERIFY(verbinde(a, station, 201));
         QCOMPARE(station.empfangen.size(), 201);
         QCOMPARE(a.client->gesendeteSchützen(), 200);
+        // Every archer once, across the packet borders.
+        QSet<int> ids;
+        for (const TNetzwerkRecord& r : station.empfangen.mid(1))
+            ids.insert(r.ID);
+        QCOMPARE(ids.size(), 200);
     }
 
     void timesForALargeTournament()
@@ -532,7 +546,7 @@ private Q_SLOTS:
         Aufbau a(pfad, &station);
         bool neu = false;
         connect(a.main->Fortschritt(), &QProgressBar::valueChanged, this, [&](int v) {
-            if (v == 20 && !neu) {
+            if (v > 0 && v < 200 && !neu) {
                 neu = true;
                 a.main->station().neuStarten();
             }

@@ -304,7 +304,8 @@ private Q_SLOTS:
         // A new header while the drag runs: the list under the drag stays alive.
         t.manager.sende({R::turnierKopf(QStringLiteral("Neu"), 1, 5, 5), R::schütze(QStringLiteral("Neu, Nils"), 7, 5, 1)});
         QTRY_COMPARE(t.form->windowTitle(), QStringLiteral("Kolventa [Neu]"));
-        QTest::qWait(50);
+        // The planned rebuild has come due and waits for the drag.
+        QTRY_VERIFY(t.brett().umbauAufgeschoben());
         QVERIFY(bewacht);
         QCOMPARE(t.brett().anzahlBretter(), 24);
         quelle->OnZiehen(false);

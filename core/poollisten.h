@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+class Datenbank;
+
+// The names and clubs of the archer pool for the registration window's completion.
+struct PoolListen
+{
+    QStringList namen;   // each name once, in name order (German, case-insensitive; ties by entry)
+    QStringList vereine; // each club once, in the same kind of order
+};
+
+// Reads only the two columns, each value once: the full rows are not needed for completion.
+// Empty names and clubs are left out. Throws DatenbankFehler when the table cannot be read.
+PoolListen lesePoolListen(Datenbank& db);
