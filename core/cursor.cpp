@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <vector>
 
 QString sqlName(const QString& name)
 {
@@ -287,24 +288,16 @@ void Cursor::liesAlles(bool mitFilter)
     QString anweisung = QStringLiteral("SELECT rowid, * FROM %1").arg(sqlName(m_tabelle));
     if (mitFilter)
         anweisung += QStringLiteral(" WHERE (%1)").arg(m_filter);
-    // Filters that look up one value after another keep their statement prepared.
-    QSqlQuery& q = vorbereitet(anweisung);
-    if (mitFilter)
-        for (int i = 0; i < m_filterWerte.size(); ++i)
-            q.bindValue(i, m_filterWerte[i]);
-    if (!q.exec())
-        wirf(q);
-    m_zeilen.clear();
+    m_zeilen.clear(); // keeps its capacity: a re-read finds about as many rows
     const int n = m_felder.size();
-    while (q.next()) {
+    m_db.liesZeilen(anweisung, mitFilter ? m_filterWerte : QVariantList(), [&](const Zeilenleser::Zeile& zeile) {
         Zeile z;
-        z.rowid = q.value(0).toLongLong();
-        z.werte.resize(n);
-        for (int i = 0; i < n; ++i)
-            z.werte[i] = q.value(i + 1);
+        z.rowid = zeile.wert(0).toLongLong();
+        z.werte.reserve(n);
+        for (int i = 1; i <= n; ++i)
+            z.werte.append(zeile.wert(i));
         m_zeilen.append(std::move(z));
-    }
-    q.finish();
+    });
     sortiere();
 }
 
@@ -353,7 +346,7 @@ bool Cursor::holeNach(const Änderungsprotokoll::Stand& gelesen, bool mitFilter)
         int links = 0, rechts = int(m_zeilen.size());
         while (links < rechts) {
             const int mitte = (links + rechts) / 2;
-            if (vor(sortwerte(m_zeilen[mitte]), m_zeilen[mitte].rowid, neu, rowid))
+            if (vor(sortwerte(m_zeilen[mitte]).constData(), m_zeilen[mitte].rowid, neu.constData(), rowid))
                 links = mitte + 1;
             else
                 rechts = mitte;
@@ -370,26 +363,30 @@ struct Cursor::Sortwert
     std::optional<QCollatorSortKey> text;
 };
 
+Cursor::Sortwert Cursor::sortwert(const Zeile& zeile, const Schlüssel& schlüssel) const
+{
+    const QVariant& v = zeile.werte[schlüssel.feld];
+    Sortwert x;
+    x.leer = v.isNull();
+    if (!x.leer) {
+        if (m_felder[schlüssel.feld].art == Feldinfo::Art::Text)
+            x.text = deutscheSortierung().sortKey(v.toString());
+        else
+            x.zahl = v.toDouble();
+    }
+    return x;
+}
+
 QVector<Cursor::Sortwert> Cursor::sortwerte(const Zeile& zeile) const
 {
     QVector<Sortwert> w;
     w.reserve(m_ordnung.size());
-    for (const Schlüssel& s : m_ordnung) {
-        const QVariant& v = zeile.werte[s.feld];
-        Sortwert x;
-        x.leer = v.isNull();
-        if (!x.leer) {
-            if (m_felder[s.feld].art == Feldinfo::Art::Text)
-                x.text = deutscheSortierung().sortKey(v.toString());
-            else
-                x.zahl = v.toDouble();
-        }
-        w.append(std::move(x));
-    }
+    for (const Schlüssel& s : m_ordnung)
+        w.append(sortwert(zeile, s));
     return w;
 }
 
-bool Cursor::vor(const QVector<Sortwert>& a, qint64 rowidA, const QVector<Sortwert>& b, qint64 rowidB) const
+bool Cursor::vor(const Sortwert* a, qint64 rowidA, const Sortwert* b, qint64 rowidB) const
 {
     for (int k = 0; k < m_ordnung.size(); ++k) {
         const Sortwert& x = a[k];
@@ -422,15 +419,24 @@ void Cursor::sortiere()
         std::stable_sort(m_zeilen.begin(), m_zeilen.end(), [](const Zeile& a, const Zeile& b) { return a.rowid < b.rowid; });
         return;
     }
-    // Sort keys once per row; texts compare the way a German reader expects (Ä beside A).
-    QVector<QVector<Sortwert>> schlüssel;
-    schlüssel.reserve(m_zeilen.size());
-    for (const Zeile& z : m_zeilen)
-        schlüssel.append(sortwerte(z));
-    QVector<int> reihenfolge(m_zeilen.size());
+    // Sort keys once per row, all in one array, so comparing allocates nothing; texts compare
+    // the way a German reader expects (Ä beside A).
+    const QVector<Zeile>& zeilen = std::as_const(m_zeilen);
+    const qsizetype k = m_ordnung.size();
+    std::vector<Sortwert> schlüssel;
+    schlüssel.reserve(std::size_t(zeilen.size() * k));
+    std::vector<qint64> rowids;
+    rowids.reserve(std::size_t(zeilen.size()));
+    for (const Zeile& z : zeilen) {
+        rowids.push_back(z.rowid);
+        for (const Schlüssel& s : std::as_const(m_ordnung))
+            schlüssel.push_back(sortwert(z, s));
+    }
+    std::vector<int> reihenfolge(rowids.size());
     std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
+    const Sortwert* werte = schlüssel.data();
     std::sort(reihenfolge.begin(), reihenfolge.end(),
-              [&](int a, int b) { return vor(schlüssel[a], m_zeilen[a].rowid, schlüssel[b], m_zeilen[b].rowid); });
+              [&](int a, int b) { return vor(werte + a * k, rowids[std::size_t(a)], werte + b * k, rowids[std::size_t(b)]); });
     QVector<Zeile> sortiert;
     sortiert.reserve(m_zeilen.size());
     for (int i : reihenfolge)

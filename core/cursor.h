@@ -155,8 +155,10 @@ private:
 
     // Sort keys of one row for the current order (texts as collation keys).
     struct Sortwert;
+    Sortwert sortwert(const Zeile& zeile, const Schlüssel& schlüssel) const;
     QVector<Sortwert> sortwerte(const Zeile& zeile) const;
-    bool vor(const QVector<Sortwert>& a, qint64 rowidA, const QVector<Sortwert>& b, qint64 rowidB) const;
+    // a and b point to the sort keys of two rows (one per field of the order).
+    bool vor(const Sortwert* a, qint64 rowidA, const Sortwert* b, qint64 rowidB) const;
 
     static bool gleicheSchlüssel(const QVector<Schlüssel>& a, const QVector<Schlüssel>& b);
 

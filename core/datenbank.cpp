@@ -62,6 +62,7 @@ bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
         schließen();
         return false;
     };
+    m_leser.reset();
     QFileInfo info(m_pfad);
     if (!info.exists() || !info.isFile())
         return melde(QStringLiteral("Die Datei \"%1\" existiert nicht.").arg(m_pfad));
@@ -97,6 +98,7 @@ bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
 void Datenbank::schließen()
 {
     m_versionsAbfrage.reset();
+    m_leser.reset(); // SQLite closes no connection that still has prepared statements
     m_protokoll.neueEpoche();
     if (!QSqlDatabase::contains(m_verbindung))
         return;
@@ -173,6 +175,17 @@ QString transaktionsFehler(const QSqlDatabase& db)
     return Datenbankmeldung::text(code, e.databaseText().isEmpty() ? e.text() : e.databaseText());
 }
 } // namespace
+
+void Datenbank::liesZeilen(const QString& anweisung, const QVariantList& werte, const std::function<void(const Zeilenleser::Zeile&)>& zeile)
+{
+    if (!m_leser) {
+        sqlite3* handle = istOffen() ? sqliteHandle(sql()) : nullptr;
+        if (!handle)
+            throw DatenbankFehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        m_leser = std::make_unique<Zeilenleser>(handle);
+    }
+    m_leser->lies(anweisung, werte, zeile);
+}
 
 void Datenbank::kompaktieren(const std::function<void(int)>& fortschritt)
 {

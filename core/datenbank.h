@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/aenderungsprotokoll.h"
+#include "core/zeilenleser.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -52,6 +53,10 @@ public:
     // Runs a statement that needs no result; throws DatenbankFehler on failure.
     void ausführen(const QString& anweisung, const QVariantList& werte = {});
 
+    // Reads every row of a SELECT the program wrote, straight from SQLite (see Zeilenleser):
+    // for reads of whole tables. The statement stays prepared while the file is open.
+    void liesZeilen(const QString& anweisung, const QVariantList& werte, const std::function<void(const Zeilenleser::Zeile&)>& zeile);
+
     // Rebuilds the file without free pages. Progress in percent, rising from 0 to 100.
     void kompaktieren(const std::function<void(int)>& fortschritt = {});
 
@@ -84,6 +89,7 @@ private:
     qint64 m_datenVersion = -1;
     bool m_schreibtInTransaktion = false; // holds the write lock: no other connection commits
     std::unique_ptr<QSqlQuery> m_versionsAbfrage;
+    std::unique_ptr<Zeilenleser> m_leser;
 };
 
 // Scope guard for a transaction: rolls back unless bestätigen() was called, also when an

@@ -6,9 +6,12 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -130,6 +133,112 @@ private Q_SLOTS:
         Cursor zu(db, QStringLiteral("Schütze"));
         QCOMPARE(zu.anzahl(), 0); // a closed cursor counts nothing and reads empty
         QVERIFY(zu.text(QStringLiteral("Name")).isEmpty());
+    }
+
+    void zeilenLesenWieQtSql_data()
+    {
+        QTest::addColumn<QString>("anweisung");
+        QTest::addColumn<QVariantList>("werte");
+        const QString alle = QStringLiteral("SELECT rowid, * FROM \"Werte\"");
+        QTest::newRow("alles") << alle << QVariantList();
+        const QString wo = alle + QStringLiteral(" WHERE \"t\" IS ? OR \"i\" IS ? OR \"r\" IS ?");
+        QTest::newRow("text, ganz, komma") << wo << QVariantList{QStringLiteral("Ärger ¹"), 7, 2.5};
+        QTest::newRow("leerer text, lang, wahr") << wo << QVariantList{QString(QLatin1String("")), qlonglong(1) << 40, true};
+        QTest::newRow("null, null-text, bytes") << wo << QVariantList{QVariant(), QString(), QByteArray("\x01\x02", 2)};
+        QTest::newRow("vorzeichenlos, datum als text") << wo << QVariantList{uint(7), QDate(2026, 12, 17), qulonglong(7)};
+    }
+    void zeilenLesenWieQtSql()
+    {
+        // Every kind of value SQLite stores, read straight and through Qt SQL: same types,
+        // same null-ness, same values; bound values select the same rows.
+        QFETCH(QString, anweisung);
+        QFETCH(QVariantList, werte);
+        const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("zeilen")) + QStringLiteral("/z.tm4");
+        QVERIFY(schreibeVorlage(QStringLiteral("DATABASE"), pfad));
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({}));
+        db.ausführen(QStringLiteral("CREATE TABLE \"Werte\" (\"t\" VARCHAR(20), \"i\" INTEGER, \"r\" DOUBLE, \"b\" BLOB)"));
+        db.ausführen(QStringLiteral("INSERT INTO \"Werte\" VALUES ('Ärger ¹', 7, 2.5, x'0102'), ('', 1099511627776, -0.0, x''), "
+                                    "(NULL, NULL, NULL, NULL), ('7', '7', '2026-12-17', 1), (x'4142', 1, 1e300, 'text'), "
+                                    "('1', 0, 1, 1), ('2026-12-17', 2, 3, 4)"));
+        QList<QVariantList> qt;
+        QSqlQuery q(db.sql());
+        QVERIFY(q.prepare(anweisung));
+        for (const QVariant& w : werte)
+            q.addBindValue(w);
+        QVERIFY(q.exec());
+        while (q.next()) {
+            QVariantList zeile;
+            for (int i = 0; i < q.record().count(); ++i)
+                zeile << q.value(i);
+            qt << zeile;
+        }
+        q.finish();
+        QVERIFY(!qt.isEmpty());
+        QList<QVariantList> direkt;
+        for (int mal = 0; mal < 2; ++mal) { // the second time through the kept statement
+            direkt.clear();
+            db.liesZeilen(anweisung, werte, [&](const Zeilenleser::Zeile& zeile) {
+                QVariantList spalten;
+                for (int i = 0; i < zeile.anzahl(); ++i)
+                    spalten << zeile.wert(i);
+                direkt << spalten;
+            });
+        }
+        QCOMPARE(direkt.size(), qt.size());
+        for (int z = 0; z < qt.size(); ++z)
+            for (int i = 0; i < qt[z].size(); ++i) {
+                const QVariant &a = direkt[z][i], &b = qt[z][i];
+                const QString wo = QStringLiteral("Zeile %1 Spalte %2").arg(z).arg(i);
+                QVERIFY2(a.typeId() == b.typeId(), qPrintable(wo));
+                QVERIFY2(a.isNull() == b.isNull(), qPrintable(wo));
+                QVERIFY2(a == b, qPrintable(wo));
+                QVERIFY2(a.toString().isNull() == b.toString().isNull(), qPrintable(wo));
+            }
+    }
+
+    void zeilenLesenMeldetFehlerWieQtSqlUndGibtDieDateiFrei()
+    {
+        const QString pfad =
+            Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("zeilenfehler")) + QStringLiteral("/f.tm4"), {}, 3);
+        auto offeneDateien = [&pfad] {
+            int n = 0;
+            const QString ziel = QFileInfo(pfad).canonicalFilePath();
+            const QDir fds(QStringLiteral("/proc/self/fd"));
+            for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                n += QFile::symLinkTarget(fds.filePath(fd)) == ziel ? 1 : 0;
+            return n;
+        };
+        {
+            Datenbank db(pfad);
+            QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+            int zeilen = 0;
+            db.liesZeilen(QStringLiteral("SELECT * FROM \"Schütze\""), {}, [&](const Zeilenleser::Zeile&) { ++zeilen; });
+            QCOMPARE(zeilen, 3);
+            struct
+            {
+                QString anweisung;
+                QVariantList werte;
+            } fälle[] = {{QStringLiteral("SELECT * FROM \"Keine\""), {}},
+                         {QStringLiteral("SELECT * FROM \"Schütze\" WHERE \"Name\" = ?"), {}}};
+            for (const auto& f : fälle) {
+                QSqlQuery q(db.sql());
+                const bool bereit = q.prepare(f.anweisung);
+                if (bereit)
+                    QVERIFY(!q.exec());
+                QString meldung;
+                try {
+                    db.liesZeilen(f.anweisung, f.werte, [](const Zeilenleser::Zeile&) {});
+                } catch (const DatenbankFehler& e) {
+                    meldung = e.meldung();
+                }
+                QCOMPARE(meldung, Datenbankmeldung::text(q.lastError()));
+            }
+            QVERIFY(offeneDateien() > 0);
+            db.schließen();
+            // Statements kept prepared must not keep the file open.
+            QCOMPARE(offeneDateien(), 0);
+        }
     }
 
     void bearbeitenAufLeererTabelleLegtZeileAn()
