@@ -51,13 +51,16 @@ bool TMainFRM::aktualisierePoolListen()
     const Änderungsprotokoll::Stand stand = m_poolDb->stand();
     if (m_poolListenGefüllt && stand.epoche == m_poolListenStand.epoche && stand.nummer == m_poolListenStand.nummer)
         return false;
-    if (m_pool->istOffen()) {
+    // An open pool cursor catches up by the rows changed since its last read, and then holds
+    // all the lists need; before its first use only the two columns are read.
+    const bool ausCursor = m_pool->istOffen();
+    if (ausCursor) {
         if (m_pool->gefiltert())
             m_pool->setzeGefiltert(false);
         else
             m_pool->aktualisieren();
     }
-    PoolListen listen = lesePoolListen(*m_poolDb);
+    PoolListen listen = ausCursor && m_pool->index() == QStringLiteral("ByName") ? poolListenAus(*m_pool) : lesePoolListen(*m_poolDb);
     PoolNamen = std::move(listen.namen);
     PoolVereine = std::move(listen.vereine);
     m_poolListenStand = m_poolDb->stand();

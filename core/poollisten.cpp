@@ -1,10 +1,13 @@
 #include "core/poollisten.h"
 
+#include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/datenbankmeldung.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,8 +22,28 @@ struct Eintrag
     QCollatorSortKey schlüssel;
 };
 
-// Each distinct non-empty value of one column with its first entry, sorted the way the
-// pool cursor's index sorts (German, case-insensitive, then by entry).
+QCollator poolSortierung()
+{
+    QCollator sortierung(QLocale(QLocale::German, QLocale::Germany));
+    sortierung.setCaseSensitivity(Qt::CaseInsensitive);
+    return sortierung;
+}
+
+// Sorted the way the pool cursor's index sorts (German, case-insensitive, then by entry).
+QStringList sortiert(std::vector<Eintrag>& einträge)
+{
+    std::sort(einträge.begin(), einträge.end(), [](const Eintrag& a, const Eintrag& b) {
+        const int c = a.schlüssel.compare(b.schlüssel);
+        return c != 0 ? c < 0 : a.erste < b.erste;
+    });
+    QStringList liste;
+    liste.reserve(qsizetype(einträge.size()));
+    for (Eintrag& e : einträge)
+        liste.append(std::move(e.text));
+    return liste;
+}
+
+// Each distinct non-empty value of one column with its first entry.
 QStringList leseSpalte(Datenbank& db, const QString& spalte, const QCollator& sortierung)
 {
     QSqlQuery q(db.sql());
@@ -33,21 +56,44 @@ QStringList leseSpalte(Datenbank& db, const QString& spalte, const QCollator& so
         QCollatorSortKey schlüssel = sortierung.sortKey(text);
         einträge.push_back({std::move(text), q.value(1).toLongLong(), std::move(schlüssel)});
     }
-    std::sort(einträge.begin(), einträge.end(), [](const Eintrag& a, const Eintrag& b) {
-        const int c = a.schlüssel.compare(b.schlüssel);
-        return c != 0 ? c < 0 : a.erste < b.erste;
-    });
-    QStringList liste;
-    liste.reserve(qsizetype(einträge.size()));
-    for (Eintrag& e : einträge)
-        liste.append(std::move(e.text));
-    return liste;
+    return sortiert(einträge);
 }
 } // namespace
 
 PoolListen lesePoolListen(Datenbank& db)
 {
-    QCollator sortierung(QLocale(QLocale::German, QLocale::Germany));
-    sortierung.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator sortierung = poolSortierung();
     return {leseSpalte(db, QStringLiteral("Name"), sortierung), leseSpalte(db, QStringLiteral("Verein"), sortierung)};
+}
+
+PoolListen poolListenAus(const Cursor& pool)
+{
+    const int name = pool.feldNummer(QStringLiteral("Name")), verein = pool.feldNummer(QStringLiteral("Verein"));
+    PoolListen listen;
+    QSet<QString> namen;
+    QHash<QString, qint64> vereine; // each club with its first entry
+    for (int i = 0; i < pool.anzahl(); ++i) {
+        // Rows come in name order with ties by entry, so a name's first row places it.
+        const QString n = pool.wertIn(i, name).toString();
+        if (!n.isEmpty() && !namen.contains(n)) {
+            namen.insert(n);
+            listen.namen.append(n);
+        }
+        const QString v = pool.wertIn(i, verein).toString();
+        if (v.isEmpty())
+            continue;
+        const qint64 zeile = pool.rowidIn(i);
+        auto it = vereine.find(v);
+        if (it == vereine.end())
+            vereine.insert(v, zeile);
+        else if (zeile < *it)
+            *it = zeile;
+    }
+    const QCollator sortierung = poolSortierung();
+    std::vector<Eintrag> einträge;
+    einträge.reserve(std::size_t(vereine.size()));
+    for (auto it = vereine.cbegin(); it != vereine.cend(); ++it)
+        einträge.push_back({it.key(), it.value(), sortierung.sortKey(it.key())});
+    listen.vereine = sortiert(einträge);
+    return listen;
 }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class Cursor;
 class Datenbank;
 
 // The names and clubs of the archer pool for the registration window's completion.
@@ -14,3 +15,7 @@ struct PoolListen
 // Reads only the two columns, each value once: the full rows are not needed for completion.
 // Empty names and clubs are left out. Throws DatenbankFehler when the table cannot be read.
 PoolListen lesePoolListen(Datenbank& db);
+
+// The same lists from the rows of a pool cursor in "ByName" order, without reading the file:
+// a cursor kept current by one-row refreshes makes this cheap after a single change.
+PoolListen poolListenAus(const Cursor& pool);

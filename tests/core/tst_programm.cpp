@@ -178,6 +178,15 @@ private Q_SLOTS:
         QCOMPARE(listen.vereine,
                  (QStringList{QStringLiteral("Aal SV"), QStringLiteral("Äsche SV"), QStringLiteral("bsc Ad"), QStringLiteral("BSC Öd"),
                               QStringLiteral("Muhle"), QStringLiteral("Mühle"), QStringLiteral("SV Ulm"), QStringLiteral("sv ulm")}));
+        // The lists taken from an open cursor are the same as those read from the file.
+        const PoolListen ausCursor = poolListenAus(pool);
+        QCOMPARE(ausCursor.namen, listen.namen);
+        QCOMPARE(ausCursor.vereine, listen.vereine);
+        db.ausführen(QStringLiteral("INSERT INTO \"Pool\" (\"Name\", \"Verein\") VALUES ('Abel, Eva', 'aal sv')"));
+        pool.aktualisieren();
+        const PoolListen danach = lesePoolListen(db);
+        QCOMPARE(poolListenAus(pool).namen, danach.namen);
+        QCOMPARE(poolListenAus(pool).vereine, danach.vereine);
     }
 
     void zweiteInstanzWirdAbgewiesen()
