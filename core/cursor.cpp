@@ -321,25 +321,21 @@ bool Cursor::holeNach(const Änderungsprotokoll::Stand& gelesen, bool mitFilter)
     QString anweisung = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(sqlName(m_tabelle));
     if (mitFilter)
         anweisung += QStringLiteral(" AND (%1)").arg(m_filter);
-    QSqlQuery& q = vorbereitet(anweisung);
     const int n = m_felder.size();
+    QVariantList werte{QVariant()};
+    if (mitFilter)
+        werte += m_filterWerte;
     for (qint64 rowid : geändert) {
-        q.bindValue(0, rowid);
-        if (mitFilter)
-            for (int i = 0; i < m_filterWerte.size(); ++i)
-                q.bindValue(i + 1, m_filterWerte[i]);
-        if (!q.exec())
-            wirf(q);
-        if (!q.next()) {
-            q.finish();
-            continue;
-        }
+        werte[0] = rowid;
         Zeile z;
         z.rowid = rowid;
-        z.werte.resize(n);
-        for (int i = 0; i < n; ++i)
-            z.werte[i] = q.value(i + 1);
-        q.finish();
+        m_db.liesZeilen(anweisung, werte, [&](const Zeilenleser::Zeile& zeile) {
+            z.werte.resize(n);
+            for (int i = 0; i < n; ++i)
+                z.werte[i] = zeile.wert(i + 1);
+        });
+        if (z.werte.isEmpty())
+            continue; // no longer selected
         // Binary search with the same keys and tie-break as the full sort, so the order is
         // the one a full read would give.
         const QVector<Sortwert> neu = sortwerte(z);
@@ -637,17 +633,14 @@ void Cursor::setze(const QString& feld, const QVariant& wert)
 
 Cursor::Zeile Cursor::leseZeile(qint64 rowid) const
 {
-    QSqlQuery& q = vorbereitet(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(sqlName(m_tabelle)));
-    q.bindValue(0, rowid);
-    if (!q.exec())
-        wirf(q);
     Zeile z;
     z.rowid = rowid;
     z.werte.resize(m_felder.size());
-    if (q.next())
-        for (int i = 0; i < m_felder.size(); ++i)
-            z.werte[i] = q.value(i + 1);
-    q.finish();
+    m_db.liesZeilen(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(sqlName(m_tabelle)), {rowid},
+                    [&](const Zeilenleser::Zeile& zeile) {
+                        for (int i = 0; i < z.werte.size(); ++i)
+                            z.werte[i] = zeile.wert(i + 1);
+                    });
     return z;
 }
 
