@@ -489,7 +489,14 @@ void StationsClient::neuStarten()
     const quint16 port = m_client->peerPort();
     m_client->abort();
     m_stationsAdresse = adresse;
-    m_client->connectToHost(adresse, port);
+    // The new connection is started on the next turn of the event loop. Started from
+    // inside one of the socket's own signals (a progress step follows bytesWritten), Qt
+    // would switch the new attempt's write notifier off on the way out, and the
+    // connection would only be noticed by Qt's 30 s connect timeout.
+    QTimer::singleShot(0, this, [this, adresse, port] {
+        if (m_client->state() == QAbstractSocket::UnconnectedState)
+            m_client->connectToHost(adresse, port);
+    });
 }
 
 void StationsClient::AddrMonStatusChanged(int anzahlAdressen)

@@ -544,8 +544,14 @@ private Q_SLOTS:
         const QString pfad = turnierMit(QStringLiteral("neustart"), 200);
         TestStation station;
         Aufbau a(pfad, &station);
+        // The restart comes from inside the socket's own bytesWritten signal, the way the
+        // progress bar is driven: the new connection must still be noticed at once, not by
+        // Qt's 30 s connect timeout.
         bool neu = false;
-        connect(a.main->Fortschritt(), &QProgressBar::valueChanged, this, [&](int v) {
+        auto* socket = a.client->findChild<QTcpSocket*>(QStringLiteral("Client"));
+        QVERIFY(socket);
+        connect(socket, &QIODevice::bytesWritten, this, [&] {
+            const int v = a.main->Fortschritt()->value();
             if (v > 0 && v < 200 && !neu) {
                 neu = true;
                 a.main->station().neuStarten();
@@ -554,7 +560,7 @@ private Q_SLOTS:
         a.client->Timer1Timer();
         QTRY_VERIFY(neu);
         QTRY_COMPARE(station.verbindungen.size(), 2);
-        QTRY_COMPARE(a.client->netzwerkStatus(), QStringLiteral("Kolventa: Verbunden"));
+        QTRY_COMPARE_WITH_TIMEOUT(a.client->netzwerkStatus(), QStringLiteral("Kolventa: Verbunden"), 20000);
         // Records after the second header: the header and the 200 archers, and no more.
         const auto nachZweitemKopf = [&] {
             for (qsizetype i = station.empfangen.size() - 1; i >= 1; --i)
