@@ -1,5 +1,6 @@
 #include "core/mainfrm.h"
 
+#include "core/bilder.h"
 #include "core/internet.h"
 #include "core/led.h"
 #include "core/modulfenster.h"
@@ -62,7 +63,7 @@ TMainFRM::TMainFRM(QWidget* parent)
     initBilder();
     setObjectName(QStringLiteral("TMainFRM"));
     setWindowTitle(QStringLiteral("3D-Vendrel"));
-    setWindowIcon(QIcon(QStringLiteral(":/bilder/vendrel.png")));
+    setWindowIcon(Bilder::symbol(QStringLiteral(":/bilder/vendrel.png")));
     setMinimumSize(1023, 767);
     resize(1023, 767);
     splash(QStringLiteral("Lese Einstellungen"), 60);
@@ -394,6 +395,7 @@ void TMainFRM::malHintergrund(QPaintEvent* e)
     // Centred, scaled proportionally, blended with 75 of 255. The picture is read at the size
     // it is drawn, once per size of the area: nothing else of it is kept.
     QImageReader leser(QStringLiteral(":/bilder/hintergrund.png"));
+    Bilder::alsPng(leser);
     const QSize ziel = leser.size().scaled(größe, Qt::KeepAspectRatio);
     if (ziel.isEmpty())
         return;

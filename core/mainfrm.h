@@ -129,6 +129,8 @@ public:
     // "SkinMenü", "NetzwerkMenü", "InfoMenü", "HistoryMenü", ...).
     QAction* aktion(const QString& objectName) const;
 
+    void setVisible(bool sichtbar) override;
+
 Q_SIGNALS:
     // The first showing found an internet connection (right after the window is on screen):
     // time for the update check.
@@ -155,6 +157,7 @@ private:
     void merke(QAction* a);
     void splash(const QString& text, int prozent);
     void ladePool();
+    void vorErsterAnzeige();
     void ersteAnzeige();
     void nachErsterAnzeige();
     void zeigeInternetZustand();
@@ -190,6 +193,7 @@ private:
     QDateTime m_abgewiesenStand;
     std::unique_ptr<QObject> m_wächter; // context of callbacks that must end with the window
     QString m_skin;
+    bool m_vorbereitet = false; // vorErsterAnzeige() ran
     bool m_ersteAnzeigeErledigt = false;
     bool m_wartetAufBild = false; // first showing done, the first picture not yet on screen
     bool m_nachgeholt = false;    // nachErsterAnzeige() ran

@@ -1,6 +1,7 @@
 // Title-bar menus and skins of the main window.
 #include "core/mainfrm.h"
 
+#include "core/bilder.h"
 #include "core/pfade.h"
 #include "core/skinliste.h"
 #include "core/titelleiste.h"
@@ -60,7 +61,7 @@ void TMainFRM::baueMenüs()
     neueAktion(datei, QStringLiteral("ImportDaten"), QStringLiteral("Daten importieren"), false);
     datei->addSeparator();
     QAction* historyEdit = neueAktion(datei, QStringLiteral("HistoryEdit"), QStringLiteral("History bearbeiten"));
-    historyEdit->setIcon(QIcon(QStringLiteral(":/bilder/history.png")));
+    historyEdit->setIcon(Bilder::symbol(QStringLiteral(":/bilder/history.png")));
     datei->addSeparator();
     neueAktion(datei, QStringLiteral("AlleAnwesend"), QStringLiteral("Alle Schützen Anwesend"), false);
     QAction* n4 = datei->addSeparator();

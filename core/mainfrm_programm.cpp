@@ -69,6 +69,17 @@ bool TMainFRM::aktualisierePoolListen()
     return true;
 }
 
+void TMainFRM::setVisible(bool sichtbar)
+{
+    // Skin, stored size and skin menu are in place before the window is polished and laid
+    // out for the first time; set afterwards, every widget would be styled and laid out twice.
+    if (sichtbar && !m_vorbereitet) {
+        m_vorbereitet = true;
+        vorErsterAnzeige();
+    }
+    QMainWindow::setVisible(sichtbar);
+}
+
 void TMainFRM::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
@@ -119,7 +130,7 @@ void TMainFRM::zeigeInternetZustand()
     }
 }
 
-void TMainFRM::ersteAnzeige()
+void TMainFRM::vorErsterAnzeige()
 {
     // The internet state (network information, then the update check) and the pool's lists
     // wait until the window is on screen: nachErsterAnzeige().
@@ -142,8 +153,11 @@ void TMainFRM::ersteAnzeige()
         move(werte.Left, werte.Top);
         resize(werte.Width, werte.Height);
     }
-    zeichneHintergrund();
+}
 
+void TMainFRM::ersteAnzeige()
+{
+    zeichneHintergrund();
     if (TSplashFRM* s = TSplashFRM::aktiv()) {
         s->schritt(QStringLiteral("Fertig."), 100);
         delete s;

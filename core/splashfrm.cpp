@@ -1,11 +1,18 @@
 #include "core/splashfrm.h"
 
+#include "core/bilder.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
+
+static void initStartbild()
+{
+    Q_INIT_RESOURCE(startbild);
+}
 
 namespace {
 TSplashFRM* g_aktiv = nullptr;
@@ -26,7 +33,9 @@ TSplashFRM::TSplashFRM(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
     auto* bild = new QLabel(this);
     bild->setObjectName(QStringLiteral("Image1"));
     bild->setAlignment(Qt::AlignCenter);
-    bild->setPixmap(QPixmap(QStringLiteral(":/bilder/splash.png")).scaled(480, 190, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    initStartbild();
+    bild->setPixmap(QPixmap::fromImage(Bilder::rohbild(QStringLiteral(":/bilder/splash.rgb32")))
+                        .scaled(480, 190, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     layout->addWidget(bild, 1);
     auto* titel = new QLabel(QStringLiteral("3D Vendrel"), this);
     titel->setObjectName(QStringLiteral("Label1"));
@@ -70,25 +79,23 @@ void TSplashFRM::showEvent(QShowEvent* e)
 
 void TSplashFRM::setzeStatus(const QString& text)
 {
+    if (text == m_status->text())
+        return;
     m_status->setText(text);
-    neuZeichnen();
+    // No event loop runs between the start's steps: the line is painted right away. Picture
+    // and title do not change, so nothing else is painted again.
+    if (isVisible())
+        m_status->repaint();
 }
 
 void TSplashFRM::setzeFortschritt(int prozent)
 {
+    // The bar paints itself at once whenever the change shows.
     m_progress->setValue(prozent);
-    neuZeichnen();
 }
 
 void TSplashFRM::schritt(const QString& text, int prozent)
 {
-    m_status->setText(text);
-    m_progress->setValue(prozent);
-    neuZeichnen();
-}
-
-void TSplashFRM::neuZeichnen()
-{
-    if (isVisible())
-        repaint();
+    setzeStatus(text);
+    setzeFortschritt(prozent);
 }

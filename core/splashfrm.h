@@ -19,7 +19,7 @@ public:
 
     void setzeStatus(const QString& text);
     void setzeFortschritt(int prozent);
-    // Both at once; the window is repainted right away.
+    // Both at once. What changed is painted right away, without waiting for the event loop.
     void schritt(const QString& text, int prozent);
 
     QLabel* Status() const { return m_status; }
@@ -29,8 +29,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void neuZeichnen();
-
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
 };
