@@ -3,7 +3,9 @@
 // is a fresh process: the time runs from starting it until it reports its window exposed,
 // the memory is the process's peak resident size at that moment. Medians of 15 runs.
 // The splash window's fixed pause (TMainFRM::Startpause) is part of the start but no work;
-// the comparison leaves it out and the line before it shows the time with it.
+// the comparison leaves it out and the line before it shows the time with it. The processor
+// time the process used until then (user and system) needs no such correction, and other
+// programs on a busy machine stretch it less than the time on the clock.
 //
 //   bench_start            runs both kinds in turn and prints the comparison
 //   bench_start --kind X   one start of kind "vendrel" or "minimal" (used by the above)
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +44,15 @@ long spitzeKB()
     return -1;
 }
 
+// Processor time used by this process so far (user and system), in ms.
+double rechenzeitMs()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(r.ru_utime) + ms(r.ru_stime);
+}
+
 // Reports the first exposure of the main window (not the splash) and ends the process at
 // once (no clean-up that one kind would do and the other not).
 class Melder : public QObject
@@ -54,7 +66,7 @@ public:
             const bool hauptfenster = w && std::any_of(fenster.cbegin(), fenster.cend(),
                                                        [w](QWidget* f) { return qobject_cast<QMainWindow*>(f) && f->windowHandle() == w; });
             if (hauptfenster && w->isExposed()) {
-                std::printf("BEREIT %ld\n", spitzeKB());
+                std::printf("BEREIT %ld %.3f\n", spitzeKB(), rechenzeitMs());
                 std::fflush(stdout);
                 _exit(0);
             }
@@ -89,6 +101,7 @@ struct Messung
 {
     double ms = 0;
     long kb = 0;
+    double rechenMs = 0;
 };
 
 Messung starte(const QString& programm, const QString& art, const QProcessEnvironment& umgebung)
@@ -102,7 +115,8 @@ Messung starte(const QString& programm, const QString& art, const QProcessEnviro
         if (p.canReadLine()) {
             const QByteArray zeile = p.readLine().trimmed();
             if (zeile.startsWith("BEREIT ")) {
-                Messung m{double(uhr.nsecsElapsed()) / 1e6, zeile.mid(7).toLong()};
+                const QList<QByteArray> werte = zeile.mid(7).split(' ');
+                Messung m{double(uhr.nsecsElapsed()) / 1e6, werte.value(0).toLong(), werte.value(1).toDouble()};
                 p.waitForFinished(10000);
                 return m;
             }
@@ -135,7 +149,7 @@ int main(int argc, char* argv[])
     u.insert(QStringLiteral("VENDREL_LOCAL_IP"), QStringLiteral("127.0.0.1"));
 
     const QString selbst = QCoreApplication::applicationFilePath();
-    QList<double> zeitV, zeitM;
+    QList<double> zeitV, zeitM, rechenV, rechenM;
     QList<long> kbV, kbM;
     starte(selbst, QStringLiteral("minimal"), u); // caches warm for both
     starte(selbst, QStringLiteral("vendrel"), u);
@@ -144,8 +158,10 @@ int main(int argc, char* argv[])
         const Messung v = starte(selbst, QStringLiteral("vendrel"), u);
         zeitM << m.ms;
         kbM << m.kb;
+        rechenM << m.rechenMs;
         zeitV << v.ms;
         kbV << v.kb;
+        rechenV << v.rechenMs;
     }
     auto median = [](auto l) {
         std::sort(l.begin(), l.end());
@@ -154,10 +170,12 @@ int main(int argc, char* argv[])
     const double mitPause = median(zeitV), tm = median(zeitM);
     const double tv = mitPause - TMainFRM::Startpause;
     const long mv = median(kbV), mm = median(kbM);
+    const double rv = median(rechenV), rm = median(rechenM);
     std::printf("start-up: vendrel %.1f ms (with the %d ms splash pause) %ld kB, minimal window %.1f ms %ld kB\n", mitPause,
                 TMainFRM::Startpause, mv, tm, mm);
     std::printf("TABELLE|Start bis Hauptfenster, Zeit ohne %d ms Startpause (Pool 20000)|%.0f ms|%.0f ms (minimales Fenster)|%.2f\n",
                 TMainFRM::Startpause, tv, tm, tv / tm);
+    std::printf("TABELLE|Start bis Hauptfenster, Rechenzeit (Pool 20000)|%.0f ms|%.0f ms (minimales Fenster)|%.2f\n", rv, rm, rv / rm);
     std::printf("TABELLE|Start bis Hauptfenster, Speicher (Pool 20000)|%ld kB|%ld kB (minimales Fenster)|%.2f\n", mv, mm,
                 double(mv) / double(mm));
     return 0;
