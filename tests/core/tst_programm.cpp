@@ -18,6 +18,7 @@
 #include "tests/support/testumgebung.h"
 
 #include <QAccessible>
+#include <QColorSpace>
 #include <QDir>
 #include <QGroupBox>
 #include <QHostInfo>
@@ -673,21 +674,26 @@ private Q_SLOTS:
         splash->show();
         QCOMPARE(splash->Progress()->maximum(), 100);
         QCOMPARE(splash->Progress()->value(), 0);
-        // The picture is the PNG it is built from, pixel for pixel.
-        const QImage png(QStringLiteral(VENDREL_TEST_DATA "/../../resources/bilder/splash.png"));
+        // The picture is the PNG it is built from, pixel for pixel (the colour profile the file
+        // carries changes nothing on screen).
+        QImage png = QImage(QStringLiteral(VENDREL_TEST_DATA "/../../resources/bilder/splash.png")).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!png.isNull());
-        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-                 png.convertToFormat(QImage::Format_RGB32));
+        png.setColorSpace(QColorSpace());
+        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage().convertToFormat(QImage::Format_RGB32), png);
         QVERIFY(QTest::qWaitForWindowExposed(splash));
         // No event loop runs between the start's steps: each step is on screen at once.
         const auto aufSchirm = [&splash] {
             return splash->screen()->grabWindow(splash->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         };
-        const QImage vorher = aufSchirm();
-        splash->schritt(QStringLiteral("Erzeuge Formulare..."), 40);
-        const QImage nachher = aufSchirm();
-        QVERIFY(nachher != vorher);
-        QCOMPARE(nachher, splash->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        // The line alone, then the bar alone.
+        QImage vorher = aufSchirm();
+        for (const int prozent : {0, 40}) {
+            splash->schritt(QStringLiteral("Erzeuge Formulare..."), prozent);
+            const QImage nachher = aufSchirm();
+            QVERIFY(nachher != vorher);
+            QCOMPARE(nachher, splash->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            vorher = nachher;
+        }
         QCOMPARE(QImage(Testumgebung::bildschirmfoto(splash, QStringLiteral("startfenster"))).size(), splash->size());
         // The main window reports its start steps and frees the splash when first shown.
         auto m = neuesHauptfenster();
