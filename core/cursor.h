@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 // Editing state of a cursor (outside the class: moc cannot read umlauts in enumerators).
 enum class CursorZustand { Lesen, Bearbeiten, Einfügen };
@@ -166,6 +167,9 @@ private:
     void sortiere();
     void liesAlles(bool mitFilter);
     bool holeNach(const Änderungsprotokoll::Stand& gelesen, bool mitFilter);
+    bool holeUngefiltertNach();
+    std::vector<qint64> gefilterteRowids() const;
+    void wähleAus(const std::vector<qint64>& gewählt, const Änderungsprotokoll::Stand& stand);
     Zeile leseZeile(qint64 rowid) const;
     QVariant normiert(int feld, const QVariant& wert) const;
     void melde(const std::function<void(Cursor&)>& reaktion);
