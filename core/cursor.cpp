@@ -255,16 +255,31 @@ void Cursor::aktualisieren()
     bool fertig = false;
     if (gleicheAuswahl) {
         fertig = holeNach(m_gelesen.stand, mitFilter);
-    } else if (m_ungefiltert.gültig || (m_gelesen.gültig && !m_gelesen.mitFilter)) {
-        // An unfiltered selection is in memory: brought up to date, it is the new selection,
-        // or the filter picks the new one's rows from it. The row ids are asked for first, so
-        // a failing filter leaves the cursor as it was.
+    } else {
+        // With an unfiltered selection in memory, a filter that selects more than a handful of
+        // rows picks them by id from it (brought up to date first). The row ids are asked for
+        // before anything changes, so a failing filter leaves the cursor as it was. For a
+        // handful of rows (a name looked up in a large pool) reading them is cheaper than
+        // walking every row.
+        const bool ungefiltertDa = m_ungefiltert.gültig || (m_gelesen.gültig && !m_gelesen.mitFilter);
         std::vector<qint64> gewählt;
-        if (mitFilter)
+        bool auswählen = false;
+        if (mitFilter && ungefiltertDa) {
             gewählt = gefilterteRowids();
-        fertig = holeUngefiltertNach();
-        if (fertig && mitFilter)
-            wähleAus(gewählt, stand);
+            const qsizetype alle = m_ungefiltert.gültig ? m_ungefiltert.zeilen.size() : m_zeilen.size();
+            auswählen = qsizetype(gewählt.size()) * 256 >= alle;
+        }
+        if (auswählen) {
+            fertig = holeUngefiltertNach();
+            if (fertig)
+                wähleAus(gewählt, stand);
+        } else if (mitFilter && m_gelesen.gültig && !m_gelesen.mitFilter) {
+            // Keep the unfiltered selection for when the filter goes off again.
+            m_ungefiltert = {true, m_gelesen.stand, m_ordnung, std::move(m_zeilen)};
+            m_zeilen.clear();
+        } else if (!mitFilter && m_ungefiltert.gültig) {
+            fertig = holeUngefiltertNach();
+        }
     }
     if (!fertig)
         liesAlles(mitFilter);

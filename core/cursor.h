@@ -35,7 +35,8 @@ struct Feldinfo
 // since the last read, a refresh reads just those rows again and moves each to its sorted
 // place; it reads the whole selection when the filter changed or the file changed any other
 // way. The unfiltered selection is kept while a filter is on, so switching the filter off
-// again needs no full read either. A cursor that is not open counts 0 records and reads
+// again needs no full read either; and a filter switched on or changed while it is at hand
+// picks its rows from it by id, unless it selects only a handful. A cursor that is not open counts 0 records and reads
 // every field as empty.
 class Cursor : public QObject
 {
