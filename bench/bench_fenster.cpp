@@ -155,6 +155,8 @@ Zahlen messe(int n)
             qFatal("Keine Punkte gespeichert");
     }
     main.BT_TurnierCloseClick();
+    // The first opening after the start is shown on its own: the median would hide it.
+    z.ms[QStringLiteral("anmeldung-erst")] = anmeldung.value(0);
     z.ms[QStringLiteral("anmeldung")] = median(anmeldung);
     z.ms[QStringLiteral("speichern")] = median(speichern);
     z.ms[QStringLiteral("ergebnisse")] = median(ergebnisse);
@@ -189,6 +191,7 @@ int main(int argc, char* argv[])
         const char* figur;
         double zielKlein, zielGroß;
     } aktionen[] = {
+        {"anmeldung-erst", "Anmeldung öffnen, erstes Mal", 50, 100},
         {"anmeldung", "Anmeldung öffnen", 50, 100},   {"speichern", "Anmeldung speichern", 30, 50},
         {"ergebnisse", "Ergebnisse öffnen", 50, 100}, {"auswertung", "Auswertung öffnen", 50, 150},
         {"ergebnis", "Ergebnis speichern", 20, 20},

@@ -256,18 +256,29 @@ void Cursor::aktualisieren()
     if (gleicheAuswahl) {
         fertig = holeNach(m_gelesen.stand, mitFilter);
     } else {
-        if (mitFilter && m_gelesen.gültig && !m_gelesen.mitFilter) {
+        // With an unfiltered selection in memory, a filter that selects more than a handful of
+        // rows picks them by id from it (brought up to date first). The row ids are asked for
+        // before anything changes, so a failing filter leaves the cursor as it was. For a
+        // handful of rows (a name looked up in a large pool) reading them is cheaper than
+        // walking every row.
+        const bool ungefiltertDa = m_ungefiltert.gültig || (m_gelesen.gültig && !m_gelesen.mitFilter);
+        std::vector<qint64> gewählt;
+        bool auswählen = false;
+        if (mitFilter && ungefiltertDa) {
+            gewählt = gefilterteRowids();
+            const qsizetype alle = m_ungefiltert.gültig ? m_ungefiltert.zeilen.size() : m_zeilen.size();
+            auswählen = qsizetype(gewählt.size()) * 256 >= alle;
+        }
+        if (auswählen) {
+            fertig = holeUngefiltertNach();
+            if (fertig)
+                wähleAus(gewählt, stand);
+        } else if (mitFilter && m_gelesen.gültig && !m_gelesen.mitFilter) {
             // Keep the unfiltered selection for when the filter goes off again.
             m_ungefiltert = {true, m_gelesen.stand, m_ordnung, std::move(m_zeilen)};
             m_zeilen.clear();
         } else if (!mitFilter && m_ungefiltert.gültig) {
-            m_zeilen = std::move(m_ungefiltert.zeilen);
-            const Änderungsprotokoll::Stand damals = m_ungefiltert.stand;
-            const bool umsortieren = !gleicheSchlüssel(m_ordnung, m_ungefiltert.ordnung);
-            m_ungefiltert = {};
-            if (umsortieren)
-                sortiere();
-            fertig = holeNach(damals, false);
+            fertig = holeUngefiltertNach();
         }
     }
     if (!fertig)
@@ -299,6 +310,50 @@ void Cursor::liesAlles(bool mitFilter)
         m_zeilen.append(std::move(z));
     });
     sortiere();
+}
+
+// Brings the unfiltered selection up to date in m_zeilen, from the selection in memory or
+// the one kept while a filter was on. False (m_zeilen undefined) when neither is there or the
+// log cannot tell what changed since.
+bool Cursor::holeUngefiltertNach()
+{
+    if (m_gelesen.gültig && !m_gelesen.mitFilter) {
+        m_ungefiltert = {};
+        return holeNach(m_gelesen.stand, false);
+    }
+    if (!m_ungefiltert.gültig)
+        return false;
+    m_zeilen = std::move(m_ungefiltert.zeilen);
+    const Änderungsprotokoll::Stand damals = m_ungefiltert.stand;
+    const bool umsortieren = !gleicheSchlüssel(m_ordnung, m_ungefiltert.ordnung);
+    m_ungefiltert = {};
+    if (umsortieren)
+        sortiere();
+    return holeNach(damals, false);
+}
+
+// The row ids the filter selects, in ascending order.
+std::vector<qint64> Cursor::gefilterteRowids() const
+{
+    std::vector<qint64> gewählt;
+    m_db.liesZeilen(QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(sqlName(m_tabelle), m_filter), m_filterWerte,
+                    [&](const Zeilenleser::Zeile& zeile) { gewählt.push_back(zeile.wert(0).toLongLong()); });
+    std::sort(gewählt.begin(), gewählt.end());
+    return gewählt;
+}
+
+// The filtered selection from the current unfiltered one in m_zeilen: the rows named by
+// gewählt, in their order. The unfiltered rows are kept (shared, not copied) for when the
+// filter goes off again.
+void Cursor::wähleAus(const std::vector<qint64>& gewählt, const Änderungsprotokoll::Stand& stand)
+{
+    m_ungefiltert = {true, stand, m_ordnung, m_zeilen};
+    QVector<Zeile> auswahl;
+    auswahl.reserve(qsizetype(gewählt.size()));
+    for (const Zeile& z : std::as_const(m_ungefiltert.zeilen))
+        if (std::binary_search(gewählt.cbegin(), gewählt.cend(), z.rowid))
+            auswahl.append(z);
+    m_zeilen = std::move(auswahl);
 }
 
 // The rows written through cursors since the selection was read are read again (those the

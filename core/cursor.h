@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 // Editing state of a cursor (outside the class: moc cannot read umlauts in enumerators).
 enum class CursorZustand { Lesen, Bearbeiten, Einfügen };
@@ -34,7 +35,8 @@ struct Feldinfo
 // since the last read, a refresh reads just those rows again and moves each to its sorted
 // place; it reads the whole selection when the filter changed or the file changed any other
 // way. The unfiltered selection is kept while a filter is on, so switching the filter off
-// again needs no full read either. A cursor that is not open counts 0 records and reads
+// again needs no full read either; and a filter switched on or changed while it is at hand
+// picks its rows from it by id, unless it selects only a handful. A cursor that is not open counts 0 records and reads
 // every field as empty.
 class Cursor : public QObject
 {
@@ -166,6 +168,9 @@ private:
     void sortiere();
     void liesAlles(bool mitFilter);
     bool holeNach(const Änderungsprotokoll::Stand& gelesen, bool mitFilter);
+    bool holeUngefiltertNach();
+    std::vector<qint64> gefilterteRowids() const;
+    void wähleAus(const std::vector<qint64>& gewählt, const Änderungsprotokoll::Stand& stand);
     Zeile leseZeile(qint64 rowid) const;
     QVariant normiert(int feld, const QVariant& wert) const;
     void melde(const std::function<void(Cursor&)>& reaktion);

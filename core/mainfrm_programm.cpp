@@ -106,6 +106,9 @@ void TMainFRM::nachErsterAnzeige()
     setzeStatus(QStringLiteral("Lade History..."));
     m_status1->repaint();
     try {
+        // The pool's rows are read now, while the new window is looked at, rather than when
+        // the registration window first opens; the lists then come from them.
+        Pool();
         aktualisierePoolListen();
     } catch (...) {
         setzeStatus(QString());

@@ -78,11 +78,17 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
 
     m_schütze = std::make_unique<Cursor>(*m_main.DBTurnier(), QStringLiteral("Schütze"));
     m_rpt = std::make_unique<TAuswertungRPT>(*m_main.DBTurnier());
-    // Order and filter before opening: the archers are read and sorted once.
+    // The main window's archers are in memory: the own cursor starts from them, and the
+    // filter picks its rows by id (the unfiltered rows stay at hand for the points overview).
+    // Otherwise order and filter come before opening, so the archers are read and sorted once.
+    const bool ausDemSpeicher = m_main.Schütze()->zustand() == Cursor::Zustand::Lesen;
+    if (ausDemSpeicher)
+        m_schütze->öffnenWie(*m_main.Schütze());
     m_schütze->setzeIndex(QStringLiteral("ByName"));
     m_schütze->setzeFilter(QStringLiteral("\"AnwTage\" > 0"));
     m_schütze->setzeGefiltert(true);
-    m_schütze->öffnen();
+    if (!ausDemSpeicher)
+        m_schütze->öffnen();
     // The report's table opens when a list is first drawn or printed, with that list's
     // filter and order, so that it is read once and only when needed.
 
@@ -347,7 +353,9 @@ void TAuswertungFRM::FormActivate()
         m_bogen->addItems(textZuListe(m_main.Turnier()->text(QStringLiteral("Bogen"))));
     }
 
-    UpdateRecords();
+    // The points overview right after empties every place again: the numbering runs with its
+    // status and progress, but writes no place that would only be emptied.
+    nummeriere(Plätze::nurZählen);
     PunkteübersichtClick();
 
     m_schütze->reaktionen.nachSpeichern = [this](Cursor&) { zurZeilenwahl(); };
@@ -358,6 +366,11 @@ void TAuswertungFRM::FormActivate()
 }
 
 void TAuswertungFRM::UpdateRecords()
+{
+    nummeriere(Plätze::schreiben);
+}
+
+void TAuswertungFRM::nummeriere(Plätze plätze)
 {
     // Text and bar follow every archer, but the screen shows at most one frame per 15 ms:
     // they are handed to the status bar that often, and at once for the first and last step.
@@ -396,7 +409,7 @@ void TAuswertungFRM::UpdateRecords()
     };
     m_modell->anhalten();
     try {
-        ::UpdateRecords(*m_schütze, m_main.station(), r);
+        ::UpdateRecords(*m_schütze, m_main.station(), r, plätze);
     } catch (...) {
         m_modell->fortsetzen();
         m_main.setzeStatus(QString());

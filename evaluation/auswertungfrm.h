@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/ergebnisexport.h"
+#include "evaluation/platzierung.h"
 #include "evaluation/rangliste.h"
 
 #include <QPersistentModelIndex>
@@ -64,6 +65,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
+    void nummeriere(Plätze plätze);
     void baueOberfläche();
     void setzeSpaltenbreiten();
     void speichereSpaltenbreiten();

@@ -20,7 +20,7 @@ void melde(const std::function<void(int, int)>& f, int position, int maximum)
 }
 } // namespace
 
-void UpdateRecords(Cursor& s, StationsLink& station, const Platzrückmeldung& r)
+void UpdateRecords(Cursor& s, StationsLink& station, const Platzrückmeldung& r, Plätze art)
 {
     if (!s.istOffen())
         s.öffnen();
@@ -54,6 +54,8 @@ void UpdateRecords(Cursor& s, StationsLink& station, const Platzrückmeldung& r)
                         platz = k;
                 }
                 w = x;
+                if (art == Plätze::nurZählen)
+                    continue;
                 const QVariant alt = s.wertIn(k - 1, platzFeld);
                 if (alt.isNull() || alt.toLongLong() != platz) {
                     zeilen << k - 1;

@@ -22,7 +22,11 @@ struct Platzrückmeldung
 // The station timer is paused and the cursor's reactions are suspended for the run and
 // restored on every way out; all posts go into one transaction. Only Platz is written, so
 // the ratings the order was built from stay as they are.
-void UpdateRecords(Cursor& schütze, StationsLink& station, const Platzrückmeldung& rückmeldung = {});
+// nurZählen runs the numbering (with all its reports) without writing a place: for a caller
+// that empties every place right afterwards, where the writes could only be undone.
+enum class Plätze { schreiben, nurZählen };
+void UpdateRecords(Cursor& schütze, StationsLink& station, const Platzrückmeldung& rückmeldung = {},
+                   Plätze plätze = Plätze::schreiben);
 
 // Empties Platz of every record of the selection (one transaction, reactions suspended).
 void leerePlätze(Cursor& schütze);

@@ -142,9 +142,10 @@ private Q_SLOTS:
                 leser.aktualisieren(); // read inside the transaction, before the rollback
                 break;
             }
-            case 9: // filter on or off (off brings back the kept unfiltered selection)
+            case 9: // filter on or off, or another filter while on (each picked from the kept unfiltered rows)
                 leser.setzeFilter(QStringLiteral("\"Gruppe\" > ? OR \"Name\" = ?"), {int(zufall.bounded(6)), name()});
-                leser.setzeGefiltert(!leser.gefiltert());
+                if (!leser.gefiltert() || zufall.bounded(3) != 0)
+                    leser.setzeGefiltert(!leser.gefiltert());
                 break;
             case 10: // another order while filtered or not
                 leser.setzeIndex(zufall.bounded(2) ? index : QStringLiteral("ByWertung"));

@@ -197,6 +197,20 @@ private Q_SLOTS:
         UpdateRecords(s, station, r);
         QCOMPARE(texte, (QStringList{"Berechne Ergebnisse...", ""}));
         QVERIFY(!station.timerLäuft());
+
+        // Counting only: the same reports, and no place written.
+        QVERIFY(q.exec(QStringLiteral("UPDATE \"Schütze\" SET \"Platz\" = 99")));
+        s.setzeFilter(f.ausdruck, f.werte);
+        s.aktualisieren();
+        texte.clear();
+        balken.clear();
+        UpdateRecords(s, station, r, Plätze::nurZählen);
+        QCOMPARE(texte, (QStringList{"Berechne Ergebnisse...", "Berechne Ergebnisse (1 / 3)", "Berechne Ergebnisse (2 / 3)",
+                                     "Berechne Ergebnisse (3 / 3)", ""}));
+        QCOMPARE(balken, (QList<int>{13, 23, 33, 3}));
+        QCOMPARE(spalte(s, QStringLiteral("Platz")), (QStringList{"99", "99", "99"}));
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Platz\" = 99")) && q.next());
+        QCOMPARE(q.value(0).toInt(), schützen.size());
     }
 
     void leerePlaetzeLeertAlle()
