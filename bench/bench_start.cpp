@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -54,10 +56,13 @@ double rechenzeitMs()
 }
 
 // Reports the first exposure of the main window (not the splash) and ends the process at
-// once (no clean-up that one kind would do and the other not).
+// once (no clean-up that one kind would do and the other not). What `danach` does comes
+// after the report and is not measured.
 class Melder : public QObject
 {
 public:
+    std::function<void()> danach;
+
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Expose) {
@@ -68,6 +73,8 @@ public:
             if (hauptfenster && w->isExposed()) {
                 std::printf("BEREIT %ld %.3f\n", spitzeKB(), rechenzeitMs());
                 std::fflush(stdout);
+                if (danach)
+                    danach();
                 _exit(0);
             }
         }
@@ -80,9 +87,12 @@ int einStart(int argc, char* argv[], const QByteArray& art)
     Melder melder;
     if (art == "vendrel") {
         VendrelAnwendung app(argc, argv);
-        Doppelstart instanz(QStringLiteral("Vendrel"));
-        if (!einzigeInstanz(instanz))
+        auto instanz = std::make_unique<Doppelstart>(QStringLiteral("Vendrel"));
+        if (!einzigeInstanz(*instanz))
             return 1;
+        // The lock goes with the process as after a normal end: the next run takes a free
+        // lock, not one left behind.
+        melder.danach = [&instanz] { instanz.reset(); };
         app.installEventFilter(&melder);
         const std::unique_ptr<TMainFRM> main = starteHauptfenster();
         return app.exec();
