@@ -258,16 +258,15 @@ void Cursor::aktualisieren()
     } else {
         // With an unfiltered selection in memory, a filter that selects more than a handful of
         // rows picks them by id from it (brought up to date first). The row ids are asked for
-        // before anything changes, so a failing filter leaves the cursor as it was. For a
-        // handful of rows (a name looked up in a large pool) reading them is cheaper than
-        // walking every row.
+        // before anything changes, so a failing filter leaves the cursor as it was.
+        // A cursor whose last filter selected a handful goes that way at once (the pool's
+        // lookups by name, line after line of an import).
         const bool ungefiltertDa = m_ungefiltert.gültig || (m_gelesen.gültig && !m_gelesen.mitFilter);
         std::vector<qint64> gewählt;
         bool auswählen = false;
-        if (mitFilter && ungefiltertDa) {
+        if (mitFilter && ungefiltertDa && !m_kleineAuswahl) {
             gewählt = gefilterteRowids();
-            const qsizetype alle = m_ungefiltert.gültig ? m_ungefiltert.zeilen.size() : m_zeilen.size();
-            auswählen = qsizetype(gewählt.size()) * 256 >= alle;
+            auswählen = !handvoll(qsizetype(gewählt.size()), m_ungefiltert.gültig ? m_ungefiltert.zeilen.size() : m_zeilen.size());
         }
         if (auswählen) {
             fertig = holeUngefiltertNach();
@@ -283,6 +282,8 @@ void Cursor::aktualisieren()
     }
     if (!fertig)
         liesAlles(mitFilter);
+    if (mitFilter && m_ungefiltert.gültig)
+        m_kleineAuswahl = handvoll(m_zeilen.size(), m_ungefiltert.zeilen.size());
     m_gelesen = {true, stand, mitFilter, m_filter, m_filterWerte};
     // Rows posted out of place since the last read were in the log and went to their places.
     m_inOrdnung = true;
@@ -310,6 +311,12 @@ void Cursor::liesAlles(bool mitFilter)
         m_zeilen.append(std::move(z));
     });
     sortiere();
+}
+
+// Picking walks every unfiltered row: for a handful of them reading is cheaper.
+bool Cursor::handvoll(qsizetype gewählt, qsizetype alle)
+{
+    return gewählt * 256 < alle;
 }
 
 // Brings the unfiltered selection up to date in m_zeilen, from the selection in memory or

@@ -168,6 +168,7 @@ private:
     void sortiere();
     void liesAlles(bool mitFilter);
     bool holeNach(const Änderungsprotokoll::Stand& gelesen, bool mitFilter);
+    static bool handvoll(qsizetype gewählt, qsizetype alle);
     bool holeUngefiltertNach();
     std::vector<qint64> gefilterteRowids() const;
     void wähleAus(const std::vector<qint64>& gewählt, const Änderungsprotokoll::Stand& stand);
@@ -215,6 +216,7 @@ private:
         QVector<Schlüssel> ordnung;
         QVector<Zeile> zeilen;
     } m_ungefiltert;
+    bool m_kleineAuswahl = false; // the last filter selected a handful of the unfiltered rows
 };
 
 // Suspends every reaction of a cursor for a scope and puts them back on every way out,
