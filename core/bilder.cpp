@@ -13,12 +13,10 @@ void alsPng(QImageReader& leser)
     leser.setAutoDetectImageFormat(false);
 }
 
-QImage bild(const QString& pfad, const QSize& größe)
+QImage bild(const QString& pfad)
 {
     QImageReader leser(pfad);
     alsPng(leser);
-    if (größe.isValid())
-        leser.setScaledSize(größe);
     return leser.read();
 }
 
@@ -26,6 +24,7 @@ QIcon symbol(const QString& pfad)
 {
     return QIcon(QPixmap::fromImage(bild(pfad)));
 }
+
 QImage rohbild(const QString& pfad)
 {
     const QResource quelle(pfad);

@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QSize>
 
 class QImageReader;
 
@@ -12,8 +11,7 @@ namespace Bilder {
 // Makes the reader take the file as PNG. Left to guess, it first asks every installed image
 // plugin whether it knows the file, and loads each of them to do so.
 void alsPng(QImageReader& leser);
-// The picture, read at the given size when one is given.
-QImage bild(const QString& pfad, const QSize& größe = {});
+QImage bild(const QString& pfad);
 QIcon symbol(const QString& pfad);
 // A picture written by vendrel_rohbild (resources/rohbild.cpp); a null image when the
 // resource is missing or not such a picture.
