@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/start.h"
-#include "core/anwendung.h"
+#include "desk/anwendung.h"
 #include "core/einzelinstanz.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 
 int main(int argc, char* argv[])
 {

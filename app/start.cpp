@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/start.h"
 
 #include "cards/installation.h"
-#include "core/mainfrm.h"
-#include "core/splashfrm.h"
+#include "desk/mainfrm.h"
+#include "desk/splashfrm.h"
 #include "evaluation/installation.h"
 #include "groups/installation.h"
 #include "online/aktualisierung.h"

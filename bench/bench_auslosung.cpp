@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the group draw for 500 and 2,000 archers, one and two courses, and storing the
 // 2,000-archer draw in a tournament file; prints one line per case.
 // Usage: bench_auslosung

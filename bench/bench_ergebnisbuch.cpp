@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the result book over n archers in 5 classes x 6 bow classes, each list from its own
 // page, printed to one PDF; prints time and file size per size.
 // Usage: bench_ergebnisbuch [ordner]  (the files stay in the folder for a look)

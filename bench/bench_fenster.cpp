@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single actions the desk waits for, through the real windows, at 500 and 5,000
 // archers with a pool of 20,000 names: opening the registration, results and evaluation
 // windows, saving one registration, storing one result. Each figure is the median of
@@ -9,8 +10,8 @@
 // Profiling: under valgrind --tool=callgrind --collect-atstart=no only the measured actions
 // are counted, each action dumped on its own ("anmeldung-500", ...). VENDREL_BENCH_RUNDEN sets
 // the number of runs (default 7), VENDREL_BENCH_NUR one size (500 or 5000).
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "core/pfade.h"
 #include "evaluation/installation.h"
 #include "registration/anmeldungfrm.h"

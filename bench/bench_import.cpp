@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the CSV import: 1,000 and 5,000 lines into a tournament of 2,000 archers with a
 // pool of 20,000 entries. Prints lines per second for each size and the growth of the time,
 // and beside each the stock sqlite3 shell doing the same inserts and pool updates in one

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times print runs of n score cards (28 targets each) to one PDF through the score-card
 // window and reports time and file size per card and the fonts embedded in the file.
 // Usage: bench_kartendruck [n ...]   (default 50 500); runs offscreen in a private HOME.
 #include "cards/installation.h"
 #include "cards/schiesskartenfrm.h"
 #include "core/datenbank.h"
-#include "core/dialoge.h"
+#include "desk/dialoge.h"
 #include "core/listenfeld.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 
 #include <QApplication>
 #include <QComboBox>

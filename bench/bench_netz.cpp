@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load on the results server over loopback: 50 clients poll every 5 seconds (rankings as
 // JSON and as a page, the big screen's list) while the desk stores a score every second.
 // Prints request latency, the longest time one handler held the event loop, and the longest

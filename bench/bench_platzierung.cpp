@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the place numbering over n archers on a tournament file; prints one line per size.
 // Usage: bench_platzierung [ordner]  (the files stay in the folder for comparison runs)
 #include "core/cursor.h"

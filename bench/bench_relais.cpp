@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Relay delay of group changes to a healthy manager, with and without a second manager
 // that stopped reading (its receive window full, never closing). Station and managers run
 // in one process on loopback; the changes go in through the station's own link as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the main window on screen, with a pool of 20,000 names, beside a minimal Qt
 // Widgets window (QMainWindow with a menu and a status bar) started the same way. Each run
 // is a fresh process: the time runs from starting it until it reports its window exposed,
@@ -10,9 +11,9 @@
 //   bench_start            runs both kinds in turn and prints the comparison
 //   bench_start --kind X   one start of kind "vendrel" or "minimal" (used by the above)
 #include "app/start.h"
-#include "core/anwendung.h"
+#include "desk/anwendung.h"
 #include "core/einzelinstanz.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "tests/support/testdaten.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole list from the manager to the station: a real Kolventa process on loopback and
 // the manager's main window with a tournament of 2,000 archers, the registration window open
 // (showing it switches the link on, as at the desk). The time runs from the
@@ -5,7 +6,7 @@
 // count) until the progress bar shows the last archer sent, and until the station's own
 // file holds every archer (it has received and stored the whole list). Median of three
 // runs, each with a fresh station.
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "groups/installation.h"
 #include "registration/installation.h"
 #include "tests/support/testdaten.h"

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures opening and closing a tournament of 2,000 archers (closing puts back every
 // day-1 group). Not a test: prints the times, asserts nothing about them.
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 

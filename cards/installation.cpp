@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cards/installation.h"
 
 #include "cards/schiesskartenfrm.h"
-#include "core/mainfrm.h"
-#include "core/modulfenster.h"
+#include "desk/mainfrm.h"
+#include "desk/modulfenster.h"
 
 void installiereSchiesskarten(TMainFRM& main)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cards/kartenbelegung.h"
 
 QVector<ZeilenPlatz> kartenBelegung(const ZielMatrix& matrix, const TKartenAufteilung& karte, int gruppe, const Kartenart& art)

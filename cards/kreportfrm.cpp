@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cards/kreportfrm.h"
 
 #include "cards/barcode.h"
@@ -5,7 +6,7 @@
 #include "cards/kartentexte.h"
 #include "cards/mmmaler.h"
 #include "core/cursor.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 
 #include <QDate>
 #include <QPageSize>

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selections of the score-card window: day, radio choices, group list, page.
 #include "cards/schiesskartenfrm.h"
 
 #include "cards/kartentexte.h"
 #include "cards/tageswechsel.h"
 #include "core/cursor.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing from the score-card window: the current card, the blank card, print runs and
 // the group overview.
 #include "cards/schiesskartenfrm.h"
@@ -6,8 +7,8 @@
 #include "cards/druckziel.h"
 #include "cards/uebersichtfrm.h"
 #include "core/cursor.h"
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "core/stationslink.h"
 
 #include <QCheckBox>

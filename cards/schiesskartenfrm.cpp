@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cards/schiesskartenfrm.h"
 
 #include "cards/druckenfrm.h"
@@ -7,7 +8,7 @@
 #include "cards/uebersichtfrm.h"
 #include "core/cursor.h"
 #include "core/listenfeld.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

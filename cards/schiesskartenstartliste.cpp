@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start list from the score-card window: the groups of the chosen day as CSV for
 // spreadsheets or as PDF to post at the assembly area.
 #include "cards/schiesskartenfrm.h"
@@ -5,8 +6,8 @@
 #include "cards/startliste.h"
 #include "cards/startlistendruck.h"
 #include "core/cursor.h"
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 
 #include <QDateTime>
 #include <QDir>

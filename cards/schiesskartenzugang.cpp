@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phone links from the score-card window: access cards per group and new links.
 #include "cards/schiesskartenfrm.h"
 
 #include "cards/druckziel.h"
 #include "cards/zugangskarten.h"
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "web/erfassung.h"
 #include "web/netzadresse.h"
 #include "web/zugang.h"

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cards/uebersichtfrm.h"
 
 #include "cards/kartentexte.h"
 #include "cards/mmmaler.h"
 #include "core/cursor.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "web/netzadresse.h"
 #include "web/zugang.h"
 

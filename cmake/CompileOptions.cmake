@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target carries the language level, warnings and Qt defines for every target.
 add_library(vendrel_options INTERFACE)
 target_compile_features(vendrel_options INTERFACE cxx_std_20)

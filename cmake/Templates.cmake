@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The empty database templates are built from their schema with the sqlite3 shell and
 # embedded as resources; new files are written from them byte for byte.
 find_program(SQLITE3_EXECUTABLE sqlite3 REQUIRED)

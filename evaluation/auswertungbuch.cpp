@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation window's result book and exports: every class and bow class at once,
 // ranked in memory, so the window's own selection and the places in the file stay as
 // they are.
 #include "evaluation/auswertungfrm.h"
 
 #include "core/cursor.h"
-#include "core/dialoge.h"
+#include "desk/dialoge.h"
 #include "core/listenfeld.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "core/stationslink.h"
 #include "evaluation/ergebnisbuch.h"
 #include "evaluation/ergebnisbuchdruck.h"

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/auswertungfrm.h"
 
 #include "core/cursor.h"
 #include "core/dateimelder.h"
-#include "core/dialoge.h"
-#include "core/listendrucker.h"
+#include "desk/dialoge.h"
+#include "desk/listendrucker.h"
 #include "core/listenfeld.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "core/stationslink.h"
 #include "evaluation/auswahl.h"
 #include "evaluation/auswertungrpt.h"

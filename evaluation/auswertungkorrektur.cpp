@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Corrections in the evaluation grid: the pop-up menu, cell editing, the points
 // calculator and Enter, which renumbers the places.
 #include "evaluation/auswertungfrm.h"
 
 #include "core/cursor.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "evaluation/korrekturdelegate.h"
 #include "evaluation/schuetzenmodell.h"
 #include "results/rechnerfrm.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/ergebnisbuchfrm.h"
 
-#include "core/dialoge.h"
+#include "desk/dialoge.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/installation.h"
 
-#include "core/modulfenster.h"
+#include "desk/modulfenster.h"
 #include "evaluation/auswertungfrm.h"
 
 void installiereAuswertung(TMainFRM&)

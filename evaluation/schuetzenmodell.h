@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/cursortabelle.h"
+#include "desk/cursortabelle.h"
 
 // The evaluation grid's view of the archer cursor: one row per record of the selection,
 // the columns below. Nothing is editable except the one column a correction unlocks;

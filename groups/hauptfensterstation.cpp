@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "groups/hauptfensterstation.h"
 
-#include "core/led.h"
-#include "core/mainfrm.h"
-#include "core/modulfenster.h"
+#include "desk/led.h"
+#include "desk/mainfrm.h"
+#include "desk/modulfenster.h"
 #include "groups/stationsclient.h"
 #include "groups/tgruppenfrm.h"
 

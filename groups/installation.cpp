@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "groups/installation.h"
 
-#include "core/mainfrm.h"
-#include "core/modulfenster.h"
+#include "desk/mainfrm.h"
+#include "desk/modulfenster.h"
 #include "groups/hauptfensterstation.h"
 #include "groups/stationsclient.h"
 #include "groups/tgruppenfrm.h"

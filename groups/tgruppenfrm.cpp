@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "groups/tgruppenfrm.h"
 
 #include "core/cursor.h"
 #include "core/datenbank.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "groups/auslosungfrm.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "online/aktualisierung.h"
 
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "core/pfade.h"
 #include "online/uberfrm.h"
 #include "online/updatepaket.h"

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "online/vereinsdownload.h"
 
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "online/aktualisierung.h"
 #include "registration/vereinsimport.h"
 

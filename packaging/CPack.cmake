@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package "vendrel": both programs with their menu entries, icons, file type and
 # user guide. Built by scripts/paket.sh (cpack -G DEB in a release build).
 set(CPACK_GENERATOR DEB)

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registration/anmeldungfrm.h"
 
-#include "core/dialoge.h"
+#include "desk/dialoge.h"
 #include "core/listenfeld.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "registration/anmelderegeln.h"
 #include "registration/cursormodell.h"
 #include "registration/fensterhilfen.h"

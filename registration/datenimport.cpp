@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registration/datenimport.h"
 
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "registration/anmelderegeln.h"
 #include "registration/csvimport.h"
 #include "registration/importzusammenfassung.h"

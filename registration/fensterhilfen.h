@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/datenbank.h"
-#include "core/dialoge.h"
+#include "desk/dialoge.h"
 
 #include <QString>
 

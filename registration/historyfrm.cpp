@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registration/historyfrm.h"
 
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "registration/cursormodell.h"
 #include "registration/fensterhilfen.h"
 #include "registration/poolregeln.h"

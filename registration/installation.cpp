@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registration/installation.h"
 
-#include "core/mainfrm.h"
-#include "core/modulfenster.h"
+#include "desk/mainfrm.h"
+#include "desk/modulfenster.h"
 #include "registration/anmeldungfrm.h"
 #include "registration/datenimport.h"
 #include "registration/fensterhilfen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes an opaque picture as raw pixels: its width and height, then its rows as
 // QImage::Format_RGB32 lies in memory, all in the byte order of the machine that builds
 // (which is the one the program runs on). Such a picture is on screen without decoding.

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ergebnisfrm.h"
 
 #include "core/cursor.h"
 #include "core/dateimelder.h"
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "results/ergebnisgitter.h"
 #include "results/fehlendekartenfrm.h"
 #include "results/rechnerfrm.h"

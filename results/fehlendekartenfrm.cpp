@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/fehlendekartenfrm.h"
 
 #include "core/cursor.h"
-#include "core/dialoge.h"
-#include "core/listendrucker.h"
+#include "desk/dialoge.h"
+#include "desk/listendrucker.h"
 #include "core/listenfeld.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 
 #include <QComboBox>
 #include <QFileInfo>

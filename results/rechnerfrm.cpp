@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/rechnerfrm.h"
 
-#include "core/dialoge.h"
-#include "core/nuranzeige.h"
+#include "desk/dialoge.h"
+#include "desk/nuranzeige.h"
 
 #include <QApplication>
 #include <QKeyEvent>

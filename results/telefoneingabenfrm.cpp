@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/telefoneingabenfrm.h"
 
 #include "core/dateimelder.h"
 #include "core/datenbank.h"
-#include "core/dialoge.h"
+#include "desk/dialoge.h"
 #include "web/telefoneingabe.h"
 
 #include <QDialogButtonBox>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in a release build and runs them all, then prints one table: each
 # figure of Vendrel beside its anchor (the sqlite3 shell doing the same writes, a minimal Qt
 # window, or the goal in ms) and the ratio, and the growth of every single action from 500

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package build/paket/vendrel_<version>_<arch>.deb (release build of the
 # two programs only). Install it with: sudo apt install ./build/paket/vendrel_*.deb
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the build and the program need (and, unless called with
 # --nur-laufzeit, the tools the tests use): runs 'apt-get update' once and installs only
 # what is missing.

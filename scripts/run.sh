@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and starts Vendrel (or, with the argument "kolventa", the group station).
 # Any further arguments go to the program (for example a .tm4 file to open).
 set -euo pipefail

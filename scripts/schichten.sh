@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the layering: files in core/ include headers of core/ and shared/ only, files in
 # shared/ headers of shared/ only. A header counts as the project's when its path starts
 # with one of the checkout's folders (or climbs out with ".."). Prints every offending

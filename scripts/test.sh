@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with sanitizers and runs every test. Nothing leaves loopback: the
 # station discovery and the announced address are pinned to 127.0.0.1.
 set -euo pipefail

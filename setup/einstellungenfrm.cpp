@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/einstellungenfrm.h"
 
-#include "core/dialoge.h"
-#include "core/led.h"
+#include "desk/dialoge.h"
+#include "desk/led.h"
 #include "core/listenfeld.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "setup/eingabe.h"
 #include "setup/radiogruppe.h"
 #include "setup/updown.h"

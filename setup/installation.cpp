@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/installation.h"
 
-#include "core/modulfenster.h"
+#include "desk/modulfenster.h"
 #include "setup/einstellungenfrm.h"
 #include "setup/neuesturnierfrm.h"
 

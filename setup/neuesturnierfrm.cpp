@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/neuesturnierfrm.h"
 
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "setup/eingabe.h"
 #include "setup/radiogruppe.h"
 #include "setup/updown.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/turnierformular.h"
 
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "setup/eingabe.h"
 #include "setup/radiogruppe.h"
 #include "setup/updown.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/updown.h"
 
-#include "core/nuranzeige.h"
+#include "desk/nuranzeige.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

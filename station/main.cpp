@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/einzelinstanz.h"
 #include "station/kolventaanwendung.h"
 #include "station/tform1.h"

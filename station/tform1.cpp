@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/tform1.h"
 
 #include "station/brettregeln.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/ergebnisnetzfrm.h"
 
-#include "core/nuranzeige.h"
+#include "desk/nuranzeige.h"
 #include "web/ergebnisnetz.h"
 #include "web/qrcode.h"
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/installation.h"
 
 #include "core/dateimelder.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "web/erfassung.h"
 #include "web/erfassungsrouten.h"
 #include "web/ergebnisnetz.h"

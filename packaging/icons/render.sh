@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG sizes of the menu icons from their SVG (run after changing an SVG;
 # the PNGs are kept in the repository so that a build needs no SVG renderer).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cards/kartenbelegung.h"
 #include "cards/kartentexte.h"
 #include "tests/support/testumgebung.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cards/druckenfrm.h"
 #include "cards/installation.h"
 #include "cards/kartentexte.h"
@@ -6,8 +7,8 @@
 #include "cards/uebersichtfrm.h"
 #include "core/cursor.h"
 #include "core/datenbank.h"
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "web/zugang.h"

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cards/installation.h"
 #include "cards/schiesskartenfrm.h"
 #include "cards/startliste.h"
 #include "core/datenbank.h"
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A refreshed cursor shows exactly what a cursor opened afresh shows, whatever changed the
 // file in between: its own posts, another cursor's, plain statements, a second connection,
 // a rolled-back transaction, compaction, filters switched on and off, other orders; so does

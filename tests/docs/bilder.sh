@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Brings the pictures of docs/Anleitung.md up to date from the tests' screenshots: each
 # "bilder/NAME.png" the guide shows must have been grabbed by a test as NAME.png. Fails
 # for a picture no test grabs, and for a file in docs/bilder the guide no longer shows.

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "evaluation/auswertungfrm.h"
 #include "evaluation/auswertungrpt.h"
 #include "evaluation/installation.h"

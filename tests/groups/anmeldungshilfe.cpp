@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/groups/anmeldungshilfe.h"
 
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
-#include "core/modulfenster.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
+#include "desk/modulfenster.h"
 #include "registration/anmeldungfrm.h"
 #include "registration/installation.h"
 

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/datenbank.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "groups/tgruppenfrm.h"
 #include "tests/groups/gruppentest.h"
 #include "tests/support/testdaten.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
 #include "core/datenbank.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "groups/gruppenregeln.h"
 #include "groups/tgruppenfrm.h"
 #include "tests/groups/gruppentest.h"

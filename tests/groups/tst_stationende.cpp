@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manager and the station in one process, talking over real sockets on loopback.
 #include "core/datenbank.h"
-#include "core/led.h"
-#include "core/mainfrm.h"
+#include "desk/led.h"
+#include "desk/mainfrm.h"
 #include "groups/installation.h"
 #include "groups/stationsclient.h"
 #include "groups/tgruppenfrm.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/datenbank.h"
-#include "core/led.h"
-#include "core/mainfrm.h"
+#include "desk/led.h"
+#include "desk/mainfrm.h"
 #include "groups/installation.h"
 #include "groups/stationsclient.h"
 #include "groups/tgruppenfrm.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A tournament file (*.tm4, SQLite inside, and the old *.TM3) is recognised as
 # application/x-vendrel-turnier with the installed MIME database, and Vendrel is the
 # program that opens it, as a file manager's double-click asks GIO.

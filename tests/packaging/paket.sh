@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build folder with cpack and checks it: every file of
 # the install layout in its place (and nothing else), the guide's pictures with it, the
 # version, and dependencies computed from the programs plus the ones loaded at run time.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The MIME schema rejects what update-mime-database would drop silently: a misspelt
 # element and a type name with a blank. Guards against a schema that accepts anything.
 set -euo pipefail

@@ -1,5 +1,6 @@
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "core/pfade.h"
 #include "registration/anmeldungfrm.h"
 #include "registration/cursormodell.h"

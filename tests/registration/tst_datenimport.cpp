@@ -1,6 +1,7 @@
-#include "core/dialoge.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/dialoge.h"
 #include "core/listenfeld.h"
-#include "core/mainfrm.h"
+#include "desk/mainfrm.h"
 #include "core/pfade.h"
 #include "registration/anmeldungfrm.h"
 #include "registration/installation.h"

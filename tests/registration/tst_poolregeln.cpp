@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registration/anmelderegeln.h"
 #include "registration/poolregeln.h"
 #include "tests/support/testdaten.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ergebnisfrm.h"
 #include "results/ergebnisgitter.h"
 #include "results/installation.h"
@@ -8,8 +9,8 @@
 #include "core/cursor.h"
 #include "core/dateimelder.h"
 #include "core/datenbank.h"
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "web/telefoneingabe.h"

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
 #include "core/datenbank.h"
-#include "core/dialoge.h"
-#include "core/mainfrm.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "results/ergebnisfrm.h"
 #include "results/fehlendekarten.h"
 #include "results/fehlendekartenfrm.h"

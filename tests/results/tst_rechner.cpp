@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/punkterechner.h"
 #include "results/rechnerfrm.h"
 
-#include "core/dialoge.h"
+#include "desk/dialoge.h"
 #include "tests/support/testumgebung.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layering check must catch what it is there for: a planted upward include in core/ or
 # shared/ fails it, includes of core/ and shared/ pass.
 set -uo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The relay of group changes to the managers: one manager that stopped reading (a laptop
 // that dropped off the network without closing its connection) must not hold back the
 // others, and is dropped once it is too far behind. And who may be a manager at all.

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/testumgebung.h"
 
-#include "core/dialoge.h"
+#include "desk/dialoge.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Phone entry in a real browser (headless Chromium, Selenium), only on 127.0.0.1.
 
 Starts erfassungsdienst (the desk's server with a fresh tournament), opens a group's link,

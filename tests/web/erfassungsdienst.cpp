@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results server with the phone entry on 127.0.0.1, as the desk runs it, for the browser
 // test: erfassungsdienst <tournament file> <port> [--neu]. With --neu it first writes a
 // tournament (6 targets, 12 archers, one day) and makes the groups' links. Prints one line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results server over a fixture tournament, for the browser test: prints "PORT <n>" and
 // then follows commands on stdin, one per line:
 //   speichere <name> <punkte> <kill> <körper>   stores day-1 points as the results entry does

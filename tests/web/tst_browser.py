@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The results pages in headless Chromium against the real server on 127.0.0.1.
 
 Usage: tst_browser.py <pruefserver> <screenshot folder>

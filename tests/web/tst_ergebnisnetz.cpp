@@ -1,4 +1,5 @@
-#include "core/mainfrm.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/mainfrm.h"
 #include "tests/evaluation/schuetzenfixture.h"
 #include "tests/web/anfrage.h"
 #include "web/ergebnisnetz.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/testumgebung.h"
 #include "tests/web/anfrage.h"
 #include "web/html.h"

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of both programs, as a screen reader meets it: no reachable control without
 // a name. New windows join by a line in fenster() below.
 #include "cards/druckenfrm.h"
 #include "cards/installation.h"
-#include "core/dialoge.h"
+#include "desk/dialoge.h"
 #include "core/internet.h"
-#include "core/mainfrm.h"
-#include "core/modulfenster.h"
-#include "core/splashfrm.h"
-#include "core/turniertagfrm.h"
+#include "desk/mainfrm.h"
+#include "desk/modulfenster.h"
+#include "desk/splashfrm.h"
+#include "desk/turniertagfrm.h"
 #include "evaluation/ergebnisbuchfrm.h"
 #include "evaluation/installation.h"
 #include "groups/auslosungfrm.h"

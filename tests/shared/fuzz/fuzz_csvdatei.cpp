@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole registration import, from the file's bytes into a tournament and a pool: it
 // never throws, its counts agree with what is in the file, and what it stores is whole
 // characters within the field widths.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoding and line parser of the registration file: any bytes decode to whole
 // characters, lines hold no line breaks, and a line gives a record exactly when it has ten
 // fields with the first two filled; the record's fields are the line's fields.

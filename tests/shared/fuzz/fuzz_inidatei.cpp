@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file reader: any bytes read without harm, and writing one value keeps every
 // value that could be read before (the file is written anew from what was read).
 #include "core/inidatei.h"

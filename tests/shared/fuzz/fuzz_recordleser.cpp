@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the record stream reader, cut into arbitrary chunks, and
 // checks that it keeps at most one incomplete record, hands out exactly one record per
 // 532 bytes, and that the pull interface sees the same records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The club's registration list, from the downloaded bytes into a tournament and a pool:
 // every line is either a registration or listed as skipped, the tournament gains exactly
 // the registrations counted, and what it stores is whole characters within the widths.

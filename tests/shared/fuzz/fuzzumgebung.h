@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A tournament and a pool file in a temporary folder for the import fuzzers, made from the
