@@ -162,6 +162,7 @@ int main(int argc, char* argv[])
         NetzServer server;
         Verbindungsgrenzen grenzen;
         grenzen.verbindungen = anzahl + 10;
+        grenzen.zuschauer = anzahl + 10;
         server.setzeGrenzen(grenzen);
         richteErgebnisseiten(server, quelle);
         double längsterHandler = 0;

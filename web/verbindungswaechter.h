@@ -6,8 +6,8 @@
 // Limits of the guard; times in milliseconds, sizes in bytes.
 struct Verbindungsgrenzen
 {
-    int verbindungen = 64;           // open connections at the same time
-    int zuschauer = 48;              // of them serving pages; the rest stay free for scorers (/erfassen/...)
+    int verbindungen = 128;          // open connections at the same time
+    int zuschauer = 64;              // of them serving pages; the rest stay free for scorers (/erfassen/...)
     qint64 unversandt = 64 * 1024;   // answer bytes still unsent when the next request arrives
     int imVoraus = 4;                // requests in one read (sent without waiting for answers)
     int anfrageFrist = 10000;        // from the first byte of a request to its answer
