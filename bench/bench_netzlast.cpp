@@ -15,6 +15,7 @@
 #include "web/ergebnisseiten.h"
 #include "web/netzserver.h"
 #include "web/zugang.h"
+#include "bench/stauuhr.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -222,15 +223,7 @@ void lauf(const QString& pfad, int n, Last::Art art, int sekunden)
     if (!server.starten(QHostAddress::LocalHost, 0))
         return;
 
-    QElapsedTimer tick;
-    tick.start();
-    double längsterStau = 0;
-    QTimer puls;
-    puls.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&puls, &QTimer::timeout, [&] {
-        längsterStau = std::max(längsterStau, tick.nsecsElapsed() / 1e6 - 1.0);
-        tick.restart();
-    });
+    Stauuhr stau;
     const double vorher = speicherMB();
     double spitze = vorher;
     QTimer messen;
@@ -243,15 +236,12 @@ void lauf(const QString& pfad, int n, Last::Art art, int sekunden)
     QObject::connect(&faden, &QThread::finished, last, &QObject::deleteLater);
     faden.start();
     QMetaObject::invokeMethod(last, [last] { last->starte(); });
-    QTimer::singleShot(300, [&] { // the clients' start is not the desk's stall
-        tick.restart();
-        puls.start(1);
-    });
+    QTimer::singleShot(300, [&] { stau.starte(); }); // the clients' start is not the desk's stall
 
     QEventLoop schleife;
     QTimer::singleShot(sekunden * 1000, &schleife, &QEventLoop::quit);
     schleife.exec();
-    puls.stop();
+    stau.halte();
     QMetaObject::invokeMethod(last, [last] { last->halte(); }, Qt::BlockingQueuedConnection);
     // Eleven seconds later: what the desk still holds once the clients are gone.
     QTimer::singleShot(11000, &schleife, &QEventLoop::quit);
@@ -261,7 +251,7 @@ void lauf(const QString& pfad, int n, Last::Art art, int sekunden)
 
     std::printf("%d archers, %s, %d s:\n", n, art == Last::Art::NichtLesend ? "64 clients not reading" : "70 pages polling", sekunden);
     std::printf("  desk memory MB: before %.1f, peak %.1f (+%.1f), 11 s after %.1f\n", vorher, spitze, spitze - vorher, danach);
-    std::printf("  longest event-loop stall: %.2f ms; longest single request handler: %.2f ms (%s)\n", längsterStau, längsterHandler,
+    std::printf("  longest event-loop stall: %.2f ms; longest single request handler: %.2f ms (%s)\n", stau.längster(), längsterHandler,
                 qPrintable(längsterPfad));
     std::printf("  phone: %d stores sent, %d answered 200, %d 503 file busy, %d 503 no connection free, %d other, %d without answer; "
                 "longest answer %d ms\n",
