@@ -20,7 +20,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -36,13 +38,6 @@ QByteArray eingabe(qint64 id, const QString& kennung = {})
     if (!kennung.isEmpty())
         o.insert(QStringLiteral("einreichung"), kennung);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
-
-Antwort poste(quint16 port, const QString& token, const QByteArray& body)
-{
-    return sende(port, "POST /erfassen/" + token.toLatin1() +
-                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
-                           QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
 
 QVariant wert(const QString& pfad, const QString& anweisung)
@@ -72,10 +67,18 @@ class TstGleichzeitig : public QObject
     std::unique_ptr<Datenbank> m_desk;
     std::unique_ptr<Ergebnisquelle> m_quelle;
     std::unique_ptr<NetzServer> m_server;
+    std::unique_ptr<QThread> m_faden;
+    std::unique_ptr<Datenbank> m_tischImFaden;
+    std::unique_ptr<QObject> m_träger;
+    bool m_imFaden = false;
+    quint16 m_port = 0;
+    QMutex m_meldungen;
     std::vector<qint64> m_gemeldet;
 
-    // 60 archers on 28 targets: group 1 holds archers 1, 29 and 57.
-    void starte(const QString& name, int dauer = 1, int schützen = 60)
+    // 60 archers on 28 targets: group 1 holds archers 1, 29 and 57. With imFaden the server
+    // runs in a thread of its own, so this thread may hold a desk transaction open while
+    // requests are answered without delivering a single event here.
+    void starte(const QString& name, int dauer = 1, int schützen = 60, bool imFaden = false)
     {
         Testdaten::Turnier t;
         t.dauer = dauer;
@@ -83,21 +86,60 @@ class TstGleichzeitig : public QObject
         m_desk = std::make_unique<Datenbank>(m_pfad);
         QVERIFY(m_desk->öffnen({QStringLiteral("Schütze")}));
         Zugang::sichere(*m_desk, 28, dauer);
-        m_quelle = std::make_unique<Ergebnisquelle>([this] { return m_desk.get(); }, [] { return 1; });
-        m_server = std::make_unique<NetzServer>();
-        richteErgebnisseiten(*m_server, *m_quelle);
         m_gemeldet.clear();
-        richteErfassung(*m_server, {[this] { return m_desk.get(); }, [] { return false; }, [] { return false; },
-                                    [this](qint64 id) {
-                                        // Announced after the commit: the desk's own connection sees it.
-                                        QCOMPARE(wert(m_pfad, QStringLiteral("SELECT \"Punkte1\" > 0 OR \"Punkte2\" > 0 FROM "
-                                                                             "\"Schütze\" WHERE \"ID\" = %1")
-                                                                  .arg(id))
-                                                     .toInt(),
-                                                 1);
-                                        m_gemeldet.push_back(id);
-                                    }});
-        QVERIFY(m_server->starten(QHostAddress::LocalHost, 0));
+        m_imFaden = imFaden;
+        const auto baue = [this] {
+            // A connection belongs to its thread: the server's thread sees the desk's file
+            // through one of its own, and the desk's transaction only by its lock.
+            Datenbank* tisch = m_desk.get();
+            if (m_imFaden) {
+                m_tischImFaden = std::make_unique<Datenbank>(m_pfad);
+                m_tischImFaden->öffnen({QStringLiteral("Schütze")});
+                tisch = m_tischImFaden.get();
+            }
+            m_quelle = std::make_unique<Ergebnisquelle>([tisch] { return tisch; }, [] { return 1; });
+            m_server = std::make_unique<NetzServer>();
+            richteErgebnisseiten(*m_server, *m_quelle);
+            richteErfassung(*m_server, {[tisch] { return tisch; }, [] { return false; }, [] { return false; },
+                                        [this](qint64 id) {
+                                            // Announced after the commit: a new connection sees it.
+                                            const bool sichtbar = wert(m_pfad, QStringLiteral("SELECT \"Punkte1\" > 0 OR \"Punkte2\" > 0 "
+                                                                                              "FROM \"Schütze\" WHERE \"ID\" = %1")
+                                                                                   .arg(id))
+                                                                      .toInt() == 1;
+                                            QMutexLocker l(&m_meldungen);
+                                            m_gemeldet.push_back(sichtbar ? id : -id);
+                                        }});
+            m_server->starten(QHostAddress::LocalHost, 0);
+            m_port = m_server->port();
+        };
+        if (imFaden) {
+            m_faden = std::make_unique<QThread>();
+            m_träger = std::make_unique<QObject>();
+            m_träger->moveToThread(m_faden.get());
+            m_faden->start();
+            QMetaObject::invokeMethod(m_träger.get(), baue, Qt::BlockingQueuedConnection);
+        } else {
+            baue();
+        }
+        QVERIFY(m_port != 0);
+    }
+    Antwort poste(const QString& token, const QByteArray& body)
+    {
+        const QByteArray anfrage = "POST /erfassen/" + token.toLatin1() +
+                                   " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+                                   QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        return m_imFaden ? sendeBlockierend(m_port, anfrage) : sende(m_port, anfrage);
+    }
+    Antwort hole(const QByteArray& pfad)
+    {
+        const QByteArray anfrage = "GET " + pfad + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        return m_imFaden ? sendeBlockierend(m_port, anfrage) : sende(m_port, anfrage);
+    }
+    std::vector<qint64> gemeldet()
+    {
+        QMutexLocker l(&m_meldungen);
+        return m_gemeldet;
     }
     QString token(int gruppe, int tag = 1) { return Zugang::tokenVon(*m_desk, gruppe, tag); }
     QVariant punkte1(qint64 id)
@@ -108,9 +150,21 @@ class TstGleichzeitig : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        m_server.reset();
-        m_quelle.reset();
+        const auto abbauen = [this] {
+            m_server.reset();
+            m_quelle.reset();
+            m_tischImFaden.reset();
+        };
+        if (m_faden) {
+            QMetaObject::invokeMethod(m_träger.get(), abbauen, Qt::BlockingQueuedConnection);
+            m_faden->quit();
+            m_faden->wait();
+            m_träger.reset();
+            m_faden.reset();
+        }
+        abbauen();
         m_desk.reset();
+        m_port = 0;
     }
 
     // A phone's store never runs inside the desk's transaction: while one is open (an import
@@ -118,28 +172,29 @@ private Q_SLOTS:
     // touches the desk's work.
     void telefonWartetAufDieTransaktionDesTisches()
     {
-        starte(QStringLiteral("import"));
+        starte(QStringLiteral("import"), 1, 60, true);
         m_desk->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 300, \"PunkteGes\" = 300 WHERE \"ID\" = 1"));
         m_desk->beginne();
         for (int i = 0; i < 100; ++i)
             m_desk->ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"AnwTage\") VALUES (?, 1)"), {QStringLiteral("Import %1").arg(i)});
 
-        const Antwort neu = poste(m_server->port(), token(1), eingabe(29));
+        // The desk's import holds the file's write lock: the phone is told at once to come
+        // back; the refusal of an archer stored already writes nothing and leaves the import be.
+        const Antwort neu = poste(token(1), eingabe(29));
         QCOMPARE(neu.status, 503);
         QCOMPARE(kopf(neu, "Retry-After"), QByteArray("2"));
-        const Antwort wiederholt = poste(m_server->port(), token(1), eingabe(1)); // stored already
-        QCOMPARE(wiederholt.status, 503);
+        QCOMPARE(poste(token(1), eingabe(1)).status, 409);
 
         m_desk->bestätige(); // throws if a phone's refusal had rolled it back
         QCOMPARE(wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Name\" LIKE 'Import %'")).toInt(), 100);
         QVERIFY(punkte1(29).isNull());
-        QVERIFY(m_gemeldet.empty());
+        QVERIFY(gemeldet().empty());
 
         // The page sends again: now it is stored and announced.
-        QCOMPARE(poste(m_server->port(), token(1), eingabe(29)).status, 200);
+        QCOMPARE(poste(token(1), eingabe(29)).status, 200);
         QCOMPARE(punkte1(29).toInt(), 50);
-        QCOMPARE(m_gemeldet, std::vector<qint64>{29});
-        QCOMPARE(poste(m_server->port(), token(1), eingabe(1)).status, 409);
+        QCOMPARE(gemeldet(), std::vector<qint64>{29});
+        QCOMPARE(poste(token(1), eingabe(1)).status, 409);
         QCOMPARE(punkte1(1).toInt(), 300);
     }
 
@@ -149,18 +204,18 @@ private Q_SLOTS:
     {
         starte(QStringLiteral("wieder"));
         const QString kennung = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
-        const Antwort erste = poste(m_server->port(), token(1), eingabe(29, kennung));
+        const Antwort erste = poste(token(1), eingabe(29, kennung));
         QCOMPARE(erste.status, 200);
-        const Antwort zweite = poste(m_server->port(), token(1), eingabe(29, kennung));
+        const Antwort zweite = poste(token(1), eingabe(29, kennung));
         QCOMPARE(zweite.status, 200);
         QCOMPARE(zweite.körper, erste.körper);
         QVERIFY(zweite.körper.contains("Gespeichert: 50 Punkte"));
         QCOMPARE(wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Telefoneingabe\"")).toInt(), 1);
-        QCOMPARE(m_gemeldet.size(), size_t(1));
+        QCOMPARE(gemeldet().size(), size_t(1));
 
-        QCOMPARE(poste(m_server->port(), token(1), eingabe(29, QStringLiteral("anderes-geraet-01"))).status, 409);
+        QCOMPARE(poste(token(1), eingabe(29, QStringLiteral("anderes-geraet-01"))).status, 409);
         // A known id for another archer is no re-send.
-        QCOMPARE(poste(m_server->port(), token(1), eingabe(57, kennung)).status, 422);
+        QCOMPARE(poste(token(1), eingabe(57, kennung)).status, 422);
         QVERIFY(punkte1(57).isNull());
     }
 
@@ -175,16 +230,16 @@ private Q_SLOTS:
             QVERIFY(sperre.hält());
             QElapsedTimer uhr;
             uhr.start();
-            const Antwort a = poste(m_server->port(), token(1), eingabe(29, kennung));
+            const Antwort a = poste(token(1), eingabe(29, kennung));
             QCOMPARE(a.status, 503);
             QCOMPARE(kopf(a, "Retry-After"), QByteArray("2"));
             QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
             // Pages read on: a read lock does not keep readers out.
-            QCOMPARE(hole(m_server->port(), "/api/ergebnisse").status, 200);
+            QCOMPARE(hole("/api/ergebnisse").status, 200);
         }
         QVERIFY(punkte1(29).isNull());
-        QVERIFY(m_gemeldet.empty());
-        QCOMPARE(poste(m_server->port(), token(1), eingabe(29, kennung)).status, 200);
+        QVERIFY(gemeldet().empty());
+        QCOMPARE(poste(token(1), eingabe(29, kennung)).status, 200);
         QCOMPARE(punkte1(29).toInt(), 50);
     }
 
@@ -192,25 +247,25 @@ private Q_SLOTS:
     // appears, and a page read after a commit shows the file's values.
     void seitenZeigenNurGespeichertes()
     {
-        starte(QStringLiteral("seiten"), 1, 10);
+        starte(QStringLiteral("seiten"), 1, 10, true);
         const auto zeigt = [this](int punkte) {
-            const Antwort a = hole(m_server->port(), "/api/ergebnisse");
+            const Antwort a = hole("/api/ergebnisse");
             return a.status == 200 && a.körper.contains(QByteArray("\"punkte\":\"" + QByteArray::number(punkte) + '"'));
         };
-        QCOMPARE(hole(m_server->port(), "/api/ergebnisse").status, 200);
-        QCOMPARE(hole(m_server->port(), "/").status, 200);
+        QCOMPARE(hole("/api/ergebnisse").status, 200);
+        QCOMPARE(hole("/").status, 200);
 
         m_desk->beginne();
         m_desk->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 333, \"PunkteGes\" = 333, \"Wertung\" = 333 WHERE \"ID\" = 3"));
         QVERIFY(!zeigt(333));
-        QVERIFY(!hole(m_server->port(), "/").körper.contains(">333<"));
+        QVERIFY(!hole("/").körper.contains(">333<"));
         m_desk->zurückrollen();
         QVERIFY(!zeigt(333));
-        QVERIFY(!hole(m_server->port(), "/").körper.contains(">333<"));
+        QVERIFY(!hole("/").körper.contains(">333<"));
 
         m_desk->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 334, \"PunkteGes\" = 334, \"Wertung\" = 334 WHERE \"ID\" = 3"));
         QVERIFY(zeigt(334));
-        QVERIFY(hole(m_server->port(), "/").körper.contains(">334<"));
+        QVERIFY(hole("/").körper.contains(">334<"));
     }
 
     // A tournament switched to one day while the server runs: the day-2 links are refused at
@@ -219,15 +274,15 @@ private Q_SLOTS:
     {
         starte(QStringLiteral("eintag"), 2);
         const QString tag2 = token(1, 2);
-        QCOMPARE(hole(m_server->port(), "/erfassen/" + tag2.toLatin1()).status, 200);
+        QCOMPARE(hole("/erfassen/" + tag2.toLatin1()).status, 200);
         m_desk->ausführen(QStringLiteral("UPDATE \"Turnier\" SET \"Dauer\" = 1"));
-        QCOMPARE(hole(m_server->port(), "/erfassen/" + tag2.toLatin1()).status, 404);
-        const Antwort a = poste(m_server->port(), tag2, eingabe(1));
+        QCOMPARE(hole("/erfassen/" + tag2.toLatin1()).status, 404);
+        const Antwort a = poste(tag2, eingabe(1));
         QCOMPARE(a.status, 404);
         QVERIFY(a.körper.contains("Dieser Link gilt nicht mehr."));
         QVERIFY(wert(m_pfad, QStringLiteral("SELECT \"Punkte2\" FROM \"Schütze\" WHERE \"ID\" = 1")).isNull());
-        QVERIFY(m_gemeldet.empty());
-        QCOMPARE(poste(m_server->port(), token(1, 1), eingabe(1)).status, 200);
+        QVERIFY(gemeldet().empty());
+        QCOMPARE(poste(token(1, 1), eingabe(1)).status, 200);
     }
 
     // Clients that send request after request without reading an answer are closed; what
@@ -242,7 +297,7 @@ private Q_SLOTS:
     {
         QFETCH(int, jeSchub);
         starte(QStringLiteral("pipeline%1").arg(jeSchub), 1, 60);
-        const Antwort probe = hole(m_server->port(), "/api/ergebnisse");
+        const Antwort probe = hole("/api/ergebnisse");
         QCOMPARE(probe.status, 200);
         const qint64 antwort = probe.köpfe.size() + probe.körper.size() + 4;
         const Verbindungsgrenzen g = m_server->grenzen();
@@ -277,7 +332,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_server->wächter()->offen() == 0, 20000);
         for (auto& k : klienten)
             QTRY_COMPARE(k->state(), QAbstractSocket::UnconnectedState);
-        QCOMPARE(hole(m_server->port(), "/api/ergebnisse").status, 200);
+        QCOMPARE(hole("/api/ergebnisse").status, 200);
     }
 
     // Seventy open results pages polling: the spectators' share of connections is full, the
@@ -300,10 +355,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_server->wächter()->zuschauer(), m_server->grenzen().zuschauer, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(bedient >= m_server->grenzen().zuschauer, 20000);
         for (int versuch = 0; versuch < 5; ++versuch) {
-            QCOMPARE(hole(m_server->port(), "/erfassen/" + token(1).toLatin1()).status, 200);
-            QCOMPARE(hole(m_server->port(), "/api/stand").status, 503);
+            QCOMPARE(hole("/erfassen/" + token(1).toLatin1()).status, 200);
+            QCOMPARE(hole("/api/stand").status, 503);
         }
-        QCOMPARE(poste(m_server->port(), token(1), eingabe(29)).status, 200);
+        QCOMPARE(poste(token(1), eingabe(29)).status, 200);
         QCOMPARE(punkte1(29).toInt(), 50);
     }
 };
