@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -663,6 +664,7 @@ private Q_SLOTS:
         Dialoge::setzeNächsteAntwort(ersetzen ? QMessageBox::Yes : QMessageBox::No);
         m_f->PunkterechnerClick();
         QVERIFY(gespeichert);
+        QCOMPARE(ohneAnton(), andere);
         QCOMPARE(Dialoge::offeneAntworten(), 0);
         QCOMPARE(fragen(), QStringList{"Punkte Tag 1 von Anton wurden inzwischen vom Telefon gespeichert: 290. Durch 60 ersetzen?"});
         QCOMPARE(wert(1, "Punkte1").toInt(), ersetzen ? 60 : 290);
@@ -670,8 +672,13 @@ private Q_SLOTS:
             QCOMPARE(wert(1, "Kill").toInt(), 3);
             QCOMPARE(wert(1, "PunkteGes").toInt(), 60);
         }
-        QCOMPARE(ohneAnton(), andere);
         QVERIFY(!namen().contains(QStringLiteral("Anton")));
+        if (ersetzen) {
+            QMessageBox box(QMessageBox::Question, Festhalten::frageTitel(), fragen().constFirst(), QMessageBox::Yes | QMessageBox::No,
+                            m_main.get());
+            box.show();
+            Testumgebung::bildschirmfotoMitDialog(*m_main, &box, QStringLiteral("ergebnisse_inzwischen_gespeichert"));
+        }
     }
 
     // A cell holding typed points stays open and on its archer while a phone stores; Enter
