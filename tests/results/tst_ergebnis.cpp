@@ -175,7 +175,7 @@ class TstErgebnis : public QObject
         Datenbank& db = *m_main->DBTurnier();
         QVector<int> werte(28, 10);
         werte[0] = 20;
-        const auto a = Telefoneingabe::einreichen(db, Erfassung::leseKopf(db, false, false), {gruppe, 1, {}}, {id, werte, {}});
+        const auto a = Telefoneingabe::einreichen(db, Erfassung::leseKopf(db, false, false), {gruppe, 1, {}}, {id, werte, {}, {}});
         Dateimelder::instanz().meldeSchützen();
         return a.art == Telefoneingabe::Antwort::Art::Gespeichert;
     }
@@ -748,7 +748,7 @@ private Q_SLOTS:
         const Erfassung::Kopf k = Erfassung::leseKopf(db, false, false);
         QVector<int> werte(28, 10);
         werte[0] = 20;
-        const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, werte, QStringLiteral("127.0.0.1")});
+        const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, werte, QStringLiteral("127.0.0.1"), {}});
         QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
         Dateimelder::instanz().meldeSchützen();
         int zeile = -1;
@@ -767,10 +767,10 @@ private Q_SLOTS:
         QCOMPARE(liste->Liste()->item(0, 4)->text(), QStringLiteral("290"));
         QVERIFY(liste->Liste()->item(0, 8)->text().startsWith(QStringLiteral("20,10,10")));
         // The list follows the next entry while it is open.
-        Telefoneingabe::einreichen(db, k, {2, 1, {}}, {4, werte, {}}); // Dora has 120: refused, not listed
+        Telefoneingabe::einreichen(db, k, {2, 1, {}}, {4, werte, {}, {}}); // Dora has 120: refused, not listed
         werte[1] = 4;
         db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 1 WHERE \"ID\" = 6"));
-        Telefoneingabe::einreichen(db, k, {1, 1, {}}, {6, werte, {}});
+        Telefoneingabe::einreichen(db, k, {1, 1, {}}, {6, werte, {}, {}});
         Dateimelder::instanz().meldeSchützen();
         QCOMPARE(liste->Liste()->rowCount(), 2);
         QCOMPARE(liste->Liste()->item(0, 3)->text(), QStringLiteral("Ärger"));
