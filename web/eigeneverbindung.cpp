@@ -9,13 +9,12 @@ Datenbank* EigeneVerbindung::zu(const QString& pfad)
     }
     if (m_db && m_db->pfad() == pfad && m_db->istOffen())
         return m_db.get();
-    m_db = std::make_unique<Datenbank>(pfad, m_modus);
+    // No wait for a lock, not even while opening: the answer is 503 and the phone or page
+    // comes back, so no request ever blocks the desk's event loop.
+    m_db = std::make_unique<Datenbank>(pfad, m_modus, 0);
     if (!m_db->öffnen({QStringLiteral("Schütze")})) {
         m_db.reset();
         return nullptr;
     }
-    // Datenbank waits up to two seconds for a lock; here the answer is 503 and the phone or
-    // page comes back, so no request ever blocks the event loop.
-    m_db->ausführen(QStringLiteral("PRAGMA busy_timeout = 0"));
     return m_db.get();
 }

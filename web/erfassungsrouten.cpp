@@ -63,6 +63,8 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
         const QString token = anfrage.url().path().mid(Anfang.size());
         try {
             Datenbank* db = desk ? verbindung->zu(desk->pfad()) : nullptr;
+            if (desk && !db)
+                return besetzt(); // the file is locked right now
             const std::optional<Zugang::Eintrag> zugang = db ? Zugang::finde(*db, token) : std::nullopt;
             if (!zugang)
                 return fehlerSeite(Status::NotFound);

@@ -56,7 +56,7 @@ void Ergebnisquelle::prüfeStand()
         m_geändert = QDateTime::currentDateTime();
     }
     if (!m_db)
-        return;
+        throw DatenbankFehler(QStringLiteral("Das Turnier kann gerade nicht gelesen werden."));
     // The data version of this connection moves with every commit of any other connection
     // (desk, phones, other programs) and never with a rollback.
     QSqlQuery q(m_db->sql());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/installation.h"
 
-#include "core/dateimelder.h"
+#include "core/offenesturnier.h"
 #include "desk/mainfrm.h"
 #include "web/erfassung.h"
 #include "web/erfassungsrouten.h"
@@ -22,7 +22,11 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
     // Phone entry: the groups' links are made the first time the server runs for a tournament.
     richteErfassung(netz->server(),
                     {[&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; }, [&main] { return main.zustand.QVXModus; },
-                     [&main] { return main.zustand.AltImport; }, [](qint64) { Dateimelder::instanz().meldeSchützen(); }});
+                     [&main] { return main.zustand.AltImport; }, [&main](qint64 id) {
+                         // The store was committed on the phones' own connection: the owner
+                         // announces it like a change of the desk's.
+                         main.offenesTurnier().meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {id}));
+                     }});
     QObject::connect(&netz->server(), &NetzServer::laeuftGeaendert, netz, [&main](bool läuft) {
         if (!läuft || !main.turnierOffen())
             return;

@@ -16,34 +16,54 @@ struct Antwort
     bool geschlossen = false; // the server closed or reset the connection
 };
 
+// Whether `alles` holds a complete answer (head and Content-Length bytes of body); then a
+// holds it.
+inline bool vollständig(const QByteArray& alles, Antwort& a)
+{
+    const int ende = int(alles.indexOf("\r\n\r\n"));
+    if (ende < 0)
+        return false;
+    qint64 länge = -1;
+    for (const QByteArray& zeile : alles.left(ende).split('\n'))
+        if (zeile.toLower().startsWith("content-length:"))
+            länge = zeile.mid(15).trimmed().toLongLong();
+    if (länge < 0 || alles.size() < ende + 4 + länge)
+        return false;
+    a.status = alles.startsWith("HTTP/1.1 ") ? alles.mid(9, 3).toInt() : 0;
+    a.köpfe = alles.left(ende);
+    a.körper = alles.mid(ende + 4, länge);
+    return true;
+}
+
+// Connects and sends; false when no connection could be made.
+inline bool verbindeUndSende(QTcpSocket& s, quint16 port, const QByteArray& anfrage)
+{
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!s.waitForConnected(5000))
+        return false;
+    s.write(anfrage);
+    return true;
+}
+
 inline Antwort sende(quint16 port, const QByteArray& anfrage, int wartenMs = 10000)
 {
     Antwort a;
     QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(5000))
+    if (!verbindeUndSende(s, port, anfrage))
         return a;
-    s.write(anfrage);
     QByteArray alles;
     QElapsedTimer uhr;
     uhr.start();
-    qint64 länge = -1;
-    int kopfEnde = -1;
     while (uhr.elapsed() < wartenMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (s.isOpen())
             alles += s.readAll();
+        if (vollständig(alles, a))
+            return a;
         if (s.state() != QAbstractSocket::ConnectedState) {
             a.geschlossen = true;
             break;
         }
-        if (kopfEnde < 0 && (kopfEnde = int(alles.indexOf("\r\n\r\n"))) >= 0) {
-            for (const QByteArray& zeile : alles.left(kopfEnde).split('\n'))
-                if (zeile.toLower().startsWith("content-length:"))
-                    länge = zeile.mid(15).trimmed().toLongLong();
-        }
-        if (kopfEnde >= 0 && länge >= 0 && alles.size() >= kopfEnde + 4 + länge)
-            break;
         QTest::qWait(5);
     }
     const int ende = int(alles.indexOf("\r\n\r\n"));
@@ -65,28 +85,13 @@ inline Antwort sendeBlockierend(quint16 port, const QByteArray& anfrage, int war
 {
     Antwort a;
     QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(5000))
+    if (!verbindeUndSende(s, port, anfrage))
         return a;
-    s.write(anfrage);
     s.waitForBytesWritten(5000);
     QByteArray alles;
     QElapsedTimer uhr;
     uhr.start();
-    while (uhr.elapsed() < wartenMs) {
-        const int ende = int(alles.indexOf("\r\n\r\n"));
-        if (ende >= 0) {
-            qint64 länge = 0;
-            for (const QByteArray& zeile : alles.left(ende).split('\n'))
-                if (zeile.toLower().startsWith("content-length:"))
-                    länge = zeile.mid(15).trimmed().toLongLong();
-            if (alles.size() >= ende + 4 + länge) {
-                a.status = alles.startsWith("HTTP/1.1 ") ? alles.mid(9, 3).toInt() : 0;
-                a.köpfe = alles.left(ende);
-                a.körper = alles.mid(ende + 4, länge);
-                return a;
-            }
-        }
+    while (uhr.elapsed() < wartenMs && !vollständig(alles, a)) {
         if (!s.waitForReadyRead(100) && s.state() != QAbstractSocket::ConnectedState) {
             a.geschlossen = true;
             break;

@@ -6,7 +6,6 @@
 // each in one transaction) while it serves. Prints "PORT <port>", one line
 // "TOKEN <group> <day> <token>" per link, then "BEREIT", and serves until it is ended.
 #include "core/cursor.h"
-#include "core/dateimelder.h"
 #include "core/datenbank.h"
 #include "registration/csvimport.h"
 #include "tests/support/testdaten.h"
@@ -52,7 +51,7 @@ int main(int argc, char* argv[])
     Ergebnisquelle quelle([&db] { return &db; }, [] { return 1; });
     richteErgebnisseiten(server, quelle);
     richteErfassung(server,
-                    {[&db] { return &db; }, [] { return false; }, [] { return false; }, [](qint64) { Dateimelder::instanz().meldeSchützen(); }});
+                    {[&db] { return &db; }, [] { return false; }, [] { return false; }, [](qint64) {}});
     QString fehler;
     if (!server.starten(QHostAddress::LocalHost, quint16(a[2].toUInt()), &fehler)) {
         std::fprintf(stderr, "%s\n", qPrintable(fehler));

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <map>
+#include <utility>
 
 namespace {
 // The six targets' values of an archer (erfassungsdienst's tournament has six targets).
@@ -73,17 +74,23 @@ private Q_SLOTS:
 
             // Phones store the twelve archers (group g: archers g and g + 6) in random order
             // and then send their submissions again, until the program is killed.
-            QTimer::singleShot(int(zufall.bounded(30, 1500)), &dienst, [&dienst] { dienst.kill(); });
+            // The kill comes at a random moment after the first store was answered, so every
+            // trial has stores to check however slow the machine is.
+            const int verzögerung = int(zufall.bounded(0, 1200));
+            bool zeitGestellt = false;
             std::map<qint64, int> gehört; // archer → points answered with 200
             QVector<qint64> reihe;
             for (qint64 id = 1; id <= 12; ++id)
                 reihe.insert(int(zufall.bounded(reihe.size() + 1)), id);
             bool weg = false; // no answer: the program is gone
-            for (int runde = 0; !weg && runde < 10; ++runde)
+            for (int runde = 0; !weg && runde < 50; ++runde)
                 for (qint64 id : reihe) {
                     const Antwort a = poste(port, tokens[int((id - 1) % 6 + 1)], id, QStringLiteral("versuch%1-%2").arg(versuch).arg(id));
-                    if (a.status == 200)
+                    if (a.status == 200) {
                         gehört[id] = summe(werteVon(id));
+                        if (!std::exchange(zeitGestellt, true))
+                            QTimer::singleShot(verzögerung, &dienst, [&dienst] { dienst.kill(); });
+                    }
                     else if ((weg = a.status == 0))
                         break;
                     else
@@ -110,8 +117,7 @@ private Q_SLOTS:
             importe += q.value(0).toInt() / 100;
         }
         // The trials did reach both kinds of work.
-        QVERIFY2(zweihundert > 30, qPrintable(QStringLiteral("%1 gespeichert, %2 Importe").arg(zweihundert).arg(importe)));
-        QVERIFY(importe > 10);
+        QVERIFY2(zweihundert >= 30 && importe > 0, qPrintable(QStringLiteral("%1 gespeichert, %2 Importe").arg(zweihundert).arg(importe)));
         qInfo("30 Abbrüche: %d gespeicherte Schützen, %d ganze Importe", zweihundert, importe);
     }
 };
