@@ -2,6 +2,7 @@
 // The selections of the score-card window: day, radio choices, group list, page.
 #include "cards/schiesskartenfrm.h"
 
+#include "cards/kartendruckliste.h"
 #include "cards/kartentexte.h"
 #include "cards/tageswechsel.h"
 #include "core/cursor.h"
@@ -75,6 +76,15 @@ void TSchießkartenFRM::UpdateFilter(bool Filtered)
                 UpdateFilter(Filtered);
                 return;
             }
+        } else if (RB6->isChecked()) {
+            s.setzeFilter(basis + QStringLiteral(" and (Gruppe>0) and ") + Kartendruck::nichtGedrucktFilter(gewählterTag()));
+            s.setzeGefiltert(Filtered);
+            if (s.istLeer()) {
+                RB6->setEnabled(false);
+                RB1->setChecked(true);
+                UpdateFilter(Filtered);
+                return;
+            }
         } else {
             gewählt = false; // "Aktuelle Seite": the table stays unfiltered
         }
@@ -94,8 +104,17 @@ void TSchießkartenFRM::UpdateFilter(bool Filtered)
         GleicheGruppe = false;
         GleicherName = false;
     }
+    ZeigeNichtGedruckt();
     if (FensterAktiv)
         RefreshPreview(aktuelleGruppe());
+}
+
+void TSchießkartenFRM::ZeigeNichtGedruckt()
+{
+    // Counted whatever is chosen, so a late registration shows at once.
+    const int n = Kartendruck::anzahlNichtGedruckt(*m_main.DBTurnier(), gewählterTag());
+    RB6->setText(QStringLiteral("Noch nicht gedruckt (") + QString::number(n) + QLatin1Char(')'));
+    RB6->setEnabled(n > 0 && RB1->isEnabled());
 }
 
 void TSchießkartenFRM::UpdateRBText()
@@ -105,7 +124,7 @@ void TSchießkartenFRM::UpdateRBText()
     s.setzeGefiltert(false);
     TagChange();
     const bool leer = s.istLeer();
-    for (QWidget* w : std::initializer_list<QWidget*>{PrintÜbersicht, RB1, RB3, RB4, RB5, TagLabel, Tag, Gruppen})
+    for (QWidget* w : std::initializer_list<QWidget*>{PrintÜbersicht, RB1, RB3, RB4, RB5, RB6, TagLabel, Tag, Gruppen})
         w->setEnabled(!leer);
     if (leer) {
         // Nothing to choose: a print gives the blank card.
@@ -205,6 +224,11 @@ void TSchießkartenFRM::RB3Click()
 }
 
 void TSchießkartenFRM::RB4Click()
+{
+    UpdateFilter(true);
+}
+
+void TSchießkartenFRM::RB6Click()
 {
     UpdateFilter(true);
 }

@@ -5,11 +5,12 @@
 
 #include "cards/druckenfrm.h"
 #include "cards/druckziel.h"
+#include "cards/kartendruckliste.h"
 #include "cards/uebersichtfrm.h"
 #include "core/cursor.h"
+#include "core/stationslink.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
-#include "core/stationslink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,11 +93,14 @@ void TSchießkartenFRM::DruckenClick()
         s.gehezu(nummer);
         r.übernimm(s);
         r.titel = r.NameLinks;
+        const int id = int(s.zahl(QStringLiteral("ID")));
         const bool gedruckt = druckeKarte();
         // The preview was drawn with the name for this print; show the card as ticked again.
         zeigeKarteInVorschau();
         if (!gedruckt)
             meldeDruckfehler(this, drucker);
+        else
+            merkeGedruckt({id});
         return;
     }
     // 4. A print run.
@@ -117,6 +121,7 @@ void TSchießkartenFRM::DruckenClick()
     m_imDruck = true;
     bool gestoppt = false;
     bool fehlgeschlagen = false;
+    QVector<int> gedruckt;
     {
         Druckziel ziel(drucker, pdf, TKReportFRM::seitenLayout());
         GleicheGruppe = GleicherName = false;
@@ -131,6 +136,8 @@ void TSchießkartenFRM::DruckenClick()
             r.übernimm(s);
             if (!ziel.seite(r.titel, Exemplare->value(), [&r](QPainter& p) { r.zeichne(p); }))
                 fehlgeschlagen = true;
+            else if (!m_main.zustand.OhneNamen) // a card without name is no archer's card
+                gedruckt << int(s.zahl(QStringLiteral("ID")));
             s.nächster();
             if (m_main.zustand.DruckAbbruch || fehlgeschlagen) {
                 r.titel = QStringLiteral("Schießkarten");
@@ -155,6 +162,7 @@ void TSchießkartenFRM::DruckenClick()
     }
     d.close();
     // 6.
+    merkeGedruckt(gedruckt);
     GleicheGruppe = false;
     s.setzeIndex(index);
     RefreshPreview(aktuelleGruppe());
@@ -163,6 +171,17 @@ void TSchießkartenFRM::DruckenClick()
         knöpfe->setEnabled(true);
     if (fehlgeschlagen)
         meldeDruckfehler(this, drucker);
+}
+
+void TSchießkartenFRM::merkeGedruckt(const QVector<int>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    Kartendruck::merke(*m_main.DBTurnier(), ids, gewählterTag());
+    if (RB6->isChecked())
+        UpdateFilter(true);
+    else
+        ZeigeNichtGedruckt();
 }
 
 void TSchießkartenFRM::PrintÜbersichtClick()

@@ -4,6 +4,7 @@
 #include "cards/druckenfrm.h"
 #include "cards/druckziel.h"
 #include "cards/kartenbelegung.h"
+#include "cards/kartendruckliste.h"
 #include "cards/kartentexte.h"
 #include "cards/uebersichtfrm.h"
 #include "core/cursor.h"
@@ -60,6 +61,7 @@ TSchießkartenFRM::TSchießkartenFRM(TMainFRM& main, QWidget* parent) : QWidget(
     m_main.BerechneSchießKarte(int(t.zahl(QStringLiteral("ZieleGes"))));
 
     // 3. The window's own table.
+    Kartendruck::legeAn(*m_main.DBTurnier());
     m_schütze = std::make_unique<Cursor>(*m_main.DBTurnier(), QStringLiteral("Schütze"));
     m_schütze->setObjectName(QStringLiteral("Schütze"));
     m_schütze->setzeIndex(QStringLiteral("ByGruppe"));
@@ -175,6 +177,7 @@ void TSchießkartenFRM::baueOberfläche()
     RB2 = radio(QStringLiteral("RB2"), QStringLiteral("Aktuelle Seite"));
     RB3 = radio(QStringLiteral("RB3"), QStringLiteral("Gruppe:             "));
     RB4 = radio(QStringLiteral("RB4"), QStringLiteral("Neu hinzugefügte"));
+    RB6 = radio(QStringLiteral("RB6"), QStringLiteral("Noch nicht gedruckt"));
     RB1->setChecked(true);
     Gruppen = new QComboBox(auswahl);
     Gruppen->setObjectName(QStringLiteral("Gruppen"));
@@ -189,6 +192,7 @@ void TSchießkartenFRM::baueOberfläche()
     gruppenZeile->addWidget(Gruppen);
     radios->addLayout(gruppenZeile);
     radios->addWidget(RB4);
+    radios->addWidget(RB6);
     spalte->addWidget(auswahl);
 
     Tag = new QComboBox(sPanel1);
@@ -243,6 +247,7 @@ void TSchießkartenFRM::baueOberfläche()
     connect(RB2, &QRadioButton::clicked, this, [this] { RB2Click(); });
     connect(RB3, &QRadioButton::clicked, this, [this] { RB3Click(); });
     connect(RB4, &QRadioButton::clicked, this, [this] { RB4Click(); });
+    connect(RB6, &QRadioButton::clicked, this, [this] { RB6Click(); });
     connect(RB5, &QRadioButton::clicked, this, [this] { RB5Click(); });
     connect(Gruppen, &QComboBox::activated, this, [this] { GruppenChange(); });
     connect(Tag, &QComboBox::activated, this, [this] { TagChange(); });

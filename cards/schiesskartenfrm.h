@@ -53,6 +53,8 @@ public:
     QCheckBox* NoName = nullptr;
     QComboBox* Drucker = nullptr;
     QRadioButton *RB1 = nullptr, *RB2 = nullptr, *RB3 = nullptr, *RB4 = nullptr, *RB5 = nullptr;
+    // "Noch nicht gedruckt": the day's archers with a group whose card was not printed yet.
+    QRadioButton* RB6 = nullptr;
     QComboBox* Gruppen = nullptr;
     QLabel* TagLabel = nullptr;
     QComboBox* Tag = nullptr;
@@ -98,6 +100,10 @@ public:
     void RB2Click();
     void RB3Click();
     void RB4Click();
+    void RB6Click();
+    void ZeigeNichtGedruckt();
+    // Marks the cards of these archers printed for the chosen day.
+    void merkeGedruckt(const QVector<int>& ids);
     void RB5Click();
     void GruppenChange();
     void PrintÜbersichtClick();

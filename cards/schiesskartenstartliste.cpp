@@ -62,5 +62,5 @@ void TSchießkartenFRM::StartlisteClick()
                                   (grund.isEmpty() ? QString() : QStringLiteral("\n") + grund));
         return;
     }
-    m_main.setzeStatus(QStringLiteral("Startliste gespeichert: ") + QDir::toNativeSeparators(pfad));
+    m_main.setzeStatusPfad(QStringLiteral("Gespeichert: "), QDir::toNativeSeparators(pfad));
 }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/mainfrm.h"
 
-#include "desk/bilder.h"
 #include "core/internet.h"
+#include "core/pfade.h"
+#include "desk/bilder.h"
 #include "desk/led.h"
 #include "desk/modulfenster.h"
-#include "core/pfade.h"
 #include "desk/splashfrm.h"
+#include "desk/statusfeld.h"
 #include "desk/turniertagfrm.h"
 
 #include <QApplication>
@@ -217,7 +218,7 @@ void TMainFRM::baueStatusleiste()
     m_status0 = new QLabel(this);
     m_status0->setObjectName(QStringLiteral("StatusPanel0"));
     m_status0->setFixedWidth(225);
-    m_status1 = new QLabel(this);
+    m_status1 = new Statusfeld(this);
     m_status1->setObjectName(QStringLiteral("StatusPanel1"));
     m_status1->setFixedWidth(250);
     // Panel 2 holds the progress bar: 2 px inside at left and top, 10 px narrower and
@@ -299,7 +300,12 @@ void TMainFRM::SchließeAlleModulfenster()
 
 void TMainFRM::setzeStatus(const QString& text)
 {
-    m_status1->setText(text);
+    m_status1->setzeText(text);
+}
+
+void TMainFRM::setzeStatusPfad(const QString& vorspann, const QString& pfad)
+{
+    m_status1->setzePfad(vorspann, pfad);
 }
 
 void TMainFRM::setzeNetzwerkStatus(const QString& text)
@@ -309,7 +315,7 @@ void TMainFRM::setzeNetzwerkStatus(const QString& text)
 
 QString TMainFRM::status() const
 {
-    return m_status1->text();
+    return m_status1->ganzerText();
 }
 
 QString TMainFRM::netzwerkStatus() const

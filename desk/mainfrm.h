@@ -19,6 +19,7 @@
 
 class QAction;
 class QLabel;
+class Statusfeld;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -81,7 +82,9 @@ public:
     void OpenLastWindow();
     bool InternetVerbunden() const;
     void SchließeAlleModulfenster();
-    void setzeStatus(const QString& text);         // status bar panel 1
+    void setzeStatus(const QString& text); // status bar panel 1
+    // Panel 1 with a path: a long path loses its middle, never the file name.
+    void setzeStatusPfad(const QString& vorspann, const QString& pfad);
     void setzeNetzwerkStatus(const QString& text); // status bar panel 0
     QString status() const;                        // status bar panel 1
     QString netzwerkStatus() const;                // status bar panel 0
@@ -210,7 +213,7 @@ private:
     QLabel* m_topPanel = nullptr;
     QLabel* m_lqvx = nullptr;
     QLabel* m_status0 = nullptr;
-    QLabel* m_status1 = nullptr;
+    Statusfeld* m_status1 = nullptr;
     QProgressBar* m_fortschritt = nullptr;
     TLed* m_led = nullptr;
     TTurnierTagFRM* m_turnierTag = nullptr;

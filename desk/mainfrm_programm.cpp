@@ -2,12 +2,13 @@
 // Start, activation and end of the main window; section "Programm" of the settings file.
 #include "desk/mainfrm.h"
 
-#include "desk/dialoge.h"
-#include "desk/led.h"
 #include "core/pfade.h"
 #include "core/poollisten.h"
 #include "core/programmeinstellungen.h"
+#include "desk/dialoge.h"
+#include "desk/led.h"
 #include "desk/splashfrm.h"
+#include "desk/statusfeld.h"
 
 #include <QApplication>
 #include <QCloseEvent>

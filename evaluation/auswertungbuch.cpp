@@ -5,10 +5,11 @@
 #include "evaluation/auswertungfrm.h"
 
 #include "core/cursor.h"
-#include "desk/dialoge.h"
 #include "core/listenfeld.h"
-#include "desk/mainfrm.h"
 #include "core/stationslink.h"
+#include "core/turniertage.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "evaluation/ergebnisbuch.h"
 #include "evaluation/ergebnisbuchdruck.h"
 #include "evaluation/ergebnisbuchfrm.h"
@@ -69,9 +70,18 @@ void TAuswertungFRM::AlleListenClick()
         drucker << m_drucker->itemText(i);
     if (!drucker.contains(kPdf))
         drucker << kPdf;
-    const QVariantMap wahl = TErgebnisbuchFRM::frage(this, drucker, m_drucker->currentText());
+    QVector<QDate> tage = Turniertage::lies(*m_main.DBTurnier());
+    const QVariantMap wahl = TErgebnisbuchFRM::frage(this, drucker, m_drucker->currentText(), tage, dauer());
     if (wahl.isEmpty())
         return;
+    if (wahl.contains(QStringLiteral("tage"))) {
+        QVector<QDate> gewählt;
+        for (const QVariant& d : wahl.value(QStringLiteral("tage")).toList())
+            gewählt << d.toDate();
+        if (gewählt != tage)
+            Turniertage::schreibe(*m_main.DBTurnier(), gewählt);
+        tage = gewählt;
+    }
     const auto art = Zusammenstellung(wahl.value(QStringLiteral("art")).toInt());
     const QString ziel = wahl.value(QStringLiteral("drucker")).toString();
 
@@ -80,8 +90,10 @@ void TAuswertungFRM::AlleListenClick()
         Dialoge::hinweis(this, QStringLiteral("Es gibt noch keine Ergebnisse: kein Schütze hat Punkte."));
         return;
     }
+    Exportkopf kopf = exportkopf();
+    kopf.tage = Turniertage::text(tage);
     const Ergebnisbuch buch = planeErgebnisbuch(
-        listen, exportkopf(), schützenJeKlasse(*m_main.DBTurnier(), textZuListe(m_main.Turnier()->text(QStringLiteral("Klassen")))));
+        listen, kopf, schützenJeKlasse(*m_main.DBTurnier(), textZuListe(m_main.Turnier()->text(QStringLiteral("Klassen")))));
 
     const QString titel = QStringLiteral("Ergebnisbuch ") + turnierName();
     std::unique_ptr<QPrinter> gerät;
@@ -154,5 +166,5 @@ void TAuswertungFRM::ExportierenClick()
         Dialoge::fehler(this, QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2").arg(pfad, datei.errorString()));
         return;
     }
-    m_main.setzeStatus(QStringLiteral("Ergebnisse exportiert: ") + QDir::toNativeSeparators(pfad));
+    m_main.setzeStatusPfad(QStringLiteral("Exportiert: "), QDir::toNativeSeparators(pfad));
 }

@@ -39,8 +39,10 @@ void titelseite(QPainter& p, const Maß& m, const Ergebnisbuch& b)
     text(p, m.rechteck(0, 58, kBreite, 12), kMitte, b.kopf.turnier);
     p.setFont(schrift(14));
     text(p, m.rechteck(0, 72, kBreite, 8), kMitte, b.kopf.veranstalter);
+    p.setFont(schrift(14, true));
+    text(p, m.rechteck(0, 81, kBreite, 8), kMitte, b.kopf.tage);
     p.setFont(schrift(12));
-    text(p, m.rechteck(0, 82, kBreite, 7), kMitte, b.kopf.stand);
+    text(p, m.rechteck(0, 91, kBreite, 7), kMitte, b.kopf.stand);
 
     double oben = 110;
     p.setFont(schrift(14, true));

@@ -4,6 +4,7 @@
 #include "desk/dialoge.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,7 +13,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TErgebnisbuchFRM::TErgebnisbuchFRM(const QStringList& drucker, const QString& vorgabe, QWidget* parent) : QDialog(parent)
+TErgebnisbuchFRM::TErgebnisbuchFRM(const QStringList& drucker, const QString& vorgabe, QWidget* parent, const QVector<QDate>& tage,
+                                   int dauer)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("TErgebnisbuchFRM"));
     setWindowTitle(QStringLiteral("Alle Listen drucken"));
@@ -38,6 +41,18 @@ TErgebnisbuchFRM::TErgebnisbuchFRM(const QStringList& drucker, const QString& vo
     m_drucker->addItems(drucker);
     m_drucker->setCurrentIndex(std::max(0, m_drucker->findText(vorgabe)));
     form->addRow(QStringLiteral("&Drucker:"), m_drucker);
+    // The date(s) on the title page; stored with the tournament when the book is printed.
+    const int anzahl = dauer == 2 ? 2 : 1;
+    for (int t = 1; t <= anzahl; ++t) {
+        auto* datum = new QDateEdit(this);
+        datum->setObjectName(QStringLiteral("Datum") + QString::number(t));
+        datum->setCalendarPopup(true);
+        datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        const QDate vorher = t > 1 && !m_tage.isEmpty() ? m_tage.last()->date().addDays(1) : QDate::currentDate();
+        datum->setDate(tage.value(t - 1).isValid() ? tage.value(t - 1) : vorher);
+        form->addRow(anzahl == 1 ? QStringLiteral("D&atum:") : QStringLiteral("D&atum %1. Tag:").arg(t), datum);
+        m_tage << datum;
+    }
     haupt->addLayout(form);
 
     auto* knöpfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -57,14 +72,18 @@ QVariantMap TErgebnisbuchFRM::wahl() const
         art = Zusammenstellung::AlleBogenklassen;
     else if (m_alleKlassen->isChecked())
         art = Zusammenstellung::AlleSchützenklassen;
-    return {{QStringLiteral("art"), int(art)}, {QStringLiteral("drucker"), m_drucker->currentText()}};
+    QVariantList tage;
+    for (const QDateEdit* d : m_tage)
+        tage << d->date();
+    return {{QStringLiteral("art"), int(art)}, {QStringLiteral("drucker"), m_drucker->currentText()}, {QStringLiteral("tage"), tage}};
 }
 
-QVariantMap TErgebnisbuchFRM::frage(QWidget* parent, const QStringList& drucker, const QString& vorgabe)
+QVariantMap TErgebnisbuchFRM::frage(QWidget* parent, const QStringList& drucker, const QString& vorgabe, const QVector<QDate>& tage,
+                                    int dauer)
 {
     return Dialoge::auswahl(QStringLiteral("Ergebnisbuch"),
                             [&]() -> QVariant {
-                                TErgebnisbuchFRM dlg(drucker, vorgabe, parent);
+                                TErgebnisbuchFRM dlg(drucker, vorgabe, parent, tage, dauer);
                                 if (dlg.exec() != QDialog::Accepted)
                                     return QVariantMap();
                                 return dlg.wahl();

@@ -14,6 +14,7 @@ struct Exportkopf
     QString veranstalter; // organiser
     QString stand;        // date line, e.g. "Stand: 17.12.2026 14:05"
     int dauer = 2;        // one-day tournaments have no day-2 values
+    QString tage{};       // the tournament's date(s), "14.–15.06.2026" (see Turniertage::text)
 };
 
 // Place as the lists print it: "-" for an archer without points.

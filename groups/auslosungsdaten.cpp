@@ -79,12 +79,25 @@ Gruppenstand gruppenstand(int id, int gruppe, int zieleP1)
     return {id, gruppe > 0 ? QVariant(gruppe) : QVariant(), gruppe, parcoursDerGruppe(gruppe, zieleP1)};
 }
 
-QVector<TNetzwerkRecord> schreibeGruppen(Cursor& s, const QVector<Gruppenstand>& neu, QVector<Gruppenstand>* vorher)
+QVector<TNetzwerkRecord> schreibeGruppen(Cursor& s, const QVector<Gruppenstand>& neu, QVector<Gruppenstand>* vorher,
+                                         const QVector<Gruppenstand>* nurWenn)
 {
     QHash<int, const Gruppenstand*> nachID;
     nachID.reserve(neu.size());
     for (const Gruppenstand& g : neu)
         nachID.insert(g.id, &g);
+    QHash<int, const Gruppenstand*> erwartet;
+    if (nurWenn)
+        for (const Gruppenstand& g : *nurWenn)
+            erwartet.insert(g.id, &g);
+    const auto gleicheFelder = [](const Gruppenstand& a, const Gruppenstand& b) {
+        return gleich(a.gruppe, b.gruppe) && gleich(a.gruppeTag1, b.gruppeTag1) && gleich(a.parcours, b.parcours);
+    };
+    // Empty and 0 both mean "no group": the rebuild of the lists empties a 0 it finds.
+    const auto gleicherStand = [](const Gruppenstand& a, const Gruppenstand& b) {
+        return a.gruppe.toInt() == b.gruppe.toInt() && a.gruppeTag1.toInt() == b.gruppeTag1.toInt() &&
+               a.parcours.toInt() == b.parcours.toInt();
+    };
     QVector<TNetzwerkRecord> records;
     QVector<Gruppenstand> alt;
     alleZeilen(s);
@@ -97,8 +110,13 @@ QVector<TNetzwerkRecord> schreibeGruppen(Cursor& s, const QVector<Gruppenstand>&
                 continue;
             const Gruppenstand& n = **it;
             const Gruppenstand a{n.id, s.wert(fGruppe), s.wert(fGruppeTag1), s.wert(fParcours)};
-            if (gleich(a.gruppe, n.gruppe) && gleich(a.gruppeTag1, n.gruppeTag1) && gleich(a.parcours, n.parcours))
+            if (gleicheFelder(a, n))
                 continue;
+            if (nurWenn) {
+                const auto e = erwartet.constFind(n.id);
+                if (e == erwartet.constEnd() || !gleicherStand(a, **e))
+                    continue;
+            }
             s.bearbeiten();
             s.setze(fGruppe, n.gruppe);
             s.setze(fGruppeTag1, n.gruppeTag1);

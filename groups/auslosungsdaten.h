@@ -40,5 +40,8 @@ Gruppenstand gruppenstand(int id, int gruppe, int zieleP1);
 
 // Writes every archer whose fields differ from `neu`, in one transaction, and returns one
 // station record per changed archer, the same a drop sends. `vorher` receives the fields the
-// changed archers had, so the change can be taken back by writing them again.
-QVector<TNetzwerkRecord> schreibeGruppen(Cursor& schützen, const QVector<Gruppenstand>& neu, QVector<Gruppenstand>* vorher = nullptr);
+// changed archers had, so the change can be taken back by writing them again. With `nurWenn`,
+// an archer is written only while his fields are still those given there (an archer missing
+// from it is left alone).
+QVector<TNetzwerkRecord> schreibeGruppen(Cursor& schützen, const QVector<Gruppenstand>& neu, QVector<Gruppenstand>* vorher = nullptr,
+                                         const QVector<Gruppenstand>* nurWenn = nullptr);

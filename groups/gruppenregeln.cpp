@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "groups/gruppenregeln.h"
 
+#include "groups/gruppenverlauf.h"
+
 #include "core/cursor.h"
 #include "core/datenbank.h"
 
@@ -104,7 +106,8 @@ QString zielGruppenText(const QString& listenName)
     return t;
 }
 
-std::optional<TNetzwerkRecord> verschiebeSchützen(Cursor& s, const QString& name, const QString& gruppenText, int zieleP1)
+std::optional<TNetzwerkRecord> verschiebeSchützen(Cursor& s, const QString& name, const QString& gruppenText, int zieleP1,
+                                                  Gruppenschritt* schritt)
 {
     s.setzeGefiltert(false);
     s.setzeIndex(QString());
@@ -116,12 +119,17 @@ std::optional<TNetzwerkRecord> verschiebeSchützen(Cursor& s, const QString& nam
     if (!s.istLeer() && !s.text(fName).trimmed().isEmpty()) {
         const QString text = gruppenText.trimmed();
         const int g = text.isEmpty() ? 0 : text.toInt();
+        const int id = int(s.zahl(fID));
+        if (schritt)
+            schritt->vorher << Gruppenstand{id, s.wert(fGruppe), s.wert(fGruppeTag1), s.wert(fParcours)};
         s.bearbeiten();
         s.setze(fGruppe, text.isEmpty() ? QVariant() : QVariant(g));
         s.setze(fParcours, parcoursDerGruppe(g, zieleP1));
         s.setze(fGruppeTag1, g);
         s.speichern();
-        ergebnis = TNetzwerkRecord::schütze(s.text(fName), int(s.zahl(fID)), g, 0, 0, 0);
+        if (schritt)
+            schritt->nachher << Gruppenstand{id, s.wert(fGruppe), s.wert(fGruppeTag1), s.wert(fParcours)};
+        ergebnis = TNetzwerkRecord::schütze(s.text(fName), id, g, 0, 0, 0);
     }
     s.setzeGefiltert(false);
     s.setzeFilter(QString());

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+struct Gruppenschritt;
+
 class Cursor;
 
 // What the group window needs to know of the tournament header.
@@ -69,7 +71,9 @@ QString zielGruppenText(const QString& listenName);
 // Moves the first archer (table order) whose Name equals name into the group given as
 // text (empty = no group): Gruppe, GruppeTag1 and Parcours are stored. Returns the record
 // that tells the station about it, or nothing when no such archer exists.
-std::optional<TNetzwerkRecord> verschiebeSchützen(Cursor& schützen, const QString& name, const QString& gruppenText, int zieleP1);
+// `schritt`, when given, receives the archer's group fields before and after the move.
+std::optional<TNetzwerkRecord> verschiebeSchützen(Cursor& schützen, const QString& name, const QString& gruppenText, int zieleP1,
+                                                  Gruppenschritt* schritt = nullptr);
 
 // Applies records received from the station, in order. Only group changes for an existing
 // ID with a group 0..zieleGes and a course 0..2 change data (Gruppe, GruppeTag1, Parcours).

@@ -11,6 +11,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -210,14 +212,24 @@ void TGruppenFRM::FormCreate()
     m_auslosen->setObjectName(QStringLiteral("BT_Auslosen"));
     m_rückgängig = new QPushButton(QStringLiteral("&Rückgängig"), this);
     m_rückgängig->setObjectName(QStringLiteral("BT_Rueckgaengig"));
-    m_rückgängig->setToolTip(QStringLiteral("Stellt die Gruppen von vor der letzten Auslosung wieder her"));
-    m_rückgängig->setEnabled(false);
+    m_wiederholen = new QPushButton(QStringLiteral("&Wiederholen"), this);
+    m_wiederholen->setObjectName(QStringLiteral("BT_Wiederholen"));
     links->addWidget(m_auslosen);
-    links->addWidget(m_rückgängig);
+    auto* verlaufZeile = new QHBoxLayout;
+    verlaufZeile->addWidget(m_rückgängig);
+    verlaufZeile->addWidget(m_wiederholen);
+    links->addLayout(verlaufZeile);
     haupt->addLayout(links);
     connect(m_sortierung, &QComboBox::currentIndexChanged, this, &TGruppenFRM::UpdateGruppen);
     connect(m_auslosen, &QPushButton::clicked, this, &TGruppenFRM::BT_AuslosenClick);
     connect(m_rückgängig, &QPushButton::clicked, this, &TGruppenFRM::BT_RueckgaengigClick);
+    connect(m_wiederholen, &QPushButton::clicked, this, &TGruppenFRM::BT_WiederholenClick);
+    // Fixed keys, the same on every desktop; the buttons keep their Alt letters.
+    auto* strgZ = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), this, this, &TGruppenFRM::BT_RueckgaengigClick);
+    auto* strgUmschaltZ = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")), this, this, &TGruppenFRM::BT_WiederholenClick);
+    strgZ->setContext(Qt::WidgetWithChildrenShortcut);
+    strgUmschaltZ->setContext(Qt::WidgetWithChildrenShortcut);
+    zeigeVerlauf();
 
     m_scrollBox = new QScrollArea(this);
     m_scrollBox->setAccessibleName(QStringLiteral("Gruppen"));
@@ -341,15 +353,19 @@ void TGruppenFRM::ListeDragDrop(QWidget* ziel, QObject* quelle)
         return;
     const QString gruppe = zielGruppenText(ziel->objectName());
     QVector<TNetzwerkRecord> records;
+    Gruppenschritt schritt;
     {
         Transaktion tx(m_schützen->datenbank());
         for (const QString& name : std::as_const(namen))
-            if (const auto record = verschiebeSchützen(*m_schützen, name, gruppe, m_kopf.ZieleP1))
+            if (const auto record = verschiebeSchützen(*m_schützen, name, gruppe, m_kopf.ZieleP1, &schritt))
                 records << *record;
         tx.bestätigen();
     }
+    schritt.name = verschiebeSchritt(gruppe.toInt(), namen);
+    m_verlauf.neu(std::move(schritt));
     sende(records);
     UpdateGruppen();
+    zeigeVerlauf();
 }
 
 void TGruppenFRM::sende(const QVector<TNetzwerkRecord>& records)
@@ -364,9 +380,7 @@ void TGruppenFRM::sende(const QVector<TNetzwerkRecord>& records)
 void TGruppenFRM::zielEingabe(GruppenListe* quelle, const QString& eingabe, bool fertig)
 {
     if (!fertig) {
-        m_main.setzeStatus(eingabe.isEmpty()
-                               ? QString()
-                               : QStringLiteral("Nach Gruppe ") + eingabe + QStringLiteral(" verschieben: Eingabetaste drücken"));
+        m_main.setzeStatus(eingabe.isEmpty() ? QString() : QStringLiteral("Nach Gruppe ") + eingabe + QStringLiteral(" mit Eingabetaste"));
         return;
     }
     m_main.setzeStatus(QString());
@@ -405,27 +419,55 @@ void TGruppenFRM::übernehmeAuslosung(const QVector<Gruppenstand>& neu)
 {
     if (!m_schützen || !m_schützen->istOffen() || neu.isEmpty())
         return;
-    QVector<Gruppenstand> vorher;
-    const QVector<TNetzwerkRecord> records = schreibeGruppen(*m_schützen, neu, &vorher);
-    if (!records.isEmpty()) {
-        m_vorAuslosung = vorher;
-        m_rückgängig->setEnabled(true);
-    }
+    Gruppenschritt schritt;
+    const QVector<TNetzwerkRecord> records = schreibeGruppen(*m_schützen, neu, &schritt.vorher);
+    QHash<int, const Gruppenstand*> nachID;
+    for (const Gruppenstand& g : neu)
+        nachID.insert(g.id, &g);
+    for (const Gruppenstand& v : std::as_const(schritt.vorher))
+        schritt.nachher << *nachID.value(v.id);
+    schritt.name = auslosungsSchritt(int(records.size()));
+    m_verlauf.neu(std::move(schritt));
     sende(records);
     UpdateGruppen();
+    zeigeVerlauf();
     m_main.setzeStatus(QString::number(records.size()) + QStringLiteral(" Schützen neu eingeteilt"));
 }
 
 void TGruppenFRM::BT_RueckgaengigClick()
 {
-    if (!m_schützen || !m_schützen->istOffen() || m_vorAuslosung.isEmpty())
+    const Gruppenschritt* s = m_verlauf.rückgängigSchritt();
+    if (!m_schützen || !m_schützen->istOffen() || !s)
         return;
-    const QVector<TNetzwerkRecord> records = schreibeGruppen(*m_schützen, m_vorAuslosung);
-    m_vorAuslosung.clear();
-    m_rückgängig->setEnabled(false);
-    sende(records);
+    const QString name = s->name;
+    sende(m_verlauf.rückgängig(*m_schützen));
     UpdateGruppen();
-    m_main.setzeStatus(QStringLiteral("Gruppen von vor der Auslosung wiederhergestellt"));
+    zeigeVerlauf();
+    m_main.setzeStatus(QStringLiteral("Rückgängig: ") + name);
+}
+
+void TGruppenFRM::BT_WiederholenClick()
+{
+    const Gruppenschritt* s = m_verlauf.wiederholenSchritt();
+    if (!m_schützen || !m_schützen->istOffen() || !s)
+        return;
+    const QString name = s->name;
+    sende(m_verlauf.wiederholen(*m_schützen));
+    UpdateGruppen();
+    zeigeVerlauf();
+    m_main.setzeStatus(QStringLiteral("Wiederholt: ") + name);
+}
+
+void TGruppenFRM::zeigeVerlauf()
+{
+    const Gruppenschritt* zurück = m_verlauf.rückgängigSchritt();
+    const Gruppenschritt* vor = m_verlauf.wiederholenSchritt();
+    m_rückgängig->setEnabled(zurück);
+    m_wiederholen->setEnabled(vor);
+    m_rückgängig->setToolTip(zurück ? QStringLiteral("Rückgängig: ") + zurück->name : QStringLiteral("Nichts rückgängig zu machen"));
+    m_wiederholen->setToolTip(vor ? QStringLiteral("Wiederholen: ") + vor->name : QStringLiteral("Nichts zu wiederholen"));
+    m_rückgängig->setAccessibleDescription(m_rückgängig->toolTip() + QStringLiteral(" (Strg+Z)"));
+    m_wiederholen->setAccessibleDescription(m_wiederholen->toolTip() + QStringLiteral(" (Strg+Umschalt+Z)"));
 }
 
 void TGruppenFRM::FormResize()

@@ -3,6 +3,7 @@
 
 #include "groups/auslosungsdaten.h"
 #include "groups/gruppenregeln.h"
+#include "groups/gruppenverlauf.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -82,8 +83,10 @@ public:
     void BT_AuslosenClick();
     // Stores a draw: every changed archer in one transaction, one record each to the station.
     void übernehmeAuslosung(const QVector<Gruppenstand>& neu);
-    // "Rückgängig": puts back the groups from before the last draw.
+    // "Rückgängig" (Strg+Z): takes back the last draw or move; "Wiederholen"
+    // (Strg+Umschalt+Z) takes it again. Each sends its records to the station as a drop does.
     void BT_RueckgaengigClick();
+    void BT_WiederholenClick();
 
     QListWidget* Liste() const { return m_liste; }
     QComboBox* Sortierung() const { return m_sortierung; }
@@ -106,6 +109,7 @@ private:
     void zeigeKopf(int n, int anzahl);
     void zielEingabe(GruppenListe* quelle, const QString& eingabe, bool fertig);
     void sende(const QVector<TNetzwerkRecord>& records);
+    void zeigeVerlauf();
 
     TMainFRM& m_main;
     GruppenKopf m_kopf;
@@ -119,7 +123,8 @@ private:
     QComboBox* m_sortierung = nullptr;
     QPushButton* m_auslosen = nullptr;
     QPushButton* m_rückgängig = nullptr;
-    QVector<Gruppenstand> m_vorAuslosung; // the groups before the last draw
+    QPushButton* m_wiederholen = nullptr;
+    Gruppenverlauf m_verlauf;
     bool m_gezeigt = false;
     bool m_geschlossen = false;
 };

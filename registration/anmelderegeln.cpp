@@ -39,12 +39,13 @@ QString EindeutigerName(const Cursor& schütze, const QString& name, qint64 eige
 {
     const int breite = feldBreite(schütze, QStringLiteral("Name"));
     const int feld = schütze.feldNummer(QStringLiteral("Name"));
-    const QString basis = breite > 0 ? name.left(breite) : name;
+    // Cut at whole characters: half of a surrogate pair would be stored as invalid UTF-8.
+    const QString basis = aufBreite(name, breite);
     for (int marken = 0;; ++marken) {
         QString n = basis;
         if (marken > 0) {
             if (breite > 0 && n.size() + marken > breite)
-                n.truncate(std::max(0, breite - marken));
+                n = breite > marken ? aufBreite(n, breite - marken) : QString();
             n += QString(marken, Namensmarke);
         }
         int treffer = -1;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "registration/anmeldungfrm.h"
 
-#include "desk/dialoge.h"
 #include "core/listenfeld.h"
+#include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "registration/anmelderegeln.h"
 #include "registration/cursormodell.h"
@@ -448,7 +448,7 @@ void TAnmeldungFRM::NameExit()
     Cursor* pool = m_main.Pool();
     if (!pool || !pool->istOffen())
         return;
-    pool->setzeFilter(QStringLiteral("\"Name\" = ?"), {n.left(50)});
+    pool->setzeFilter(QStringLiteral("\"Name\" = ?"), {pool->aufFeldbreite(QStringLiteral("Name"), n)});
     if (pool->gefiltert())
         pool->aktualisieren();
     else

@@ -136,7 +136,7 @@ void Stationstabelle::speichere(int id, const QString& name, int gruppe, int par
 {
     if (!istOffen())
         return;
-    const QString kurz = name.left(NamensBreite);
+    const QString kurz = aufBreite(name, NamensBreite);
     m_ändern->bindValue(0, kurz);
     m_ändern->bindValue(1, gruppe);
     m_ändern->bindValue(2, parcours);

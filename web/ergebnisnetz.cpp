@@ -22,6 +22,19 @@ ErgebnisNetz::ErgebnisNetz(Ergebnisquelle::Zugang zugang, Ergebnisquelle::Tag ta
     : QObject(parent), m_ini(ini), m_quelle(std::move(zugang), std::move(tag))
 {
     richteErgebnisseiten(m_server, m_quelle);
+    m_wiederholung.setInterval(30000);
+    connect(&m_wiederholung, &QTimer::timeout, this, &ErgebnisNetz::versucheErneut);
+}
+
+void ErgebnisNetz::versucheErneut()
+{
+    if (m_pfad.isEmpty() || m_server.läuft()) {
+        m_wiederholung.stop();
+        return;
+    }
+    if (starte(nullptr))
+        m_wiederholung.stop();
+    Q_EMIT zustandGeaendert();
 }
 
 ErgebnisNetz::~ErgebnisNetz()
@@ -72,16 +85,18 @@ bool ErgebnisNetz::starte(QString* fehler)
 void ErgebnisNetz::turnierGeöffnet(const QString& pfad)
 {
     m_server.stoppen();
+    m_wiederholung.stop();
     m_pfad = pfad;
     m_quelle.zurücksetzen();
-    if (gemerkt(pfad))
-        starte(nullptr);
+    if (gemerkt(pfad) && !starte(nullptr))
+        m_wiederholung.start();
     Q_EMIT zustandGeaendert();
 }
 
 void ErgebnisNetz::turnierGeschlossen()
 {
     m_server.stoppen();
+    m_wiederholung.stop();
     m_pfad.clear();
     m_fehler.clear();
     m_quelle.zurücksetzen();
@@ -90,6 +105,7 @@ void ErgebnisNetz::turnierGeschlossen()
 
 bool ErgebnisNetz::schalte(bool an, QString* fehler)
 {
+    m_wiederholung.stop(); // the user decides now
     bool ok = true;
     if (!an) {
         m_server.stoppen();

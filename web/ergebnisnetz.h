@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class IniDatei;
 
@@ -40,6 +41,12 @@ public:
     bool gemerkt(const QString& pfad) const;
     QString letzterFehler() const { return m_fehler; }
 
+    // A tournament that was shown but whose port was taken when it opened: the server is
+    // tried again every wiederholAbstand (30 s) until it runs or the tournament closes.
+    bool wartetAufPort() const { return m_wiederholung.isActive(); }
+    void setzeWiederholAbstand(int ms) { m_wiederholung.setInterval(ms); }
+    int wiederholAbstand() const { return m_wiederholung.interval(); }
+
     quint16 port() const;
     QHostAddress bindAdresse() const;
     // What a phone user types: "http://<this PC's address>:<port>/".
@@ -51,10 +58,12 @@ Q_SIGNALS:
 private:
     bool starte(QString* fehler);
     void merke(bool an);
+    void versucheErneut();
 
     IniDatei& m_ini;
     Ergebnisquelle m_quelle;
     NetzServer m_server;
     QString m_pfad;
     QString m_fehler;
+    QTimer m_wiederholung;
 };

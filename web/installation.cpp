@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <memory>
+
 ErgebnisNetz& installiereNetz(TMainFRM& main)
 {
     auto* netz = new ErgebnisNetz([&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; },
@@ -33,6 +35,23 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
         const Erfassung::Kopf k = Erfassung::leseKopf(*main.DBTurnier(), main.zustand.QVXModus, main.zustand.AltImport);
         Zugang::sichere(*main.DBTurnier(), k.ziele.ZieleGes, k.ziele.Dauer);
     });
+    // A taken port is said at once in the status bar, not only in the window; it goes when
+    // a later try opened the port or the tournament closed. Queued: opening a tournament
+    // clears the status bar after it announced the opening.
+    auto meldung = std::make_shared<QString>();
+    QObject::connect(
+        netz, &ErgebnisNetz::zustandGeaendert, &main,
+        [&main, netz, meldung] {
+            if (netz->wartetAufPort()) {
+                *meldung = QStringLiteral("Ergebnisse im Netz: Port %1 belegt").arg(netz->port());
+                main.setzeStatus(*meldung);
+            } else if (!meldung->isEmpty()) {
+                if (main.status() == *meldung)
+                    main.setzeStatus(QString());
+                meldung->clear();
+            }
+        },
+        Qt::QueuedConnection);
     if (main.turnierOffen())
         netz->turnierGeöffnet(main.zustand.TurnierDatei);
 

@@ -568,6 +568,43 @@ private Q_SLOTS:
         QCOMPARE(pdfSeiten(pdf), 2);
     }
 
+    // Every card printed, then one archer registers late: "Noch nicht gedruckt (1)" selects
+    // just his card, and after printing it nothing is left to choose. "Neu hinzugefügte"
+    // keeps counting everyone added after set-up.
+    void nochNichtGedruckt()
+    {
+        Testdaten::Turnier kopf;
+        kopf.zieleP1 = 5;
+        const QString pfad = neueDatei(kopf, 5);
+        auto& f = öffne(pfad);
+        QCOMPARE(f.RB6->text(), QStringLiteral("Noch nicht gedruckt (5)"));
+        QVERIFY(f.RB6->isEnabled());
+        QVERIFY(f.RB1->isChecked());
+        QCOMPARE(pdfSeiten(druckePdf(QStringLiteral("alle"))), 5);
+        QCOMPARE(f.RB6->text(), QStringLiteral("Noch nicht gedruckt (0)"));
+        QVERIFY(!f.RB6->isEnabled());
+
+        sql(pfad, QStringLiteral(
+                      "INSERT INTO \"Schütze\" (\"Neu\", \"Name\", \"Verein\", \"Klasse\", \"Bogen\", \"Parcours\", "
+                      "\"GruppeTag1\", \"Gruppe\", \"AnwTage\") VALUES (1, 'Spät Sepp', 'SV Nach', 'Herren', 'Compound', 1, 3, 3, 1)"));
+        auto& g = öffne(pfad);
+        m_main->resize(1366, 768);
+        QCOMPARE(g.RB6->text(), QStringLiteral("Noch nicht gedruckt (1)"));
+        g.RB4->click();
+        QVERIFY(g.RB4->text().startsWith(QStringLiteral("Neu hinzugefügte (")));
+        g.RB6->click();
+        QVERIFY(g.RB6->isChecked());
+        QCOMPARE(g.Schütze().anzahl(), 1);
+        QCOMPARE(g.report().NameLinks, QStringLiteral("Spät Sepp"));
+        Testumgebung::bildschirmfoto(m_main.get(), QStringLiteral("schiesskarten-noch-nicht-gedruckt"));
+        const QString spät = druckePdf(QStringLiteral("spaet"));
+        QCOMPARE(pdfSeiten(spät), 1);
+        QVERIFY(pdfText(spät).contains(QStringLiteral("Spät Sepp")));
+        QCOMPARE(g.RB6->text(), QStringLiteral("Noch nicht gedruckt (0)"));
+        QVERIFY(!g.RB6->isEnabled());
+        QVERIFY(g.RB1->isChecked());
+    }
+
     void druckAbbrechen()
     {
         Testdaten::Turnier kopf;

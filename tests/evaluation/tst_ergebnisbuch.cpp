@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
+#include "core/stationslink.h"
+#include "core/turniertage.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
-#include "core/stationslink.h"
 #include "evaluation/auswahl.h"
 #include "evaluation/auswertungfrm.h"
 #include "evaluation/ergebnisbuch.h"
@@ -15,6 +16,8 @@
 #include "tests/evaluation/schuetzenfixture.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -459,11 +462,24 @@ private Q_SLOTS:
         QCOMPARE(Dialoge::gezeigt().size(), 1);
 
         const QString pdf = Testumgebung::neuerOrdner(QStringLiteral("fenster-pdf")) + QStringLiteral("/buch.pdf");
+        QVERIFY(Turniertage::lies(*m_main->DBTurnier()).isEmpty());
+        const QVector<QDate> tage{QDate(2026, 6, 14), QDate(2026, 6, 15)};
         Dialoge::setzeNächsteAntwort(QVariantMap{{QStringLiteral("art"), int(Zusammenstellung::AlleBogenklassen)},
-                                                 {QStringLiteral("drucker"), QStringLiteral("PDF-Datei")}});
+                                                 {QStringLiteral("drucker"), QStringLiteral("PDF-Datei")},
+                                                 {QStringLiteral("tage"), QVariantList{tage[0], tage[1]}}});
         Dialoge::setzeNächsteAntwort(pdf);
         alle->click();
         QCOMPARE(pdfSeiten(pdf), 2 + 3);
+        // The dates go onto the title page and are kept with the tournament, for the next
+        // book (the dialog offers them) and for whatever else reads them.
+        const QString titelText = seitentext(pdf, 1);
+        QVERIFY2(titelText.contains(QStringLiteral("14.") + QChar(0x2013) + QStringLiteral("15.06.2026")), qPrintable(titelText));
+        QCOMPARE(Turniertage::lies(*m_main->DBTurnier()), tage);
+        {
+            TErgebnisbuchFRM dlg({QStringLiteral("PDF-Datei")}, QStringLiteral("PDF-Datei"), f, Turniertage::lies(*m_main->DBTurnier()), 2);
+            QCOMPARE(dlg.findChild<QDateEdit*>(QStringLiteral("Datum2"))->date(), tage[1]);
+            QCOMPARE(dlg.wahl().value(QStringLiteral("tage")).toList(), (QVariantList{tage[0], tage[1]}));
+        }
         QVERIFY(seitentext(pdf, 3).contains(QRegularExpression(QStringLiteral("Damen\\s+Alle"))));
         QCOMPARE(platzInDatei(), plätze);
         QCOMPARE(f->Schütze().filter(), filter);
@@ -483,9 +499,21 @@ private Q_SLOTS:
 
         auto* export_ = f->findChild<QPushButton*>(QStringLiteral("BT_Exportieren"));
         QVERIFY(export_);
-        const QString ordner = Testumgebung::neuerOrdner(QStringLiteral("fenster-export"));
+        QString ordner = Testumgebung::neuerOrdner(QStringLiteral("fenster-export"));
+        for (int i = 0; i < 6; ++i)
+            ordner += QStringLiteral("/Vereinsmeisterschaft-Ergebnisse-Ordner");
+        QVERIFY(QDir().mkpath(ordner));
         Dialoge::setzeNächsteAntwort(QString(ordner + QStringLiteral("/ergebnisse.html")));
         export_->click();
+        // However deep the folder, the status bar shows the file name; the middle of the path
+        // gives way, the whole path is in the tooltip.
+        auto* status = m_main->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        QVERIFY(status->text().startsWith(QStringLiteral("Exportiert: ")));
+        QVERIFY2(status->text().endsWith(QStringLiteral("ergebnisse.html")), qPrintable(status->text()));
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->contentsRect().width());
+        QCOMPARE(m_main->status(), QStringLiteral("Exportiert: ") + QDir::toNativeSeparators(ordner + QStringLiteral("/ergebnisse.html")));
+        QCOMPARE(status->toolTip(), m_main->status());
+        QVERIFY(status->text().contains(QChar(0x2026)));
         QFile html(ordner + QStringLiteral("/ergebnisse.html"));
         QVERIFY(html.open(QIODevice::ReadOnly));
         QVERIFY(html.readAll().startsWith("<!DOCTYPE html>"));
@@ -494,6 +522,29 @@ private Q_SLOTS:
         export_->click();
         QCOMPARE(csvGelesen(ordner + QStringLiteral("/liste.csv")).size(), 9);
         QCOMPARE(platzInDatei(), plätze);
+    }
+
+    void turniertageText_data()
+    {
+        QTest::addColumn<QVector<QDate>>("tage");
+        QTest::addColumn<QString>("text");
+        const QString bis(QChar(0x2013));
+        QTest::newRow("none") << QVector<QDate>{} << QString();
+        QTest::newRow("one day") << QVector<QDate>{{2026, 6, 14}} << QStringLiteral("14.06.2026");
+        QTest::newRow("same month") << QVector<QDate>{{2026, 6, 14}, {2026, 6, 15}}
+                                    << QStringLiteral("14.") + bis + QStringLiteral("15.06.2026");
+        QTest::newRow("month turns") << QVector<QDate>{{2026, 5, 31}, {2026, 6, 1}}
+                                     << QStringLiteral("31.05.") + bis + QStringLiteral("01.06.2026");
+        QTest::newRow("year turns") << QVector<QDate>{{2026, 12, 31}, {2027, 1, 1}}
+                                    << QStringLiteral("31.12.2026") + bis + QStringLiteral("01.01.2027");
+        QTest::newRow("apart") << QVector<QDate>{{2026, 6, 13}, {2026, 6, 20}} << QStringLiteral("13.06.2026 und 20.06.2026");
+    }
+
+    void turniertageText()
+    {
+        QFETCH(QVector<QDate>, tage);
+        QFETCH(QString, text);
+        QCOMPARE(Turniertage::text(tage), text);
     }
 
     // Formats of the save dialog: a typed extension wins, else the chosen filter, whose

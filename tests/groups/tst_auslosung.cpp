@@ -4,6 +4,7 @@
 #include "desk/mainfrm.h"
 #include "groups/auslosung.h"
 #include "groups/auslosungfrm.h"
+#include "groups/gruppenverlauf.h"
 #include "groups/tgruppenfrm.h"
 #include "tests/groups/gruppentest.h"
 #include "tests/support/testdaten.h"
@@ -299,6 +300,112 @@ private Q_SLOTS:
         }
         QCOMPARE(f.Liste()->count(), 17);
         QVERIFY(!rückgängig->isEnabled());
+    }
+
+    // Draw, one move, a move of two: Strg+Z walks back one step at a time and Strg+Umschalt+Z
+    // forward again; each step is sent as a drop sends it; the tooltips name the steps.
+    void verlaufSchrittFuerSchritt()
+    {
+        const QString pfad = turnierZumAuslosen(QStringLiteral("verlauf"), 1);
+        Gruppentest::Aufbau a(pfad);
+        TGruppenFRM& f = *a.fenster;
+        auto* rückgängig = f.findChild<QPushButton*>(QStringLiteral("BT_Rueckgaengig"));
+        auto* wiederholen = f.findChild<QPushButton*>(QStringLiteral("BT_Wiederholen"));
+        QVERIFY(wiederholen);
+        const auto tipps = [&] { return QStringList{rückgängig->toolTip(), wiederholen->toolTip()}; };
+        QCOMPARE(tipps(), (QStringList{"Nichts rückgängig zu machen", "Nichts zu wiederholen"}));
+        const auto gruppeVon = [&](int id) { return Gruppentest::zeile(pfad, id).value(0).toInt(); };
+        const auto gesendet = [&] {
+            QMap<int, int> m;
+            for (const TNetzwerkRecord& r : std::as_const(a.link.gesendet))
+                m.insert(r.ID, r.Gruppe);
+            a.link.gesendet.clear();
+            return m;
+        };
+
+        QVector<Gruppenstand> los;
+        for (int i = 1; i <= 16; ++i)
+            los << gruppenstand(i, (i - 1) % 4 + 1, 4);
+        f.übernehmeAuslosung(los);
+        QCOMPARE(gesendet().size(), 16);
+        QCOMPARE(tipps(), (QStringList{"Rückgängig: Auslosung, 16 Schützen", "Nichts zu wiederholen"}));
+
+        Gruppentest::wähle(f.box(1), QStringLiteral("Schütze 01"));
+        f.ListeDragDrop(f.box(2), f.box(1));
+        QCOMPARE(gesendet(), (QMap<int, int>{{1, 2}}));
+        QCOMPARE(rückgängig->toolTip(), QStringLiteral("Rückgängig: Verschieben nach Gruppe 2, Schütze 01"));
+
+        f.box(3)->clearSelection();
+        for (const char* n : {"Schütze 03", "Fest"})
+            f.box(3)->findItems(QString::fromUtf8(n), Qt::MatchExactly).value(0)->setSelected(true);
+        QCOMPARE(f.box(3)->selectedItems().size(), 2);
+        f.ListeDragDrop(f.Liste(), f.box(3));
+        QCOMPARE(gesendet(), (QMap<int, int>{{3, 0}, {17, 0}}));
+        QCOMPARE(rückgängig->toolTip(), QStringLiteral("Rückgängig: Verschieben ohne Gruppe, 2 Schützen"));
+        QCOMPARE(f.Liste()->count(), 3);
+
+        a.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.main.get()));
+        f.Liste()->setFocus();
+        QTest::keyClick(f.Liste(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(gesendet(), (QMap<int, int>{{3, 3}, {17, 3}}));
+        QCOMPARE(Gruppentest::zeile(pfad, 17), (QVariantList{3, 3, 1}));
+        QCOMPARE(tipps(),
+                 (QStringList{"Rückgängig: Verschieben nach Gruppe 2, Schütze 01", "Wiederholen: Verschieben ohne Gruppe, 2 Schützen"}));
+        QCOMPARE(a.main->status(), QStringLiteral("Rückgängig: Verschieben ohne Gruppe, 2 Schützen"));
+        QTest::keyClick(f.Liste(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(gesendet(), (QMap<int, int>{{1, 1}}));
+        QCOMPARE(gruppeVon(1), 1);
+        // The draw taken back too: everyone drawn is without a group again, "Fest" keeps his.
+        rückgängig->click();
+        QCOMPARE(gesendet().size(), 16);
+        QCOMPARE(f.Liste()->count(), 17);
+        QVERIFY(!rückgängig->isEnabled());
+        QCOMPARE(wiederholen->toolTip(), QStringLiteral("Wiederholen: Auslosung, 16 Schützen"));
+
+        // Forward again, step by step, to the state after the move of one.
+        QTest::keyClick(f.Liste(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(gesendet().size(), 16);
+        QCOMPARE(gruppeVon(5), 1);
+        wiederholen->click();
+        QCOMPARE(gesendet(), (QMap<int, int>{{1, 2}}));
+        QCOMPARE(gruppeVon(1), 2);
+        QCOMPARE(wiederholen->toolTip(), QStringLiteral("Wiederholen: Verschieben ohne Gruppe, 2 Schützen"));
+
+        // A change from the station since is not overwritten: archer 1 was moved there to
+        // group 4, so taking back his move leaves him there and sends nothing.
+        sql(pfad, QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 4, \"GruppeTag1\" = 4 WHERE \"ID\" = 1"));
+        rückgängig->click();
+        QVERIFY(gesendet().isEmpty());
+        QCOMPARE(gruppeVon(1), 4);
+
+        // A new step drops the steps taken back.
+        Gruppentest::wähle(f.box(2), QStringLiteral("Schütze 02"));
+        f.ListeDragDrop(f.box(3), f.box(2));
+        QCOMPARE(tipps(), (QStringList{"Rückgängig: Verschieben nach Gruppe 3, Schütze 02", "Nichts zu wiederholen"}));
+        QVERIFY(!wiederholen->isEnabled());
+
+        // At 1366 x 768 the status texts of this window stand whole in the status bar.
+        a.main->resize(1366, 768);
+        QApplication::processEvents();
+        auto* status = a.main->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        const auto passt = [&] {
+            return status->text() == a.main->status() &&
+                   status->fontMetrics().horizontalAdvance(status->text()) <= status->contentsRect().width();
+        };
+        los.clear();
+        for (int i = 1; i <= 16; ++i)
+            los << gruppenstand(i, i % 4 + 1, 4);
+        f.übernehmeAuslosung(los);
+        rückgängig->click();
+        QCOMPARE(a.main->status(), QStringLiteral("Rückgängig: Auslosung, 15 Schützen")); // archer 2 was in group 3 already
+        QVERIFY2(passt(), qPrintable(status->text()));
+        Gruppentest::wähle(f.box(2), QStringLiteral("Schütze 06"));
+        f.box(2)->setFocus();
+        QTest::keyClicks(f.box(2), QStringLiteral("12"));
+        QCOMPARE(a.main->status(), QStringLiteral("Nach Gruppe 12 mit Eingabetaste"));
+        QVERIFY2(passt(), qPrintable(status->text()));
+        Testumgebung::bildschirmfoto(a.main.get(), QStringLiteral("gruppen-verlauf"));
     }
 
     void nurGeaenderteWerdenGeschrieben()

@@ -248,6 +248,16 @@ private Q_SLOTS:
         const auto b = SpeichereAnmeldung(*t.schütze, anmeldung(lang), -1, 28, false);
         QCOMPARE(a.name, lang.left(100));
         QCOMPARE(b.name, lang.left(99) + m);
+        // A character beyond the 16-bit range is kept or dropped whole, never half of it.
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x8F\xB9");
+        const auto c = SpeichereAnmeldung(*t.schütze, anmeldung(QString(99, QLatin1Char('B')) + emoji), -1, 28, false);
+        QCOMPARE(c.name, QString(99, QLatin1Char('B')));
+        const auto d = SpeichereAnmeldung(*t.schütze, anmeldung(QString(98, QLatin1Char('B')) + emoji + QLatin1Char('x')), -1, 28, false);
+        QCOMPARE(d.name, QString(98, QLatin1Char('B')) + emoji);
+        const auto e = SpeichereAnmeldung(*t.schütze, anmeldung(QString(98, QLatin1Char('B')) + emoji + QLatin1Char('y')), -1, 28, false);
+        QCOMPARE(e.name, QString(98, QLatin1Char('B')) + m);
+        for (const QString& n : t.namen())
+            QCOMPARE(QString::fromUtf8(n.toUtf8()), n);
     }
 
     void bearbeitenBehaeltMarkeUndAendertNurDenBearbeiteten()

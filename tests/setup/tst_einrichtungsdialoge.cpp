@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
 #include "core/datenbank.h"
-#include "desk/dialoge.h"
 #include "core/inidatei.h"
-#include "desk/led.h"
 #include "core/listenfeld.h"
-#include "desk/mainfrm.h"
 #include "core/pfade.h"
+#include "desk/dialoge.h"
+#include "desk/led.h"
+#include "desk/mainfrm.h"
 #include "setup/einstellungenfrm.h"
 #include "setup/installation.h"
 #include "setup/neuesturnierfrm.h"
@@ -15,6 +15,7 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -358,6 +360,38 @@ private Q_SLOTS:
         QCOMPARE(liste->count(), 3);
         QCOMPARE(kind<QLineEdit>(d, QStringLiteral("ZielName"))->text(), QString());
         QVERIFY(Dialoge::gezeigt().isEmpty());
+    }
+
+    // A screen reader finds the count by its caption and reads the number, told it cannot
+    // change it there.
+    void anzahlFuerBildschirmleser()
+    {
+        haupt();
+        TNeuesTurnierFrm* d = neuerDialog();
+        QTest::mouseClick(kind<TUpDown>(d, QStringLiteral("AnzahlZiele"))->runter(), Qt::LeftButton);
+        std::function<QAccessibleInterface*(QAccessibleInterface*)> suche = [&](QAccessibleInterface* i) -> QAccessibleInterface* {
+            if (i->text(QAccessible::Name).startsWith(QStringLiteral("Anzahl Scheiben")))
+                return i;
+            for (int k = 0; k < i->childCount(); ++k)
+                if (QAccessibleInterface* f = suche(i->child(k)))
+                    return f;
+            return nullptr;
+        };
+        QAccessibleInterface* feld = suche(QAccessible::queryAccessibleInterface(d));
+        QVERIFY(feld);
+        QVERIFY(feld->state().readOnly);
+        QVERIFY(!feld->state().editable);
+        QVERIFY(!feld->editableTextInterface());
+        QCOMPARE(feld->text(QAccessible::Value), QStringLiteral("27"));
+        QAccessibleTextInterface* text = feld->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 2);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("27"));
+        int anfang = -1, ende = -1;
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &anfang, &ende), QStringLiteral("27"));
+        // A value changed later is what the reader gets next.
+        kind<TUpDown>(d, QStringLiteral("AnzahlZiele"))->setPosition(9);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("9"));
     }
 
     void listenBearbeiten()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTcpServer>
 
 #include <memory>
@@ -172,6 +173,45 @@ private Q_SLOTS:
         belegt.close();
         klicke();
         QVERIFY(m_netz->an());
+    }
+
+    // A tournament that was shown opens while another program holds the port: the status
+    // bar says so at once, the server is tried again until the port is free, and the
+    // message goes. Closing the tournament ends the tries.
+    void aTakenPortAtOpeningIsSaidAndTriedAgain()
+    {
+        m_main->BT_TurnierCloseClick();
+        QCOMPARE(m_netz->wiederholAbstand(), 30000);
+        QTcpServer belegt;
+        QVERIFY(belegt.listen(QHostAddress::LocalHost, m_port));
+        QVERIFY(m_main->öffneTurnierDatei(m_a));
+        QVERIFY(!m_netz->an());
+        QVERIFY(m_netz->wartetAufPort());
+        const QString text = QStringLiteral("Ergebnisse im Netz: Port %1 belegt").arg(m_port);
+        QTRY_COMPARE(m_main->status(), text);
+        auto* panel = m_main->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        QCOMPARE(panel->text(), text); // whole, not cut
+        QVERIFY(panel->fontMetrics().horizontalAdvance(text) <= panel->contentsRect().width());
+
+        QSignalSpy versuche(m_netz, &ErgebnisNetz::zustandGeaendert);
+        m_netz->setzeWiederholAbstand(20);
+        QTRY_VERIFY(versuche.count() >= 2); // tried again, still taken
+        QVERIFY(m_netz->wartetAufPort());
+        QCOMPARE(m_main->status(), text);
+        belegt.close();
+        QTRY_VERIFY(m_netz->an());
+        QVERIFY(!m_netz->wartetAufPort());
+        QTRY_COMPARE(m_main->status(), QString());
+        QCOMPARE(hole(m_port, "/").status, 200);
+
+        m_main->BT_TurnierCloseClick();
+        QVERIFY(belegt.listen(QHostAddress::LocalHost, m_port));
+        QVERIFY(m_main->öffneTurnierDatei(m_a));
+        QVERIFY(m_netz->wartetAufPort());
+        m_main->BT_TurnierCloseClick();
+        QVERIFY(!m_netz->wartetAufPort());
+        QTRY_COMPARE(m_main->status(), QString());
+        m_netz->setzeWiederholAbstand(30000);
     }
 };
 
