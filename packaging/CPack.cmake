@@ -5,7 +5,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vendrel)
 set(CPACK_PACKAGE_VERSION 4.11.1)
 set(CPACK_PACKAGE_VENDOR "3D-Vendrel")
-set(CPACK_PACKAGE_CONTACT "3D-Vendrel <vendrel@example.org>")
+# The team's own identity (the one every commit carries). The project has no public web
+# site and no mailbox yet: the reserved ".invalid" domain says so instead of pointing at
+# someone else's domain, and the package carries no Homepage field.
+set(CPACK_PACKAGE_CONTACT "Vendrel Team <team@vendrel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tournament manager for 3D archery clubs / Turnierverwaltung für 3D-Bogenturniere")
 set(CPACK_PACKAGE_DESCRIPTION
     "3D-Vendrel runs a 3D archery tournament at the registration desk and the results desk:
@@ -22,7 +25,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/vendrel")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the SQLite driver, Qt's German
 # texts, the font that the printed cards and lists ask for as "Arial", and a sans-serif
