@@ -42,7 +42,7 @@ for datei in "$docs"/bilder/*; do
   fi
 done
 if [ -n "$metainfo" ]; then
-  mapfile -t schirme < <(grep -o '<image>[^<]*</image>' "$metainfo" | sed 's|.*/||; s|</image>||')
+  mapfile -t schirme < <(grep -o '<image>[^<]*</image>' "$metainfo" | sed 's|</image>||; s|.*/||')
   [ ${#schirme[@]} -gt 0 ] || { echo "$metainfo zeigt keine Bildschirmfotos" >&2; fehler=1; }
   for s in "${schirme[@]}"; do
     if [[ "$gezeigt" != *" bilder/$s "* ]]; then
