@@ -11,15 +11,17 @@ set(CPACK_PACKAGE_VENDOR "3D-Vendrel")
 set(CPACK_PACKAGE_CONTACT "Vendrel Team <team@vendrel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tournament manager for 3D archery clubs / Turnierverwaltung für 3D-Bogenturniere")
 set(CPACK_PACKAGE_DESCRIPTION
-    "3D-Vendrel runs a 3D archery tournament at the registration desk and the results desk:
-registration with a pool of known archers, imports, start groups, score cards with a
-barcode, results entry, rankings per archer class and bow class, printed result lists.
-Kolventa, the group station, shows the groups as boards on a second computer.
+    "3D-Vendrel runs a 3D archery tournament at the registration desk and the
+results desk: registration with a pool of known archers, imports, start
+groups, score cards with a barcode, results entry, rankings per archer class
+and bow class, printed result lists. Kolventa, the group station, shows the
+groups as boards on a second computer.
 
-3D-Vendrel führt ein 3D-Bogenturnier an der Anmeldung und an der Auswertung: Anmeldung
-mit einer Liste bekannter Schützen, Importe, Startgruppen, Schießkarten mit Strichcode,
-Ergebniserfassung, Wertung nach Klasse und Bogenklasse, gedruckte Ergebnislisten.
-Kolventa, die Gruppenstation, zeigt die Gruppen als Tafeln auf einem zweiten Rechner.")
+3D-Vendrel führt ein 3D-Bogenturnier an der Anmeldung und an der Auswertung:
+Anmeldung mit einer Liste bekannter Schützen, Importe, Startgruppen,
+Schießkarten mit Strichcode, Ergebniserfassung, Wertung nach Klasse und
+Bogenklasse, gedruckte Ergebnislisten. Kolventa, die Gruppenstation, zeigt die
+Gruppen als Tafeln auf einem zweiten Rechner.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 

@@ -55,14 +55,16 @@ done
 dpkg-deb --fsys-tarfile "$paket" | tar -xOf - ./usr/share/doc/vendrel/copyright >"$ziel/copyright"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$ziel/copyright"
 grep -q '^License: GPL-3.0-or-later' "$ziel/copyright"
-dpkg-deb --fsys-tarfile "$paket" | tar -xOf - ./usr/share/metainfo/de.vendrel.Vendrel.metainfo.xml |
-  grep -q '<project_license>GPL-3.0-or-later</project_license>'
+dpkg-deb --fsys-tarfile "$paket" | tar -xOf - ./usr/share/metainfo/de.vendrel.Vendrel.metainfo.xml >"$ziel/metainfo.xml"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$ziel/metainfo.xml"
 # No placeholder contact or address anywhere in the package's control data.
-if dpkg-deb -I "$paket" | grep -Ei 'example\.(org|com|net)'; then
+dpkg-deb -I "$paket" >"$ziel/steuerdaten.txt"
+if grep -Ei 'example\.(org|com|net)' "$ziel/steuerdaten.txt"; then
   echo "Platzhalteradresse im Paket" >&2
   exit 1
 fi
 # Debian's package checks: no error (warnings are listed in the log).
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --no-tag-display-limit "$paket" | tee "$ziel/lintian.txt"
+  lintian --fail-on error --tag-display-limit 0 "$paket" >"$ziel/lintian.txt" 2>&1 || { cat "$ziel/lintian.txt" >&2; exit 1; }
+  cat "$ziel/lintian.txt"
 fi
