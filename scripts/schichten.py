@@ -135,8 +135,10 @@ def main():
     for ordner in sorted(bindet_ein):
         if ordner not in erlaubt:
             vorschlag = ' '.join(sorted(bindet_ein[ordner])) or '<Ordner, die er einbinden und linken darf>'
+            nutzer = sorted(o for o, ziele in bindet_ein.items() if ordner in ziele and o in erlaubt)
+            dazu = f' und "{ordner}" in den Zeilen von {", ".join(nutzer)}' if nutzer else ''
             fehler.append(f'Ordner {ordner}/ enthält Quellen, steht aber nicht in {os.path.basename(liste)}: '
-                          f'fügen Sie die Zeile "{ordner}: {vorschlag}" hinzu')
+                          f'fügen Sie die Zeile "{ordner}: {vorschlag}" hinzu{dazu}')
 
     # Licence lines: C++ sources start with one, scripts and CMake files carry it in their
     # first two lines (after a "#!" line).
