@@ -38,6 +38,16 @@ TÜberFRM::TÜberFRM(QString& aenderungenText, QWidget* parent) : QDialog(parent
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignCenter);
     }
+    // The licence goes below the program's own notices and stays while a change log shows.
+    auto* lizenz = new QLabel(QStringLiteral("Freie Software unter der GNU General Public License, Version 3 oder "
+                                             "neuer (GPL-3.0-or-later), ohne jede Gewährleistung."),
+                              this);
+    lizenz->setObjectName(QStringLiteral("LabelLizenz"));
+    lizenz->setWordWrap(true);
+    lizenz->setAlignment(Qt::AlignCenter);
+    QFont klein = lizenz->font();
+    klein.setPointSizeF(klein.pointSizeF() * 0.9);
+    lizenz->setFont(klein);
     sLabel3->setMinimumHeight(80);
     sButton1 = new QPushButton(QStringLiteral("Schließen"), this);
     sButton1->setObjectName(QStringLiteral("sButton1"));
@@ -48,6 +58,7 @@ TÜberFRM::TÜberFRM(QString& aenderungenText, QWidget* parent) : QDialog(parent
     layout->addWidget(sLabel3);
     layout->addWidget(sLabel4);
     layout->addStretch();
+    layout->addWidget(lizenz);
     layout->addWidget(sButton1, 0, Qt::AlignCenter);
 }
 

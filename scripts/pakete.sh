@@ -19,7 +19,7 @@ if [ "${1:-}" != "--nur-laufzeit" ]; then
   pakete+=(openssl poppler-utils zbar-tools xvfb xauth clang-14 libclang-rt-14-dev
     chromium chromium-driver python3-selenium)
   # Checks of the menu entries, file type, AppStream data and the package.
-  pakete+=(desktop-file-utils appstream shared-mime-info libxml2-utils libglib2.0-bin)
+  pakete+=(desktop-file-utils appstream shared-mime-info libxml2-utils libglib2.0-bin lintian)
 fi
 
 fehlend=()

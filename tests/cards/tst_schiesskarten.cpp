@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -615,18 +614,24 @@ private Q_SLOTS:
         TDruckenFRM& d = f.druckDialog();
         bool timerWährendDruck = true;
         bool panelWährendDruck = true;
+        QString meldungNachAbbruch;
         auto v = connect(d.Fortschritt, &QProgressBar::valueChanged, &d, [&](int wert) {
             if (wert == 5) {
                 timerWährendDruck = m_main->station().timerLäuft();
                 panelWährendDruck = f.sPanel1->isEnabled() || m_main->findChild<QFrame*>(QStringLiteral("Panel1"))->isEnabled();
-                QTimer::singleShot(0, d.Abbrechen, [&d] { QTest::mouseClick(d.Abbrechen, Qt::LeftButton); });
+                QTimer::singleShot(0, d.Abbrechen, [&] {
+                    QTest::mouseClick(d.Abbrechen, Qt::LeftButton);
+                    // The next turn of the event loop: the dialog still says so (it closes
+                    // after its delay, not with the click).
+                    QTimer::singleShot(0, &d, [&] {
+                        meldungNachAbbruch = d.isVisible() ? d.DruckText->text() : QStringLiteral("geschlossen");
+                    });
+                });
             }
         });
-        QElapsedTimer uhr;
-        uhr.start();
         const QString pdf = druckePdf(QStringLiteral("abbruch"));
         disconnect(v);
-        QVERIFY(uhr.elapsed() >= 1000);
+        QCOMPARE(meldungNachAbbruch, QStringLiteral("Druck abgebrochen."));
         QCOMPARE(pdfSeiten(pdf), 5);
         QCOMPARE(d.DruckText->text(), QStringLiteral("Druck abgebrochen."));
         QCOMPARE(d.Abbrechen->text(), QStringLiteral("Schließen"));

@@ -110,6 +110,15 @@ bool verbinde(Aufbau& a, TestStation& station, int erwarteteRecords)
         [&] { return station.empfangen.size() >= erwarteteRecords && a.client->netzwerkStatus() == QStringLiteral("Kolventa: Verbunden"); },
         Testumgebung::WarteMs);
 }
+// The station holds everything the client sent: the client closes the link, and the
+// station sees the end of the connection only after the last byte before it.
+bool allesEmpfangen(Aufbau& a, TestStation& station)
+{
+    a.client->trennen();
+    return QTest::qWaitFor(
+        [&] { return !station.verbindungen.isEmpty() && station.verbindungen.last()->state() == QAbstractSocket::UnconnectedState; },
+        Testumgebung::WarteMs);
+}
 } // namespace
 
 class TestStationsClient : public QObject
@@ -197,12 +206,12 @@ private Q_SLOTS:
         Aufbau a(pfad, &station);
         QVERIFY(!a.knopf("BT_Kolventa")->isEnabled());
         QVERIFY(verbinde(a, station, 1));
-        QTest::qWait(50);
-        QCOMPARE(station.empfangen.size(), 1);
-        QCOMPARE(station.empfangen[0].ID, -1);
         QCOMPARE(a.main->Fortschritt()->value(), 0);
         QVERIFY(!a.knopf("BT_Kolventa")->isEnabled());
         QVERIFY(a.knopf("BT_TurnierClose")->isEnabled());
+        QVERIFY(allesEmpfangen(a, station));
+        QCOMPARE(station.empfangen.size(), 1);
+        QCOMPARE(station.empfangen[0].ID, -1);
     }
 
     void givesUpAfterThirtyOneCyclesAndBlinks()
@@ -354,6 +363,16 @@ private Q_SLOTS:
         QVERIFY(verbinde(a, station, 21));
         const QString name17 = QStringLiteral("Schütze 0017");
         QVERIFY(einträge(fenster->box(5)).contains(name17));
+        // Records on one connection are taken in order: once a marker change to archer 3 and
+        // its undo are stored, everything written before them has been handled.
+        const auto markeHinUndZurück = [&] {
+            const QString n = QStringLiteral("Schütze 0003");
+            station.schreibe(TNetzwerkRecord::gruppenwechsel(n, 3, 11, 2).kodieren());
+            if (!QTest::qWaitFor([&] { return zeile(pfad, 3) == QVariantList{11, 11, 2}; }, Testumgebung::WarteMs))
+                return false;
+            station.schreibe(TNetzwerkRecord::gruppenwechsel(n, 3, 12, 2).kodieren());
+            return QTest::qWaitFor([&] { return zeile(pfad, 3) == QVariantList{12, 12, 2}; }, Testumgebung::WarteMs);
+        };
 
         station.schreibe(TNetzwerkRecord::gruppenwechsel(name17, 17, 4, 1).kodieren());
         QTRY_COMPARE(zeile(pfad, 17), (QVariantList{4, 4, 1}));
@@ -367,10 +386,10 @@ private Q_SLOTS:
         QVERIFY(zeile(pfad, 17).at(0).isNull());
         QVERIFY(zeile(pfad, 17).at(1).isNull());
 
-        // A record in two halves is applied once it is complete.
+        // A record in two halves is applied once it is complete, and only then: a half taken
+        // as a record would shift every later one, and the second half would not land.
         const QByteArray r = TNetzwerkRecord::gruppenwechsel(QStringLiteral("Schütze 0003"), 3, 12, 2).kodieren();
         station.schreibe(r.left(100));
-        QTest::qWait(100);
         QCOMPARE(zeile(pfad, 3).at(0).toInt(), 3);
         station.schreibe(r.mid(100));
         QTRY_COMPARE(zeile(pfad, 3), (QVariantList{12, 12, 2}));
@@ -388,16 +407,19 @@ private Q_SLOTS:
                          TNetzwerkRecord::gruppenwechsel(QStringLiteral("X"), 2, 3, 7).kodieren() +
                          TNetzwerkRecord::löschung(2).kodieren() + TNetzwerkRecord::turnierKopf(QStringLiteral("X"), 1, 1, 1).kodieren());
         QTRY_VERIFY(einträge(fenster->box(9)).contains(QStringLiteral("Umbenannt")));
-        QTest::qWait(100);
+        QVERIFY(markeHinUndZurück());
         QCOMPARE(tabelleAlsText(pfad), mitUmbenennung);
         QCOMPARE(a.lampe->farbe(), TLed::Farbe::Gruen);
 
         // Garbage and a trailing half record: whatever decodes is checked like any record.
-        QByteArray müll(532 * 3 + 200, '\0');
+        // The rest of the half record follows the same pattern, then the marker.
+        QByteArray müll(532 * 4, '\0');
         for (int i = 0; i < müll.size(); ++i)
             müll[i] = char((i * 131 + 7) % 251);
-        station.schreibe(müll);
-        QTest::qWait(200);
+        station.schreibe(müll.left(532 * 3 + 200));
+        QVERIFY(a.client->verbunden());
+        station.schreibe(müll.mid(532 * 3 + 200));
+        QVERIFY(markeHinUndZurück());
         QCOMPARE(tabelleAlsText(pfad), mitUmbenennung);
         QVERIFY(a.client->verbunden());
     }
@@ -570,7 +592,7 @@ private Q_SLOTS:
             return qsizetype(-1);
         };
         QTRY_COMPARE(nachZweitemKopf(), qsizetype(201));
-        QTest::qWait(200);
+        QVERIFY(allesEmpfangen(a, station));
         QCOMPARE(nachZweitemKopf(), qsizetype(201));
         QCOMPARE(a.client->gesendeteSchützen(), 200);
     }

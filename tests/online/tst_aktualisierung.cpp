@@ -252,6 +252,9 @@ private Q_SLOTS:
         QCOMPARE(über.sLabel3->text(), QStringLiteral("Änderungen in Version 51:\n\nNeue Auswertung"));
         QVERIFY(über.sLabel3->alignment() & Qt::AlignLeft);
         QVERIFY(über.sLabel4->text().isEmpty());
+        const auto* lizenz = über.findChild<QLabel*>(QStringLiteral("LabelLizenz"));
+        QVERIFY(lizenz && lizenz->isVisible()); // the licence stays below a change log too
+        QVERIFY(lizenz->text().contains(QStringLiteral("GPL-3.0-or-later")));
         Testumgebung::bildschirmfoto(&über, QStringLiteral("ueber-aenderungen"));
         über.reject(); // closed otherwise: the change log stays for next time
         QVERIFY(!main->zustand.AenderungenText.isEmpty());
@@ -262,6 +265,8 @@ private Q_SLOTS:
         QVERIFY(über.sLabel3->alignment() & Qt::AlignHCenter);
         QVERIFY(!über.sLabel4->text().isEmpty());
         QVERIFY(!über.sLabel3->text().contains(QStringLiteral("Neue Auswertung")));
+        QVERIFY(lizenz->isVisible());
+        QVERIFY(lizenz->geometry().top() >= über.sLabel4->geometry().bottom()); // below the notices
         Testumgebung::bildschirmfoto(&über, QStringLiteral("ueber"));
         über.reject();
     }

@@ -20,6 +20,10 @@ erwartet="$ziel/erwartet.txt"
   echo ./usr/share/applications/kolventa.desktop
   echo ./usr/share/applications/vendrel.desktop
   echo ./usr/share/doc/vendrel/Anleitung.md
+  echo ./usr/share/doc/vendrel/changelog.gz
+  echo ./usr/share/doc/vendrel/copyright
+  echo ./usr/share/man/man1/kolventa.1.gz
+  echo ./usr/share/man/man1/vendrel.1.gz
   grep -o 'bilder/[A-Za-z0-9_.-]*\.png' "$quelle/docs/Anleitung.md" | sort -u | sed 's|^|./usr/share/doc/vendrel/|'
   for programm in kolventa vendrel; do
     echo "./usr/share/icons/hicolor/scalable/apps/$programm.svg"
@@ -46,3 +50,21 @@ for noetig in libqt6widgets6 libqt6sql6 libqt6network6 libzint libquazip1-qt6 li
     exit 1
   fi
 done
+
+# Licence terms: DEP-5 copyright naming GPL-3.0-or-later, and the same in the AppStream data.
+dpkg-deb --fsys-tarfile "$paket" | tar -xOf - ./usr/share/doc/vendrel/copyright >"$ziel/copyright"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$ziel/copyright"
+grep -q '^License: GPL-3.0-or-later' "$ziel/copyright"
+dpkg-deb --fsys-tarfile "$paket" | tar -xOf - ./usr/share/metainfo/de.vendrel.Vendrel.metainfo.xml >"$ziel/metainfo.xml"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$ziel/metainfo.xml"
+# No placeholder contact or address anywhere in the package's control data.
+dpkg-deb -I "$paket" >"$ziel/steuerdaten.txt"
+if grep -Ei 'example\.(org|com|net)' "$ziel/steuerdaten.txt"; then
+  echo "Platzhalteradresse im Paket" >&2
+  exit 1
+fi
+# Debian's package checks: no error (warnings are listed in the log).
+if command -v lintian >/dev/null; then
+  lintian --fail-on error --tag-display-limit 0 "$paket" >"$ziel/lintian.txt" 2>&1 || { cat "$ziel/lintian.txt" >&2; exit 1; }
+  cat "$ziel/lintian.txt"
+fi

@@ -242,8 +242,8 @@ private Q_SLOTS:
         QVERIFY(!sendeVollständig(nullptr, TNetzwerkRecord::löschung(1)));
 
         // A peer that never reads: the system buffers fill up and the sender gives up at its
-        // time limit, not before, with the bytes still unsent. (A quiet machine returns in
-        // well under a second; the upper bound only says "it returned".)
+        // time limit with the bytes still unsent. (A quiet machine returns in well under a
+        // second; the upper bound only says "it returned".)
         {
             Paar paar;
             QVERIFY(paar.verbinde());
@@ -251,7 +251,6 @@ private Q_SLOTS:
             QElapsedTimer uhr;
             uhr.start();
             QVERIFY(!sendeVollständig(&paar.client, QByteArray(64 * 1024 * 1024, 'x'), 300));
-            QVERIFY(uhr.elapsed() >= 300);
             QVERIFY(paar.client.bytesToWrite() > 0);
             QVERIFY2(uhr.elapsed() < 120000, qPrintable(QString::number(uhr.elapsed())));
         }

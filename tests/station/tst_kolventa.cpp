@@ -276,10 +276,15 @@ private Q_SLOTS:
         t.brett().DrgDrop(t.brett().box(6), t.brett().box(12));
         QCOMPARE(namenIn(t.brett().box(12)), QStringList{QStringLiteral("Zander, Zoe")});
 
-        // The own link never gets a relayed change back.
-        QTest::qWait(100);
+        // A marker sent over the own link after the no-op drops is the next record both
+        // managers get: the drops sent nothing. By then a relay back to the own link of the
+        // earlier changes would have arrived; it never gets one.
+        const R marke = R::gruppenwechsel(QStringLiteral("Marke, Max"), 99, 3, 1);
+        QVERIFY(t.form->server().sendeGruppenwechsel(marke));
+        QTRY_COMPARE(t.manager.hole().size(), 3);
+        QCOMPARE(t.manager.hole().last(), marke);
+        QTRY_COMPARE(zweiter.hole().size(), 3);
         QCOMPARE(t.form->server().eigeneVerbindungEmpfangen(), 0);
-        QCOMPARE(t.manager.hole().size(), 2);
     }
 
     void gleichnamigeSchuetzenWerdenNichtVerwechselt()
@@ -455,16 +460,16 @@ private Q_SLOTS:
         // Random bytes, then half a record and gone.
         TestManager wirr;
         QVERIFY(wirr.verbinde(t.form->server().tcpPort()));
+        QTRY_COMPARE(t.form->server().verbindungen(), 2);
         QRandomGenerator zufall(99);
         QByteArray müll(532 * 40 + 17, Qt::Uninitialized);
         for (char& c : müll)
             c = char(zufall.bounded(256));
         wirr.socket.write(müll);
         wirr.socket.write(R::schütze(QStringLiteral("Halb"), 5, 1, 1).kodieren().left(300));
-        wirr.socket.flush();
-        QTest::qWait(200);
-        wirr.socket.abort();
-        QTRY_COMPARE(t.form->server().verbindungen(), 1);
+        wirr.socket.disconnectFromHost();
+        // The station reads everything before it sees the end of the connection.
+        QTRY_COMPARE_WITH_TIMEOUT(t.form->server().verbindungen(), 1, Testumgebung::WarteMs);
 
         // The first manager sends a fresh list and it works as before.
         t.manager.sende({R::turnierKopf(QStringLiteral("Danach"), 1, 10, 10), R::schütze(QStringLiteral("Sicher, Sina"), 1, 2, 1)});
@@ -601,7 +606,7 @@ private Q_SLOTS:
         Turnier eins(QStringLiteral("foto1"), schützen, R::turnierKopf(QStringLiteral("Vereinsturnier"), 1, 12, 12));
         QTRY_COMPARE(namenGesamt(eins.brett()), schützen.size());
         eins.form->resize(1100, 700);
-        QTest::qWait(50);
+        Testumgebung::ruhe();
         Testumgebung::bildschirmfoto(eins.form.get(), QStringLiteral("kolventa_ein_parcours"));
 
         QList<R> zwei = schützen;
@@ -611,12 +616,12 @@ private Q_SLOTS:
         Turnier beide(QStringLiteral("foto2"), zwei, R::turnierKopf(QStringLiteral("Frühjahrscup"), 2, 8, 16));
         QTRY_COMPARE(namenGesamt(beide.brett()), zwei.size());
         beide.form->resize(1100, 700);
-        QTest::qWait(50);
+        Testumgebung::ruhe();
         Testumgebung::bildschirmfoto(beide.form.get(), QStringLiteral("kolventa_zwei_parcours"));
         // The boards keep their colours under every theme.
         for (const QString& skin : {QStringLiteral("Mac Metal"), QStringLiteral("MyNeutral")}) {
             beide.form->wähleSkin(skin);
-            QTest::qWait(20);
+            Testumgebung::ruhe();
             QCOMPARE(hintergrund(beide.brett().label(9)), QColor(0, 255, 255));
             QCOMPARE(schrift(beide.brett().label(8)), QColor(255, 0, 0));
             QVERIFY(zeigtFarbe(beide.brett().label(8), QColor(255, 0, 0)));
@@ -624,7 +629,7 @@ private Q_SLOTS:
         }
 
         auto wartend = neueStation(QStringLiteral("foto3"), {1000, 600});
-        QTest::qWait(50);
+        Testumgebung::ruhe();
         Testumgebung::bildschirmfoto(wartend.get(), QStringLiteral("kolventa_wartet"));
     }
 

@@ -56,6 +56,15 @@ QString neuerOrdner(const QString& name)
     return pfad;
 }
 
+void ruhe()
+{
+    // A layout pass may post further layout requests; two rounds settle nested layouts.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 QString bildschirmfoto(QWidget* fenster, const QString& name)
 {
     QString ziel = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");

@@ -20,6 +20,9 @@ void einrichten();
 QString ordner();
 // A new empty sub-folder of ordner().
 QString neuerOrdner(const QString& name);
+// Delivers what is posted (layout requests, polish, deferred deletes) so a window shows
+// its settled state; waits for nothing.
+void ruhe();
 // Grabs a window to <screenshots>/<name>.png and returns the path.
 QString bildschirmfoto(QWidget* fenster, const QString& name);
 // The main window at 1366 x 768 with a dialog over its middle, grabbed to one picture.
