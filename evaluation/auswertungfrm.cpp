@@ -402,15 +402,6 @@ void TAuswertungFRM::nummeriere(Plätze plätze)
         stand.maximum = maximum;
         zeige(position <= 1);
     };
-    // Paint and timers only: a click must not reach the cursor in the middle of the run.
-    QElapsedTimer seitEreignissen;
-    seitEreignissen.start();
-    r.ereignisse = [&seitEreignissen] {
-        if (seitEreignissen.elapsed() < 15)
-            return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        seitEreignissen.restart();
-    };
     m_modell->anhalten();
     try {
         ::UpdateRecords(*m_schütze, m_main.station(), r, plätze);
