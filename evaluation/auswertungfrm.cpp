@@ -4,6 +4,7 @@
 #include "core/cursor.h"
 #include "core/dateimelder.h"
 #include "core/listenfeld.h"
+#include "core/offenesturnier.h"
 #include "core/stationslink.h"
 #include "desk/dialoge.h"
 #include "desk/listendrucker.h"
@@ -99,6 +100,12 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
     m_nachholen->setSingleShot(true);
     m_nachholen->setInterval(300);
     connect(m_nachholen, &QTimer::timeout, this, &TAuswertungFRM::liesNeu);
+    connect(&m_main.offenesTurnier(), &OffenesTurnier::geaendert, this, [this](const Aenderung& a) {
+        if (a.herkunft == Herkunft::Tisch)
+            return;
+        m_herkunft.merke(a);
+        liesNeu();
+    });
     connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TAuswertungFRM::liesNeu);
     m_main.setzeTitel(QStringLiteral("Auswertung"));
     setzeSpaltenbreiten();

@@ -115,6 +115,7 @@ private:
     bool m_speichert = false;
     // A re-read put off while a correction is open; it runs once the correction ends.
     QTimer* m_nachholen = nullptr;
+    Festhalten::Herkunftsbuch m_herkunft;
     std::array<int, 11> m_breiten{};
     QString m_titel;
     bool m_schonerListe = false;

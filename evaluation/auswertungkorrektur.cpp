@@ -79,7 +79,7 @@ void TAuswertungFRM::RechnerClick()
             Festhalten::übernehme(
                 *m_schütze, f, w.RechnerPunkte,
                 {{ziel, w.RechnerPunkte}, {QStringLiteral("Kill"), w.RechnerKill}, {QStringLiteral("Körper"), w.RechnerKoerper}},
-                [this](const QString& t) { return Dialoge::frage(this, t, Festhalten::frageTitel()); });
+                [this](const QString& t) { return Dialoge::frage(this, t, Festhalten::frageTitel()); }, m_herkunft.woher(f.id));
         } catch (const DatenbankFehler& fehler) {
             nachRollback(*m_schütze);
             Dialoge::fehler(this, fehler.meldung());
@@ -101,7 +101,8 @@ bool TAuswertungFRM::speichereKorrektur(int zeile, const QString& feld, const QV
     if (!f.gültig())
         return false;
     try {
-        return Festhalten::übernehme(*m_schütze, f, wert, {{feld, wert}}, [this](const QString& t) { return frageÜberschreiben(t); });
+        return Festhalten::übernehme(
+            *m_schütze, f, wert, {{feld, wert}}, [this](const QString& t) { return frageÜberschreiben(t); }, m_herkunft.woher(f.id));
     } catch (const DatenbankFehler& fehler) {
         nachRollback(*m_schütze);
         Dialoge::fehler(this, fehler.meldung());

@@ -3,6 +3,7 @@
 
 #include "core/cursor.h"
 #include "core/dateimelder.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "results/ergebnisgitter.h"
@@ -182,6 +183,14 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     m_nachholen->setSingleShot(true);
     m_nachholen->setInterval(300);
     connect(m_nachholen, &QTimer::timeout, this, &TErgebnisFRM::liesNeu);
+    // Rows written elsewhere (a phone, the station, an import) are read again; the window's own
+    // posts are in its cursor already.
+    connect(&m_main.offenesTurnier(), &OffenesTurnier::geaendert, this, [this](const Aenderung& a) {
+        if (a.herkunft == Herkunft::Tisch)
+            return;
+        m_herkunft.merke(a);
+        liesNeu();
+    });
     connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TErgebnisFRM::liesNeu);
     haupt->addWidget(m_grid, 1);
 
@@ -469,7 +478,8 @@ bool TErgebnisFRM::speichereTag(int zeile, const QString& feld, const QVariant& 
     if (!f.gültig())
         return false;
     try {
-        if (!Festhalten::übernehme(*m_schütze, f, wert, {{feld, wert}}, [this](const QString& t) { return frageÜberschreiben(t); }))
+        if (!Festhalten::übernehme(
+                *m_schütze, f, wert, {{feld, wert}}, [this](const QString& t) { return frageÜberschreiben(t); }, m_herkunft.woher(f.id)))
             return false;
     } catch (const DatenbankFehler& fehler) {
         nachRollback(*m_schütze);
@@ -716,7 +726,7 @@ void TErgebnisFRM::PunkterechnerClick()
                 geschrieben = Festhalten::übernehme(
                     *m_schütze, f, w.RechnerPunkte,
                     {{ziel, w.RechnerPunkte}, {QStringLiteral("Kill"), w.RechnerKill}, {QStringLiteral("Körper"), w.RechnerKoerper}},
-                    [this](const QString& t) { return Dialoge::frage(this, t, Festhalten::frageTitel()); });
+                    [this](const QString& t) { return Dialoge::frage(this, t, Festhalten::frageTitel()); }, m_herkunft.woher(f.id));
             } catch (const DatenbankFehler& fehler) {
                 nachRollback(*m_schütze);
                 Dialoge::fehler(this, fehler.meldung());

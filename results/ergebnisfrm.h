@@ -2,6 +2,7 @@
 #pragma once
 
 #include "results/ergebnisregeln.h"
+#include "results/festgehalten.h"
 #include "results/sprachausgabe.h"
 
 #include <QElapsedTimer>
@@ -123,4 +124,5 @@ private:
     bool m_speichert = false;
     // A re-read put off while the user works on a row; it runs once he is done.
     QTimer* m_nachholen = nullptr;
+    Festhalten::Herkunftsbuch m_herkunft;
 };

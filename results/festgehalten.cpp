@@ -19,7 +19,8 @@ Festgehalten zeile(const Cursor& c, int zeile, const QString& feld)
 {
     if (zeile < 0 || zeile >= c.anzahl())
         return {};
-    return {c.rowidIn(zeile), c.wertIn(zeile, QStringLiteral("Name")).toString(), feld, c.wertIn(zeile, feld)};
+    return {c.rowidIn(zeile), c.wertIn(zeile, QStringLiteral("ID")).toLongLong(), c.wertIn(zeile, QStringLiteral("Name")).toString(), feld,
+            c.wertIn(zeile, feld)};
 }
 
 Festgehalten aktuell(const Cursor& c, const QString& feld)
@@ -85,6 +86,21 @@ QString bezeichnung(const QString& feld)
     return feld;
 }
 
+QString woher(Herkunft herkunft)
+{
+    switch (herkunft) {
+    case Herkunft::Telefon:
+        return QStringLiteral("vom Telefon");
+    case Herkunft::Station:
+        return QStringLiteral("von der Station");
+    case Herkunft::Import:
+        return QStringLiteral("beim Import");
+    case Herkunft::Tisch:
+        break;
+    }
+    return QStringLiteral("am Tisch");
+}
+
 QString frage(const Festgehalten& f, const QVariant& jetzt, const QVariant& neu, const QString& woher)
 {
     const auto text = [](const QVariant& v) {
@@ -103,6 +119,21 @@ bool übernehme(Cursor& c, const Festgehalten& f, const QVariant& neu, const Wer
         return false;
     schreibe(c, f, werte);
     return true;
+}
+
+void Herkunftsbuch::merke(const Aenderung& a)
+{
+    if (a.alleSchützen) {
+        m_alle = a.herkunft;
+        m_zuletzt.clear();
+    }
+    for (qint64 id : a.schützen)
+        m_zuletzt.insert(id, a.herkunft);
+}
+
+QString Herkunftsbuch::woher(qint64 id) const
+{
+    return Festhalten::woher(m_zuletzt.value(id, m_alle));
 }
 
 } // namespace Festhalten

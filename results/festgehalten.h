@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/aenderung.h"
+
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +19,7 @@ class Cursor;
 struct Festgehalten
 {
     qint64 rowid = -1;
+    qint64 id = -1; // the archer's ID, as announcements name him
     QString name;
     QString feld;
     QVariant gesehen;
@@ -48,11 +52,25 @@ void schreibe(Cursor& c, const Festgehalten& f, const Werte& werte);
 // How the desk names a field in its questions: "Punkte Tag 1", "Killtreffer", ...
 QString bezeichnung(const QString& feld);
 
-// Where a change from elsewhere came from, as the question names it.
+// Where a change from elsewhere came from, as the question names it: "vom Telefon", ...
+QString woher(Herkunft herkunft);
 inline QString vomTelefon()
 {
-    return QStringLiteral("vom Telefon");
+    return woher(Herkunft::Telefon);
 }
+
+// The origin of the last change announced for each archer, so a question can say where the
+// value it would replace came from. Unknown archers count as stored from a phone.
+class Herkunftsbuch
+{
+public:
+    void merke(const Aenderung& a);
+    QString woher(qint64 id) const;
+
+private:
+    QHash<qint64, Herkunft> m_zuletzt;
+    Herkunft m_alle = Herkunft::Telefon; // of the last change of every archer
+};
 
 // The question before a value stored meanwhile is overwritten: "Punkte Tag 1 von Lea Walter
 // wurden inzwischen vom Telefon gespeichert: 280. Durch 60 ersetzen?"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
-#include "core/dateimelder.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "evaluation/auswertungfrm.h"
@@ -123,13 +123,14 @@ private:
     }
     QVariantList platzInDatei() { return ::platzInDatei(*m_main->DBTurnier()); }
     // A write on another connection (as a phone's store), then the announcement.
-    void vonAußen(const QString& anweisung, const QVariantList& werte)
+    void vonAußen(const QString& anweisung, Herkunft herkunft = Herkunft::Telefon)
     {
         Datenbank andere(m_main->DBTurnier()->pfad());
         if (!andere.öffnen({QStringLiteral("Schütze")}))
             QFAIL("zweite Verbindung");
-        andere.ausführen(anweisung, werte);
-        Dateimelder::instanz().meldeSchützen();
+        andere.ausführen(anweisung);
+        m_main->offenesTurnier().meldeAenderung(Aenderung::alles(herkunft));
+        QCoreApplication::processEvents(); // announcements go out on the next turn of the loop
     }
     QVariant inDatei(const QString& name, const char* feld)
     {
@@ -454,8 +455,7 @@ private Q_SLOTS:
         QPointer<QLineEdit> feld = korrekturGetippt(*f, 2, QStringLiteral("120"));
         QVERIFY(feld);
         // Gerd falls below Bert: the rows change order.
-        vonAußen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 10, \"PunkteGes\" = 22, \"Wertung\" = 22 WHERE \"Name\" = 'Gerd'"),
-                 {});
+        vonAußen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 10, \"PunkteGes\" = 22, \"Wertung\" = 22 WHERE \"Name\" = 'Gerd'"));
         QApplication::processEvents();
         QVERIFY(feld && feld->isVisible());
         QCOMPARE(feld->text(), QStringLiteral("120"));
@@ -474,15 +474,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("rechner");
         QTest::addColumn<bool>("ersetzen");
-        QTest::newRow("getippt, Ja") << false << true;
-        QTest::newRow("getippt, Nein") << false << false;
-        QTest::newRow("Rechner, Ja") << true << true;
-        QTest::newRow("Rechner, Nein") << true << false;
+        QTest::addColumn<int>("herkunft");
+        QTest::addColumn<QString>("woher");
+        const int t = int(Herkunft::Telefon);
+        QTest::newRow("getippt, Ja") << false << true << t << QStringLiteral("vom Telefon");
+        QTest::newRow("getippt, Nein") << false << false << t << QStringLiteral("vom Telefon");
+        QTest::newRow("Rechner, Ja") << true << true << t << QStringLiteral("vom Telefon");
+        QTest::newRow("Rechner, Nein") << true << false << t << QStringLiteral("vom Telefon");
+        QTest::newRow("nach Import") << false << true << int(Herkunft::Import) << QStringLiteral("beim Import");
     }
     void korrekturFragtVorUeberschreiben()
     {
         QFETCH(bool, rechner);
         QFETCH(bool, ersetzen);
+        QFETCH(int, herkunft);
+        QFETCH(QString, woher);
         auto* f = öffne(turnierMit(QStringLiteral("frage"), feld()));
         QVERIFY(f);
         Dialoge::leereProtokoll();
@@ -491,7 +497,7 @@ private Q_SLOTS:
         const QString setzen = QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 280 WHERE \"Name\" = 'Emil'");
         if (rechner) {
             Dialoge::setzeNächsteAntwort(QVariant::fromValue(RechnerBedienung([&](TRechnerFRM& r) {
-                vonAußen(setzen, {});
+                vonAußen(setzen, Herkunft(herkunft));
                 for (int i = 0; i < 3; ++i)
                     r.punktKnopf(20)->click();
                 r.findChild<QPushButton*>(QStringLiteral("Fertig"))->click();
@@ -499,12 +505,12 @@ private Q_SLOTS:
             Dialoge::setzeNächsteAntwort(ersetzen ? QMessageBox::Yes : QMessageBox::No);
             feld->parentWidget()->findChild<QToolButton*>(QStringLiteral("Rechner"))->click();
         } else {
-            vonAußen(setzen, {});
+            vonAußen(setzen, Herkunft(herkunft));
             Dialoge::setzeNächsteAntwort(ersetzen ? QMessageBox::Yes : QMessageBox::No);
             QTest::keyClick(feld, Qt::Key_Return);
         }
         QTRY_COMPARE(Dialoge::offeneAntworten(), 0);
-        QCOMPARE(fragen(), QStringList{"Punkte Tag 1 von Emil wurden inzwischen vom Telefon gespeichert: 280. Durch 60 ersetzen?"});
+        QCOMPARE(fragen(), QStringList{"Punkte Tag 1 von Emil wurden inzwischen " + woher + " gespeichert: 280. Durch 60 ersetzen?"});
         QTRY_COMPARE(inDatei(QStringLiteral("Emil"), "Punkte1"), QVariant(ersetzen ? 60 : 280));
         if (ersetzen && rechner)
             QCOMPARE(inDatei(QStringLiteral("Emil"), "Kill"), QVariant(3));
@@ -520,8 +526,7 @@ private Q_SLOTS:
         wähle(*f, QStringLiteral("Herren"), QStringLiteral("Compound"));
         f->Grid()->selectRow(1);
         QCOMPARE(f->Schütze().text(QStringLiteral("Name")), QStringLiteral("Bert"));
-        vonAußen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 10, \"PunkteGes\" = 22, \"Wertung\" = 22 WHERE \"Name\" = 'Gerd'"),
-                 {});
+        vonAußen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 10, \"PunkteGes\" = 22, \"Wertung\" = 22 WHERE \"Name\" = 'Gerd'"));
         QTRY_COMPARE(spalte(*f, SchuetzenModell::Name), (QStringList{"Bert", "Gerd", "Emil"}));
         QCOMPARE(f->Schütze().text(QStringLiteral("Name")), QStringLiteral("Bert"));
         QCOMPARE(f->Grid()->currentIndex().row(), 0);

@@ -9,6 +9,7 @@
 #include "core/cursor.h"
 #include "core/dateimelder.h"
 #include "core/datenbank.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "results/festgehalten.h"
@@ -176,7 +177,8 @@ class TstErgebnis : public QObject
         QVector<int> werte(28, 10);
         werte[0] = 20;
         const auto a = Telefoneingabe::einreichen(db, Erfassung::leseKopf(db, false, false), {gruppe, 1, {}}, {id, werte, {}, {}});
-        Dateimelder::instanz().meldeSchützen();
+        m_main->offenesTurnier().meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {id}));
+        QCoreApplication::processEvents(); // announcements go out on the next turn of the loop
         return a.art == Telefoneingabe::Antwort::Art::Gespeichert;
     }
     QStringList fragen() const
@@ -732,7 +734,7 @@ private Q_SLOTS:
         Datenbank andere(m_main->DBTurnier()->pfad());
         QVERIFY(andere.öffnen({QStringLiteral("Schütze")}));
         andere.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 250 WHERE \"ID\" = ?"), {oben});
-        Dateimelder::instanz().meldeSchützen();
+        m_main->offenesTurnier().meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {oben}));
         QTRY_COMPARE(m_f->grid()->currentIndex().row(), zeile - 1);
         QCOMPARE(aktuelleId(), letzter);
         QCOMPARE(gridId(), letzter);
