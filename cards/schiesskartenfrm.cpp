@@ -248,7 +248,7 @@ void TSchießkartenFRM::baueOberfläche()
     connect(Tag, &QComboBox::activated, this, [this] { TagChange(); });
     // The working day switched elsewhere (status bar): the window shows that day.
     connect(&m_main, &TMainFRM::arbeitstagGeaendert, this, [this](int tag) {
-        if (Tag->isEnabled() && gewählterTag() != tag) {
+        if (Dauer == 2 && !m_main.zustand.QVXEinTag && gewählterTag() != tag) {
             Tag->setCurrentIndex(tag - 1);
             TagChange();
         }
