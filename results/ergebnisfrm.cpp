@@ -482,7 +482,11 @@ void TErgebnisFRM::nachDatenNeu()
 
 bool TErgebnisFRM::darfErsetzen(int zeile, const QString& feld, const QVariant& wert)
 {
-    const QVariant alt = m_schütze->wertIn(zeile, feld);
+    // What the file holds now, not what the grid read last: a phone may have stored since.
+    QVariant alt = m_schütze->wertIn(zeile, feld);
+    Cursor& alle = alleSchützen();
+    if (alle.findeZeile(m_schütze->rowidIn(zeile)))
+        alt = alle.wert(feld);
     if (!mussFragen(alt, wert))
         return true;
     const int tag = feld == QLatin1String("Punkte2") ? 2 : 1;

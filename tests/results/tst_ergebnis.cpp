@@ -763,6 +763,18 @@ private Q_SLOTS:
         QCOMPARE(wert(1, "Punkte2").toInt(), 250);
         QCOMPARE(wert(1, "Punkte1").toInt(), 276);
         QCOMPARE(Dialoge::gezeigt().size(), 2); // nothing stored on day 2 before: no question
+        // Stored elsewhere after the grid read the row: the question names the file's value.
+        tippe(QStringLiteral("$2\r"));
+        QCOMPARE(spalte(), 6);
+        {
+            Datenbank andere(db.pfad());
+            QVERIFY(andere.öffnen({}));
+            andere.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte2\" = 270 WHERE \"ID\" = 2"));
+        }
+        Dialoge::setzeNächsteAntwort(QMessageBox::Yes);
+        tippe(QStringLiteral("265\r"));
+        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Punkte Tag 2 von Berta: 270 durch 265 ersetzen?"));
+        QCOMPARE(wert(2, "Punkte2").toInt(), 265);
 
         // And back from the results window itself.
         m_f->Arbeitstag()->setFocus();
