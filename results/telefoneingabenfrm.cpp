@@ -282,7 +282,17 @@ void TTelefonEingabenFRM::UebernehmenClick()
     if (!e || e->art != Eintrag::Art::Konflikt)
         return;
     const Eintrag x = *e;
-    if (!Dialoge::frage(this, Ergebnis::ersetzenFrage(x.tag, x.name, x.gespeichert, x.gesendet), QStringLiteral("Telefonwert übernehmen")))
+    // The question names what the file holds now: the desk may have corrected it since.
+    qint64 jetzt = x.gespeichert;
+    {
+        Cursor s(m_db, QStringLiteral("Schütze"));
+        s.setzeFilter(QStringLiteral("\"ID\" = ?"), {x.schützeId});
+        s.setzeGefiltert(true);
+        s.öffnen();
+        if (!s.istLeer())
+            jetzt = s.zahl(x.tag == 2 ? QStringLiteral("Punkte2") : QStringLiteral("Punkte1"));
+    }
+    if (!Dialoge::frage(this, Ergebnis::ersetzenFrage(x.tag, x.name, jetzt, x.gesendet), QStringLiteral("Telefonwert übernehmen")))
         return;
     bool erledigt = false;
     try {

@@ -705,6 +705,11 @@ private Q_SLOTS:
         liste->Übernehmen()->click();
         QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Punkte Tag 1 von Anton: 290 durch 288 ersetzen?"));
         QCOMPARE(wert(1, "Punkte1").toInt(), 290);
+        // Corrected at the desk meanwhile: the question names the value stored now.
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 289 WHERE \"ID\" = 1"));
+        Dialoge::setzeNächsteAntwort(QMessageBox::No);
+        liste->Übernehmen()->click();
+        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Punkte Tag 1 von Anton: 289 durch 288 ersetzen?"));
         Dialoge::setzeNächsteAntwort(QMessageBox::Yes);
         liste->Übernehmen()->click();
         QCOMPARE(wert(1, "Punkte1").toInt(), 288);
