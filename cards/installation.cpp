@@ -4,7 +4,6 @@
 #include "cards/schiesskartenfrm.h"
 #include "cards/tageswechsel.h"
 #include "core/cursor.h"
-#include "core/dateimelder.h"
 #include "desk/mainfrm.h"
 #include "desk/modulfenster.h"
 
@@ -20,7 +19,6 @@ void installiereSchiesskarten(TMainFRM& main)
             return;
         Cursor s(*main.DBTurnier(), QStringLiteral("Schütze"));
         s.öffnen();
-        if (wechsleTag(s, tag, int(t->zahl(QStringLiteral("ZieleP1")))) > 0)
-            Dateimelder::instanz().meldeSchützen();
+        wechsleTag(s, tag, int(t->zahl(QStringLiteral("ZieleP1")))); // announced by the owner
     });
 }

@@ -2,7 +2,7 @@
 #include "results/ergebnisfrm.h"
 
 #include "core/cursor.h"
-#include "core/dateimelder.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "results/ergebnisgitter.h"
@@ -168,7 +168,7 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     auto* telefon = knopf(QStringLiteral("TelefonEingaben"), QStringLiteral("Eingaben vom Telefon"));
     telefon->setToolTip(QStringLiteral("Punkte, die Gruppen per Telefon gesendet haben"));
     connect(telefon, &QPushButton::clicked, this, [this] {
-        auto* liste = new TTelefonEingabenFRM(*m_main.DBTurnier(), this);
+        auto* liste = new TTelefonEingabenFRM(*m_main.DBTurnier(), this, &m_main.offenesTurnier());
         liste->setAttribute(Qt::WA_DeleteOnClose);
         liste->show();
     });
@@ -194,7 +194,11 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
             m_breiten[s] = neu;
     });
     connect(m_schütze, &Cursor::datenNeu, this, &TErgebnisFRM::nachDatenNeu);
-    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TErgebnisFRM::nachÄnderung);
+    // Every committed change of the archers, from wherever (desk, phone, import, station).
+    connect(&m_main.offenesTurnier(), &OffenesTurnier::geaendert, this, [this](const Aenderung& a) {
+        if (a.betrifftTabelle(QStringLiteral("Schütze")))
+            nachÄnderung();
+    });
     haupt->addWidget(m_grid, 1);
 
     auto* status = new QStatusBar(this);

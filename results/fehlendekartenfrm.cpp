@@ -2,8 +2,8 @@
 #include "results/fehlendekartenfrm.h"
 
 #include "core/cursor.h"
-#include "core/dateimelder.h"
 #include "core/listenfeld.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/listendrucker.h"
 #include "desk/mainfrm.h"
@@ -94,7 +94,10 @@ TFehlendeKartenFRM::TFehlendeKartenFRM(TMainFRM& main, int tag, QWidget* parent)
     connect(schließen, &QPushButton::clicked, this, &QDialog::close);
 
     // The list follows every change of the archers and the working day.
-    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TFehlendeKartenFRM::aktualisieren);
+    connect(&m_main.offenesTurnier(), &OffenesTurnier::geaendert, this, [this](const Aenderung& a) {
+        if (a.betrifftTabelle(QStringLiteral("Schütze")))
+            aktualisieren();
+    });
     connect(&m_main, &TMainFRM::arbeitstagGeaendert, this, [this](int t) {
         if (m_tagWahl)
             m_tagWahl->setCurrentIndex(t - 1); // reads the list again

@@ -4,6 +4,7 @@
 #include "core/cursor.h"
 #include "core/dateimelder.h"
 #include "core/datenbank.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "results/ergebnisregeln.h"
 #include "results/telefonprotokoll.h"
@@ -93,7 +94,8 @@ QVector<Eintrag> lies(Datenbank& db)
 }
 } // namespace
 
-TTelefonEingabenFRM::TTelefonEingabenFRM(Datenbank& db, QWidget* parent) : QDialog(parent), m_db(db)
+TTelefonEingabenFRM::TTelefonEingabenFRM(Datenbank& db, QWidget* parent, OffenesTurnier* besitzer)
+    : QDialog(parent), m_db(db), m_besitzer(besitzer)
 {
     setObjectName(QStringLiteral("TTelefonEingabenFRM"));
     setWindowTitle(QStringLiteral("Eingaben vom Telefon"));
@@ -141,7 +143,10 @@ TTelefonEingabenFRM::TTelefonEingabenFRM(Datenbank& db, QWidget* parent) : QDial
     connect(knöpfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(knöpfe);
     connect(m_liste, &QTableWidget::itemSelectionChanged, this, &TTelefonEingabenFRM::zeigeDetail);
-    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TTelefonEingabenFRM::aktualisiere);
+    if (m_besitzer)
+        connect(m_besitzer, &OffenesTurnier::geaendert, this, &TTelefonEingabenFRM::aktualisiere);
+    else
+        connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TTelefonEingabenFRM::aktualisiere);
     aktualisiere();
 }
 
@@ -306,6 +311,7 @@ void TTelefonEingabenFRM::UebernehmenClick()
         aktualisiere();
         return;
     }
-    // Committed: every view of the archers follows, this list with them.
-    Dateimelder::instanz().meldeSchützen();
+    // Committed on the desk's connection: the owner announces it, and this list follows.
+    if (!m_besitzer)
+        Dateimelder::instanz().meldeSchützen();
 }

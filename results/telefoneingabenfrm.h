@@ -7,6 +7,7 @@
 #include <QVector>
 
 class Datenbank;
+class OffenesTurnier;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -22,7 +23,9 @@ class TTelefonEingabenFRM : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TTelefonEingabenFRM(Datenbank& db, QWidget* parent = nullptr);
+    // With the owner of the open tournament the list follows its announcements; without,
+    // the phone's stores alone.
+    explicit TTelefonEingabenFRM(Datenbank& db, QWidget* parent = nullptr, OffenesTurnier* besitzer = nullptr);
 
     enum Spalte { SpZeit, SpArt, SpGruppe, SpTag, SpName, SpGesendet, SpGespeichert, SpGrund, SpAdresse, AnzahlSpalten };
 
@@ -60,6 +63,7 @@ private:
     QStringList zielNamen(int gruppe, int anzahl) const;
 
     Datenbank& m_db;
+    OffenesTurnier* m_besitzer = nullptr;
     int m_dauer = 1;
     bool m_club = false, m_alt = false;
     QVector<Eintrag> m_einträge;

@@ -10,6 +10,7 @@
 #include "core/cursor.h"
 #include "core/dateimelder.h"
 #include "core/datenbank.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "tests/support/testdaten.h"
@@ -634,7 +635,6 @@ private Q_SLOTS:
         werte[0] = 20;
         const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, werte, QStringLiteral("127.0.0.1")});
         QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
-        Dateimelder::instanz().meldeSchützen();
         int zeile = -1;
         for (int r = 0; r < m_f->modell()->rowCount(); ++r)
             if (m_f->modell()->index(r, Ergebnis::SpName).data().toString() == QStringLiteral("Anton"))
@@ -670,13 +670,16 @@ private Q_SLOTS:
             a.adresse = QStringLiteral("127.0.0.2");
             Telefonprotokoll::protokolliereAbgewiesen(db, a);
         };
-        weise(4, "Dora", 2, werte, 120, Telefoneingabe::bereitsErfasst(120));
-        weise(5, "Emil", 3, werte, 0, QStringLiteral("Dieser Schütze gehört nicht zu dieser Gruppe."));
-        QVector<int> zweitesTelefon = werte;
-        zweitesTelefon[27] = 8;
-        weise(1, "Anton", 3, zweitesTelefon, 290, Telefoneingabe::bereitsErfasst(290));
-        Dateimelder::instanz().meldeSchützen();
-        QCOMPARE(l->rowCount(), 4);
+        {
+            OffenesTurnier::Schreiben telefon(m_main->offenesTurnier(), Herkunft::Telefon);
+            weise(4, "Dora", 2, werte, 120, Telefoneingabe::bereitsErfasst(120));
+            weise(5, "Emil", 3, werte, 0, QStringLiteral("Dieser Schütze gehört nicht zu dieser Gruppe."));
+            QVector<int> zweitesTelefon = werte;
+            zweitesTelefon[27] = 8;
+            weise(1, "Anton", 3, zweitesTelefon, 290, Telefoneingabe::bereitsErfasst(290));
+            telefon.bestätigen();
+        }
+        QTRY_COMPARE(l->rowCount(), 4);
         QStringList arten;
         for (int r = 0; r < l->rowCount(); ++r)
             arten << l->item(r, S::SpArt)->text();
@@ -739,7 +742,7 @@ private Q_SLOTS:
         QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Ungültig)); // 29 values: refused
         QCOMPARE(int(Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, QVector<int>(28, 10), {}}).art),
                  int(Telefoneingabe::Antwort::Art::Gespeichert));
-        Dateimelder::instanz().meldeSchützen();
+        QApplication::processEvents(); // the owner's announcement
 
         tippe(QStringLiteral("$1\r"));
         QCOMPARE(aktuelleId(), 1);

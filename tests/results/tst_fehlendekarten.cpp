@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
-#include "core/dateimelder.h"
 #include "core/datenbank.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "results/ergebnisfrm.h"
@@ -229,12 +229,11 @@ private Q_SLOTS:
         const QVector<int> werte(int(Erfassung::zieleDerGruppe(k, 3).size()), 10);
         const auto antwort = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {9, werte, QStringLiteral("127.0.0.1")});
         QCOMPARE(int(antwort.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
-        Dateimelder::instanz().meldeSchützen();
-        QCOMPARE(zähle(), 2);
+        QTRY_COMPARE(zähle(), 2);
 
         // Import: three late archers for both days in one transaction.
         {
-            Transaktion tx(db);
+            OffenesTurnier::Schreiben tx(main->offenesTurnier(), Herkunft::Import);
             Cursor c(db, QStringLiteral("Schütze"));
             c.öffnen();
             for (int i = 0; i < 3; ++i) {
@@ -246,15 +245,23 @@ private Q_SLOTS:
             }
             tx.bestätigen();
         }
-        Dateimelder::instanz().meldeSchützen();
-        QCOMPARE(zähle(), 5);
+        QTRY_COMPARE(zähle(), 5);
 
         // Station: Schütze 0010 gets a group; the count stays, the window's groups follow.
-        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 2 WHERE \"ID\" = 10"));
-        Dateimelder::instanz().meldeSchützen();
+        {
+            OffenesTurnier::Schreiben station(main->offenesTurnier(), Herkunft::Station);
+            db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 2 WHERE \"ID\" = 10"));
+            station.schütze(10, {QStringLiteral("Gruppe")});
+            station.bestätigen();
+        }
+        const auto ohneGruppe = [&] {
+            for (const FehlendeGruppe& g : karten->karten().gruppen)
+                if (g.gruppe == 0)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(!ohneGruppe());
         QCOMPARE(zähle(), 5);
-        for (const FehlendeGruppe& g : karten->karten().gruppen)
-            QVERIFY(g.gruppe != 0);
 
         // Working day 2, switched in the results window: both follow.
         f->Arbeitstag()->setCurrentIndex(1);
