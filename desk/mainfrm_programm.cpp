@@ -182,6 +182,7 @@ void TMainFRM::changeEvent(QEvent* e)
 
 void TMainFRM::FormActivate()
 {
+    zeigeArbeitstag();
     if (OpenParamTurnier())
         knopf(QStringLiteral("BT_TurnierNeu"))->setText(QStringLiteral("Turniereinstellungen"));
     aktion(QStringLiteral("Stoppen1"))->setEnabled(m_station->timerLäuft());
