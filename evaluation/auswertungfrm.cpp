@@ -2,7 +2,6 @@
 #include "evaluation/auswertungfrm.h"
 
 #include "core/cursor.h"
-#include "core/dateimelder.h"
 #include "desk/dialoge.h"
 #include "desk/listendrucker.h"
 #include "core/listenfeld.h"
@@ -95,8 +94,8 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
 
     baueOberfläche();
     // A score sent from a phone shows at once; a row being corrected here is left alone.
-    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, [this] {
-        if (m_schütze->zustand() == Cursor::Zustand::Lesen)
+    connect(&m_main.offenesTurnier(), &OffenesTurnier::geaendert, this, [this](const Aenderung& a) {
+        if (a.herkunft != Herkunft::Tisch && m_schütze->zustand() == Cursor::Zustand::Lesen)
             m_schütze->aktualisieren();
     });
     m_main.setzeTitel(QStringLiteral("Auswertung"));

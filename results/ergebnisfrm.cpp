@@ -2,7 +2,6 @@
 #include "results/ergebnisfrm.h"
 
 #include "core/cursor.h"
-#include "core/dateimelder.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "results/ergebnisgitter.h"
@@ -151,7 +150,7 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     auto* telefon = knopf(QStringLiteral("TelefonEingaben"), QStringLiteral("Eingaben vom Telefon"));
     telefon->setToolTip(QStringLiteral("Punkte, die Gruppen per Telefon gesendet haben"));
     connect(telefon, &QPushButton::clicked, this, [this] {
-        auto* liste = new TTelefonEingabenFRM(*m_main.DBTurnier(), this);
+        auto* liste = new TTelefonEingabenFRM(m_main.offenesTurnier(), this);
         liste->setAttribute(Qt::WA_DeleteOnClose);
         liste->show();
     });
@@ -177,7 +176,12 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
             m_breiten[s] = neu;
     });
     connect(m_schütze, &Cursor::datenNeu, this, &TErgebnisFRM::nachDatenNeu);
-    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TErgebnisFRM::liesNeu);
+    // Rows written elsewhere (a phone, the station) are read again; the window's own posts
+    // are in its cursor already.
+    connect(&m_main.offenesTurnier(), &OffenesTurnier::geaendert, this, [this](const Aenderung& a) {
+        if (a.herkunft != Herkunft::Tisch)
+            liesNeu();
+    });
     haupt->addWidget(m_grid, 1);
 
     auto* status = new QStatusBar(this);

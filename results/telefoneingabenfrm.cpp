@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/telefoneingabenfrm.h"
 
-#include "core/dateimelder.h"
 #include "core/datenbank.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "web/telefoneingabe.h"
 
@@ -19,7 +19,7 @@ const QStringList Spalten = {QStringLiteral("Zeit"),   QStringLiteral("Gruppe"),
                              QStringLiteral("Körper"), QStringLiteral("Adresse"), QStringLiteral("Werte")};
 }
 
-TTelefonEingabenFRM::TTelefonEingabenFRM(Datenbank& db, QWidget* parent) : QDialog(parent), m_db(db)
+TTelefonEingabenFRM::TTelefonEingabenFRM(OffenesTurnier& turnier, QWidget* parent) : QDialog(parent), m_db(*turnier.datenbank())
 {
     setObjectName(QStringLiteral("TTelefonEingabenFRM"));
     setWindowTitle(QStringLiteral("Eingaben vom Telefon"));
@@ -44,7 +44,10 @@ TTelefonEingabenFRM::TTelefonEingabenFRM(Datenbank& db, QWidget* parent) : QDial
     connect(neu, &QPushButton::clicked, this, &TTelefonEingabenFRM::aktualisiere);
     connect(knöpfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(knöpfe);
-    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TTelefonEingabenFRM::aktualisiere);
+    connect(&turnier, &OffenesTurnier::geaendert, this, [this](const Aenderung& a) {
+        if (a.herkunft == Herkunft::Telefon)
+            aktualisiere();
+    });
     aktualisiere();
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class Datenbank;
+class OffenesTurnier;
 class QLabel;
 class QTableWidget;
 
@@ -14,7 +15,8 @@ class TTelefonEingabenFRM : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TTelefonEingabenFRM(Datenbank& db, QWidget* parent = nullptr);
+    // Lists the entries of the open tournament and follows the phones' stores as announced.
+    explicit TTelefonEingabenFRM(OffenesTurnier& turnier, QWidget* parent = nullptr);
 
     QTableWidget* Liste() const { return m_liste; }
     void aktualisiere();

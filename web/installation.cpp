@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/installation.h"
 
-#include "core/dateimelder.h"
 #include "desk/mainfrm.h"
 #include "web/erfassung.h"
 #include "web/erfassungsrouten.h"
@@ -22,7 +21,8 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
     // Phone entry: the groups' links are made the first time the server runs for a tournament.
     richteErfassung(netz->server(),
                     {[&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; }, [&main] { return main.zustand.QVXModus; },
-                     [&main] { return main.zustand.AltImport; }, [] { Dateimelder::instanz().meldeSchützen(); }});
+                     [&main] { return main.zustand.AltImport; },
+                     [&main] { main.offenesTurnier().meldeAenderung(Aenderung::alles(Herkunft::Telefon)); }});
     QObject::connect(&netz->server(), &NetzServer::laeuftGeaendert, netz, [&main](bool läuft) {
         if (!läuft || !main.turnierOffen())
             return;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/datenbank.h"
+#include "desk/dialoge.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "tests/support/transaktionswaechter.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
         QTest::newRow("processEvents mit Aufruf in der Warteschlange") << 0 << QStringLiteral("MetaCall an QTimer \"ziel\"");
         QTest::newRow("verschachtelte Schleife mit Zeitgeber") << 1 << QStringLiteral("Timer an QTimer \"ziel\"");
         QTest::newRow("deleteLater ausgeliefert") << 3 << QStringLiteral("DeferredDelete an QObject \"weg\"");
+        QTest::newRow("Frage gestellt") << 4 << QStringLiteral("modaler Dialog frage \"Überschreiben\"");
     }
     void verstoesseWerdenErkanntUndBenannt()
     {
@@ -60,6 +62,8 @@ private Q_SLOTS:
                 connect(&ziel, &QTimer::timeout, &schleife, &QEventLoop::quit);
                 ziel.start(1);
                 schleife.exec();
+            } else if (art == 4) {
+                Dialoge::frage(nullptr, QStringLiteral("Ersetzen?"), QStringLiteral("Überschreiben"));
             } else {
                 auto* weg = new QObject;
                 weg->setObjectName(QStringLiteral("weg"));

@@ -7,7 +7,7 @@
 #include "results/telefoneingabenfrm.h"
 
 #include "core/cursor.h"
-#include "core/dateimelder.h"
+#include "core/offenesturnier.h"
 #include "core/datenbank.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
@@ -625,7 +625,7 @@ private Q_SLOTS:
         werte[0] = 20;
         const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, werte, QStringLiteral("127.0.0.1")});
         QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
-        Dateimelder::instanz().meldeSchützen();
+        m_main->offenesTurnier().meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {1}));
         int zeile = -1;
         for (int r = 0; r < m_f->modell()->rowCount(); ++r)
             if (m_f->modell()->index(r, Ergebnis::SpName).data().toString() == QStringLiteral("Anton"))
@@ -646,8 +646,8 @@ private Q_SLOTS:
         werte[1] = 4;
         db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 1 WHERE \"ID\" = 6"));
         Telefoneingabe::einreichen(db, k, {1, 1, {}}, {6, werte, {}});
-        Dateimelder::instanz().meldeSchützen();
-        QCOMPARE(liste->Liste()->rowCount(), 2);
+        m_main->offenesTurnier().meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {6}));
+        QTRY_COMPARE(liste->Liste()->rowCount(), 2);
         QCOMPARE(liste->Liste()->item(0, 3)->text(), QStringLiteral("Ärger"));
         Testumgebung::bildschirmfoto(liste, QStringLiteral("eingaben_vom_telefon"));
         liste->close();

@@ -2,6 +2,7 @@
 #include "tests/support/transaktionswaechter.h"
 
 #include "core/datenbank.h"
+#include "desk/dialoge.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -94,6 +95,8 @@ void einrichten()
 {
     static const bool eingerichtet = QInternal::registerCallback(QInternal::EventNotifyCallback, &beiEreignis);
     Q_UNUSED(eingerichtet);
+    // Prompts answered by the test seam never reach the event loop; the real ones would.
+    Dialoge::setzeTransaktionsprüfung([](const QString& was) { verstoß(QStringLiteral("modaler Dialog ") + was); });
 }
 
 void setzeModus(Modus m)

@@ -3,7 +3,6 @@
 // test: erfassungsdienst <tournament file> <port> [--neu]. With --neu it first writes a
 // tournament (6 targets, 12 archers, one day) and makes the groups' links. Prints one line
 // "TOKEN <group> <day> <token>" per link, then "BEREIT", and serves until it is ended.
-#include "core/dateimelder.h"
 #include "core/datenbank.h"
 #include "tests/support/testdaten.h"
 #include "web/erfassung.h"
@@ -47,7 +46,7 @@ int main(int argc, char* argv[])
     Ergebnisquelle quelle([&db] { return &db; }, [] { return 1; });
     richteErgebnisseiten(server, quelle);
     richteErfassung(server,
-                    {[&db] { return &db; }, [] { return false; }, [] { return false; }, [] { Dateimelder::instanz().meldeSchützen(); }});
+                    {[&db] { return &db; }, [] { return false; }, [] { return false; }, [] {}});
     QString fehler;
     if (!server.starten(QHostAddress::LocalHost, quint16(a[2].toUInt()), &fehler)) {
         std::fprintf(stderr, "%s\n", qPrintable(fehler));
