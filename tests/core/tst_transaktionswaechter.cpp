@@ -6,6 +6,7 @@
 #include "tests/support/transaktionswaechter.h"
 
 #include <QEventLoop>
+#include <QProgressBar>
 #include <QTimer>
 
 namespace {
@@ -77,14 +78,17 @@ private Q_SLOTS:
         QVERIFY2(v.join(QLatin1Char('\n')).contains(erwartet), qPrintable(v.join(QLatin1Char('\n'))));
     }
 
-    // Work that belongs to the call (objects made, signals, a read-only connection's open
-    // transaction) and events after the commit are not violations.
+    // Work that belongs to the call (objects made, a widget repainted, signals, a read-only
+    // connection's open transaction) and events after the commit are not violations.
     void erlaubtesBleibtStill()
     {
         Datenbank db(m_pfad);
         QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
         Datenbank leser(m_pfad, Datenbank::Modus::NurLesen);
         QVERIFY(leser.öffnen({QStringLiteral("Schütze")}));
+        QProgressBar balken;
+        balken.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&balken));
         Aufzeichnung aufzeichnung;
         bool gelaufen = false;
         {
@@ -93,6 +97,7 @@ private Q_SLOTS:
             auto* kind = new QObject(&eltern); // ChildAdded, sent within the call
             Q_UNUSED(kind);
             QTimer::singleShot(0, [&gelaufen] { gelaufen = true; });
+            balken.setValue(50); // a progress bar repaints at once
             tx.bestätigen();
         }
         QCOMPARE(Datenbank::offeneSchreibtransaktionen(), 0);

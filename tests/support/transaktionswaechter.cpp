@@ -26,8 +26,10 @@ thread_local bool imWächter = false;
 // Events that only the event loop delivers: anything from outside the running call.
 bool vomEreignisLoop(const QEvent* e)
 {
+    // A widget's repaint() paints at once and marks its paint event spontaneous; every other
+    // spontaneous event (input, activation, expose) comes from the window system by the loop.
     if (e->spontaneous())
-        return true;
+        return e->type() != QEvent::Paint;
     switch (e->type()) {
     case QEvent::Timer:
     case QEvent::SockAct:
