@@ -22,7 +22,11 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
     richteErfassung(netz->server(),
                     {[&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; }, [&main] { return main.zustand.QVXModus; },
                      [&main] { return main.zustand.AltImport; },
-                     [&main] { main.offenesTurnier().meldeAenderung(Aenderung::alles(Herkunft::Telefon)); }});
+                     [&main](qint64 id) {
+                         Aenderung a = Aenderung::fürSchützen(Herkunft::Telefon, {id}, {});
+                         a.tabellen.insert(QStringLiteral("Telefoneingabe"));
+                         main.offenesTurnier().meldeAenderung(a);
+                     }});
     QObject::connect(&netz->server(), &NetzServer::laeuftGeaendert, netz, [&main](bool läuft) {
         if (!läuft || !main.turnierOffen())
             return;

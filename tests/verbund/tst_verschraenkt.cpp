@@ -61,11 +61,12 @@ public:
         Zugang::sichere(db, Ziele, 1);
         m_kopf = Erfassung::leseKopf(db, false, false);
         m_telefon = m_turnier.neueVerbindung(Datenbank::Modus::LesenSchreiben);
-        m_seite = m_turnier.neueVerbindung(Datenbank::Modus::NurLesen);
         m_prüfer = m_turnier.neueVerbindung(Datenbank::Modus::NurLesen);
-        if (!m_telefon || !m_seite || !m_prüfer)
+        if (!m_telefon || !m_prüfer)
             qFatal("Verbindungen fehlen");
-        m_quelle = std::make_unique<Ergebnisquelle>([this] { return m_seite.get(); }, [] { return 1; });
+        // The pages as the server wires them: told the desk's connection, they read through
+        // one of their own.
+        m_quelle = std::make_unique<Ergebnisquelle>([this] { return m_turnier.datenbank(); }, [] { return 1; });
 
         // The results window's view: archers without points, by name; it follows every
         // announced change unless a row is being edited.
@@ -222,6 +223,7 @@ private:
         Telefoneingabe::Eingabe e;
         e.schützeId = id;
         e.adresse = QStringLiteral("127.0.0.1");
+        e.einreichung = QStringLiteral("einreichung-%1").arg(++m_einreichungen);
         const QVector<int> pad = Erfassung::padWerte(m_kopf);
         for (int i = 0; i < Erfassung::zieleDerGruppe(m_kopf, zugang->gruppe).size(); ++i)
             e.werte << pad[zahl(0, int(pad.size()) - 1)];
@@ -241,11 +243,6 @@ private:
 
     QString seite()
     {
-        // The page's cache lives as long as the committed state it was read at.
-        if (m_seitenStand != m_turnier.stand()) {
-            m_quelle->zurücksetzen();
-            m_seitenStand = m_turnier.stand();
-        }
         const QVector<Ranglistenzeile> liste = m_quelle->rangliste(QStringLiteral("Alle"), QStringLiteral("Alle"));
         if (liste.size() != int(m_modell.size()))
             m_seitenfehler = QStringLiteral("Seite zeigt %1 Schützen, Datei hat %2").arg(liste.size()).arg(m_modell.size());
@@ -372,7 +369,7 @@ private:
                 return QStringLiteral("-");
             schreibe(*m_arbeit, {777, 7, 7, m_modell[*id].name});
             m_arbeit->speichern();
-            seite(); // a page read inside sees the connection of its own, not this
+            seite(); // a page read meanwhile sees committed data only
             throw DatenbankFehler(QStringLiteral("Abbruch"));
         } catch (const DatenbankFehler&) {
         }
@@ -385,9 +382,8 @@ private:
     std::mt19937 m_zufall;
     OffenesTurnier m_turnier;
     Erfassung::Kopf m_kopf;
-    std::unique_ptr<Datenbank> m_telefon, m_seite, m_prüfer;
+    std::unique_ptr<Datenbank> m_telefon, m_prüfer;
     std::unique_ptr<Ergebnisquelle> m_quelle;
-    quint64 m_seitenStand = 0;
     std::unique_ptr<Cursor> m_ansicht, m_arbeit, m_korrektur, m_kopfCursor;
     std::map<qint64, Werte> m_modell;
     std::map<qint64, qint64> m_beantwortet; // phone answers "Gespeichert": archer → points
@@ -396,6 +392,7 @@ private:
     std::optional<qint64> m_korrekturFür;
     Werte m_korrekturWerte;
     int m_neue = 0;
+    int m_einreichungen = 0;
     int m_ankündigungen = 0;
     QString m_seitenfehler;
 };
