@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/offenesturnier.h"
 
-#include "core/dateimelder.h"
-
 #include <QMutexLocker>
 #include <QThread>
 
@@ -167,12 +165,8 @@ void OffenesTurnier::liefereAus()
     }
     std::vector<Aenderung> liste;
     liste.swap(m_ausstehend);
-    for (const Aenderung& a : liste) {
+    for (const Aenderung& a : liste)
         Q_EMIT geaendert(a);
-        // Grids that still listen for the phone's stores alone.
-        if (a.herkunft == Herkunft::Telefon)
-            Dateimelder::instanz().meldeSchützen();
-    }
 }
 
 OffenesTurnier::Schreiben::Schreiben(OffenesTurnier& besitzer, Herkunft herkunft) : m_besitzer(besitzer), m_vorherigeHerkunft(besitzer.m_herkunft)

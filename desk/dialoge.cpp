@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/dialoge.h"
 
+#include "core/datenbank.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QQueue>
@@ -10,6 +12,7 @@
 namespace Dialoge {
 namespace {
 bool g_testmodus = false;
+std::function<void(const QString&)> g_beiOffenerTransaktion;
 QQueue<QVariant>& antworten()
 {
     static QQueue<QVariant> q;
@@ -24,6 +27,9 @@ QList<Gezeigt>& protokoll()
 QVariant testAntwort(const QString& art, const QString& titel, const QString& text)
 {
     protokoll().append({art, titel, text});
+    // A real prompt here would run the event loop with the transaction open.
+    if (g_beiOffenerTransaktion && Datenbank::offeneSchreibtransaktionen() > 0)
+        g_beiOffenerTransaktion(QStringLiteral("%1 \"%2\"").arg(art, titel));
     return antworten().isEmpty() ? QVariant() : antworten().dequeue();
 }
 } // namespace
@@ -120,6 +126,11 @@ QVariant auswahl(const QString& art, const std::function<QVariant()>& zeigen)
     if (g_testmodus)
         return testAntwort(art, QString(), QString());
     return zeigen();
+}
+
+void setzeTransaktionsprüfung(std::function<void(const QString&)> melde)
+{
+    g_beiOffenerTransaktion = std::move(melde);
 }
 
 void setzeTestmodus(bool an)

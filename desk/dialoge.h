@@ -61,6 +61,8 @@ bool testmodus();
 // dialog a path (empty = cancel), auswahl() whatever its caller expects.
 void setzeNächsteAntwort(const QVariant& antwort);
 void verwerfeAntworten();
+// Told (in test mode) of every prompt shown while a write transaction is open on the thread.
+void setzeTransaktionsprüfung(std::function<void(const QString&)> melde);
 int offeneAntworten();
 
 struct Gezeigt

@@ -2,7 +2,6 @@
 #include "evaluation/auswertungfrm.h"
 
 #include "core/cursor.h"
-#include "core/dateimelder.h"
 #include "core/listenfeld.h"
 #include "core/offenesturnier.h"
 #include "core/stationslink.h"
@@ -106,7 +105,6 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
         m_herkunft.merke(a);
         liesNeu();
     });
-    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TAuswertungFRM::liesNeu);
     m_main.setzeTitel(QStringLiteral("Auswertung"));
     setzeSpaltenbreiten();
 

@@ -32,6 +32,11 @@ Cursor* HauptfensterStation::schütze() const
     return m_main.Schütze();
 }
 
+OffenesTurnier* HauptfensterStation::besitzer() const
+{
+    return &m_main.offenesTurnier();
+}
+
 bool HauptfensterStation::datenbankOffen() const
 {
     return m_main.turnierOffen();

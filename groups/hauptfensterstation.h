@@ -22,6 +22,7 @@ public:
 
     Cursor* turnier() const override;
     Cursor* schütze() const override;
+    OffenesTurnier* besitzer() const override;
     bool datenbankOffen() const override;
     void setzeStationVerbunden(bool verbunden) override;
     void setzeLampe(LinkLampe farbe, bool an) override;

@@ -3,6 +3,7 @@
 
 #include "core/cursor.h"
 #include "core/datenbank.h"
+#include "core/offenesturnier.h"
 #include "groups/gruppenregeln.h"
 #include "shared/entdeckung.h"
 #include "shared/netzwerkeinstellungen.h"
@@ -430,9 +431,14 @@ void StationsClient::ClientRead()
         const int inRunde = int(runde.size());
         if (inRunde > 0) {
             lampe(LinkLampe::Gelb, true);
-            Transaktion tx(schützen->datenbank());
-            wendeStationsRecordsAn(*schützen, runde, zieleGes);
-            tx.bestätigen();
+            OffenesTurnier* besitzer = m_umgebung.besitzer();
+            if (besitzer && besitzer->datenbank() == &schützen->datenbank()) {
+                besitzer->schreibe(Herkunft::Station, [&] { wendeStationsRecordsAn(*schützen, runde, zieleGes); });
+            } else {
+                Transaktion tx(schützen->datenbank());
+                wendeStationsRecordsAn(*schützen, runde, zieleGes);
+                tx.bestätigen();
+            }
         }
         if (inRunde == 0)
             break;

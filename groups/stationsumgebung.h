@@ -4,6 +4,7 @@
 #include <QString>
 
 class Cursor;
+class OffenesTurnier;
 
 enum class LinkLampe { Rot, Gelb, Grün };
 
@@ -18,6 +19,9 @@ public:
     virtual Cursor* turnier() const = 0;
     virtual Cursor* schütze() const = 0;
     virtual bool datenbankOffen() const = 0;
+    // The owner of the open tournament: the station's group changes are written through it,
+    // so they are announced as coming from the station. nullptr: a plain transaction.
+    virtual OffenesTurnier* besitzer() const { return nullptr; }
 
     virtual void setzeStationVerbunden(bool verbunden) = 0;
     virtual void setzeLampe(LinkLampe farbe, bool an) = 0;

@@ -195,6 +195,8 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
             m_breiten[s] = neu;
     });
     connect(m_schütze, &Cursor::datenNeu, this, &TErgebnisFRM::nachDatenNeu);
+    // Rows written elsewhere (a phone, the station) are read again; the window's own posts
+    // are in its cursor already.
     m_nachholen = new QTimer(this);
     m_nachholen->setSingleShot(true);
     m_nachholen->setInterval(300);

@@ -2,7 +2,6 @@
 #include "results/telefoneingabenfrm.h"
 
 #include "core/cursor.h"
-#include "core/dateimelder.h"
 #include "core/datenbank.h"
 #include "core/offenesturnier.h"
 #include "desk/dialoge.h"
@@ -145,8 +144,6 @@ TTelefonEingabenFRM::TTelefonEingabenFRM(Datenbank& db, QWidget* parent, Offenes
     connect(m_liste, &QTableWidget::itemSelectionChanged, this, &TTelefonEingabenFRM::zeigeDetail);
     if (m_besitzer)
         connect(m_besitzer, &OffenesTurnier::geaendert, this, &TTelefonEingabenFRM::aktualisiere);
-    else
-        connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TTelefonEingabenFRM::aktualisiere);
     aktualisiere();
 }
 
@@ -313,5 +310,5 @@ void TTelefonEingabenFRM::UebernehmenClick()
     }
     // Committed on the desk's connection: the owner announces it, and this list follows.
     if (!m_besitzer)
-        Dateimelder::instanz().meldeSchützen();
+        aktualisiere();
 }

@@ -24,10 +24,11 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
     // Phone entry: the groups' links are made the first time the server runs for a tournament.
     richteErfassung(netz->server(),
                     {[&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; }, [&main] { return main.zustand.QVXModus; },
-                     [&main] { return main.zustand.AltImport; }, [&main](qint64 id) {
-                         // The store was committed on the phones' own connection: the owner
-                         // announces it like a change of the desk's.
-                         main.offenesTurnier().meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {id}));
+                     [&main] { return main.zustand.AltImport; },
+                     [&main](qint64 id) {
+                         Aenderung a = Aenderung::fürSchützen(Herkunft::Telefon, {id}, {});
+                         a.tabellen.insert(QStringLiteral("Telefoneingabe"));
+                         main.offenesTurnier().meldeAenderung(a);
                      }});
     QObject::connect(&netz->server(), &NetzServer::laeuftGeaendert, netz, [&main](bool läuft) {
         if (!läuft || !main.turnierOffen())

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
-#include "core/dateimelder.h"
 #include "core/offenesturnier.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
@@ -150,14 +149,12 @@ private Q_SLOTS:
     }
 
     // A phone stores through a connection of its own and reports its commit: the stand rises
-    // at once (also from another thread), the announcement follows on the owner's thread, and
-    // the grids still on the old signal hear it too.
+    // at once (also from another thread) and the announcement follows on the owner's thread.
     void fremdeVerbindungMeldetUeberDenBesitzer()
     {
         OffenesTurnier t;
         QVERIFY(t.öffnen(neuesTurnier(QStringLiteral("telefon")), Tabellen));
         QSignalSpy spy(&t, &OffenesTurnier::geaendert);
-        QSignalSpy alt(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert);
         const quint64 vorher = t.stand();
         quint64 gemeldet = 0;
         QThread* faden = QThread::create([&] {
@@ -175,7 +172,6 @@ private Q_SLOTS:
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(einzige(spy).herkunft, Herkunft::Telefon);
         QCOMPARE(einzige(spy).stand, gemeldet);
-        QCOMPARE(alt.count(), 1);
         QCOMPARE(punkte1(*t.datenbank(), 1), 280);
 
         const std::unique_ptr<Datenbank> leser = t.neueVerbindung(Datenbank::Modus::NurLesen);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/datenbank.h"
+#include "desk/dialoge.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "tests/support/transaktionswaechter.h"
 
 #include <QEventLoop>
+#include <QProgressBar>
 #include <QTimer>
 
 namespace {
@@ -38,6 +40,7 @@ private Q_SLOTS:
         QTest::newRow("processEvents mit Aufruf in der Warteschlange") << 0 << QStringLiteral("MetaCall an QTimer \"ziel\"");
         QTest::newRow("verschachtelte Schleife mit Zeitgeber") << 1 << QStringLiteral("Timer an QTimer \"ziel\"");
         QTest::newRow("deleteLater ausgeliefert") << 3 << QStringLiteral("DeferredDelete an QObject \"weg\"");
+        QTest::newRow("Frage gestellt") << 4 << QStringLiteral("modaler Dialog frage \"Überschreiben\"");
     }
     void verstoesseWerdenErkanntUndBenannt()
     {
@@ -60,6 +63,8 @@ private Q_SLOTS:
                 connect(&ziel, &QTimer::timeout, &schleife, &QEventLoop::quit);
                 ziel.start(1);
                 schleife.exec();
+            } else if (art == 4) {
+                Dialoge::frage(nullptr, QStringLiteral("Ersetzen?"), QStringLiteral("Überschreiben"));
             } else {
                 auto* weg = new QObject;
                 weg->setObjectName(QStringLiteral("weg"));
@@ -73,14 +78,17 @@ private Q_SLOTS:
         QVERIFY2(v.join(QLatin1Char('\n')).contains(erwartet), qPrintable(v.join(QLatin1Char('\n'))));
     }
 
-    // Work that belongs to the call (objects made, signals, a read-only connection's open
-    // transaction) and events after the commit are not violations.
+    // Work that belongs to the call (objects made, a widget repainted, signals, a read-only
+    // connection's open transaction) and events after the commit are not violations.
     void erlaubtesBleibtStill()
     {
         Datenbank db(m_pfad);
         QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
         Datenbank leser(m_pfad, Datenbank::Modus::NurLesen);
         QVERIFY(leser.öffnen({QStringLiteral("Schütze")}));
+        QProgressBar balken;
+        balken.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&balken));
         Aufzeichnung aufzeichnung;
         bool gelaufen = false;
         {
@@ -89,6 +97,7 @@ private Q_SLOTS:
             auto* kind = new QObject(&eltern); // ChildAdded, sent within the call
             Q_UNUSED(kind);
             QTimer::singleShot(0, [&gelaufen] { gelaufen = true; });
+            balken.setValue(50); // a progress bar repaints at once
             tx.bestätigen();
         }
         QCOMPARE(Datenbank::offeneSchreibtransaktionen(), 0);

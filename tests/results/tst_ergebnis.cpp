@@ -8,7 +8,7 @@
 #include "results/telefonprotokoll.h"
 
 #include "core/cursor.h"
-#include "core/dateimelder.h"
+#include "core/offenesturnier.h"
 #include "core/datenbank.h"
 #include "core/offenesturnier.h"
 #include "desk/dialoge.h"
@@ -172,6 +172,13 @@ class TstErgebnis : public QObject
     }
     QString titel() const { return m_main->findChild<QLabel*>(QStringLiteral("TopPanel"))->text(); }
     QPushButton* knopf(const char* name) const { return m_f->findChild<QPushButton*>(QLatin1String(name)); }
+
+    // The owner announces a phone's store; delivered at once, as the event loop would next.
+    void meldeTelefon()
+    {
+        m_main->offenesTurnier().meldeAenderung(Aenderung::alles(Herkunft::Telefon));
+        QCoreApplication::sendPostedEvents(&m_main->offenesTurnier(), QEvent::MetaCall);
+    }
 
     // A group's phone stores a day-1 score of 290 for the archer, and the windows hear of it.
     bool telefonSpeichert(int gruppe, int id)
@@ -761,6 +768,7 @@ private Q_SLOTS:
         werte[0] = 20;
         const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, werte, QStringLiteral("127.0.0.1"), {}});
         QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
+        m_main->offenesTurnier().meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {1}));
         int zeile = -1;
         for (int r = 0; r < m_f->modell()->rowCount(); ++r)
             if (m_f->modell()->index(r, Ergebnis::SpName).data().toString() == QStringLiteral("Anton"))

@@ -2,6 +2,7 @@
 #include "tests/support/transaktionswaechter.h"
 
 #include "core/datenbank.h"
+#include "desk/dialoge.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,8 +26,10 @@ thread_local bool imWächter = false;
 // Events that only the event loop delivers: anything from outside the running call.
 bool vomEreignisLoop(const QEvent* e)
 {
+    // A widget's repaint() paints at once and marks its paint event spontaneous; every other
+    // spontaneous event (input, activation, expose) comes from the window system by the loop.
     if (e->spontaneous())
-        return true;
+        return e->type() != QEvent::Paint;
     switch (e->type()) {
     case QEvent::Timer:
     case QEvent::SockAct:
@@ -94,6 +97,8 @@ void einrichten()
 {
     static const bool eingerichtet = QInternal::registerCallback(QInternal::EventNotifyCallback, &beiEreignis);
     Q_UNUSED(eingerichtet);
+    // Prompts answered by the test seam never reach the event loop; the real ones would.
+    Dialoge::setzeTransaktionsprüfung([](const QString& was) { verstoß(QStringLiteral("modaler Dialog ") + was); });
 }
 
 void setzeModus(Modus m)

@@ -7,8 +7,9 @@
 // Watches every test process for events delivered on a thread while that thread holds a
 // write transaction open (Datenbank::offeneSchreibtransaktionen() > 0) by the event loop
 // (processEvents, a nested loop, a modal dialog): a timer, a socket, a queued call, a
-// deferred delete, input. Events a call sends straight to an object (a child added, a
-// widget shown) are part of that call and do not count.
+// deferred delete, input; and prompts shown through the test seam, which a real run would
+// show modally. Events a call sends straight to an object (a child added, a widget shown)
+// are part of that call and do not count.
 namespace Transaktionswaechter {
 
 enum class Modus {
