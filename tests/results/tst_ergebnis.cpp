@@ -872,9 +872,9 @@ private Q_SLOTS:
 
         Datenbank& db = *m_main->DBTurnier();
         const Erfassung::Kopf k = Erfassung::leseKopf(db, false, false);
-        const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, QVector<int>(28, 10) << 0, {}});
+        const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, QVector<int>(28, 10) << 0, {}, {}});
         QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Ungültig)); // 29 values: refused
-        QCOMPARE(int(Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, QVector<int>(28, 10), {}}).art),
+        QCOMPARE(int(Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, QVector<int>(28, 10), {}, {}}).art),
                  int(Telefoneingabe::Antwort::Art::Gespeichert));
         QApplication::processEvents(); // the owner's announcement
 

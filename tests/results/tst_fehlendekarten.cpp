@@ -227,7 +227,7 @@ private Q_SLOTS:
         // Phone: group 3 stores Schütze 0009 (0 on day 1 so far).
         const Erfassung::Kopf k = Erfassung::leseKopf(db, false, false);
         const QVector<int> werte(int(Erfassung::zieleDerGruppe(k, 3).size()), 10);
-        const auto antwort = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {9, werte, QStringLiteral("127.0.0.1")});
+        const auto antwort = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {9, werte, QStringLiteral("127.0.0.1"), {}});
         QCOMPARE(int(antwort.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
         QTRY_COMPARE(zähle(), 2);
 

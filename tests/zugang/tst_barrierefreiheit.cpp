@@ -114,7 +114,7 @@ const std::map<QString, Fabrik>& fenster()
         {QStringLiteral("Telefoneingaben"),
          [](Umgebung& u) -> QWidget* {
              u.öffneTurnier();
-             u.eigenesFenster = std::make_unique<TTelefonEingabenFRM>(u.main->offenesTurnier(), u.main.get());
+             u.eigenesFenster = std::make_unique<TTelefonEingabenFRM>(*u.main->DBTurnier(), u.main.get(), &u.main->offenesTurnier());
              u.eigenesFenster->show();
              return u.eigenesFenster.get();
          }},
