@@ -915,7 +915,10 @@ private Q_SLOTS:
         }
         Dialoge::setzeNächsteAntwort(QMessageBox::Yes);
         tippe(QStringLiteral("265\r"));
-        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Punkte Tag 2 von Berta: 270 durch 265 ersetzen?"));
+        // One question only: the one for a value stored meanwhile, naming the file's value.
+        QCOMPARE(Dialoge::gezeigt().last().text,
+                 QStringLiteral("Punkte Tag 2 von Berta wurden inzwischen vom Telefon gespeichert: 270. Durch 265 ersetzen?"));
+        QCOMPARE(Dialoge::gezeigt().size(), 3);
         QCOMPARE(wert(2, "Punkte2").toInt(), 265);
 
         // And back from the results window itself.
