@@ -4,8 +4,6 @@
 #include "core/datenbankmeldung.h"
 
 #include <QCollator>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,24 +30,6 @@ QCollator& deutscheSortierung()
         return c;
     }();
     return collator;
-}
-
-// A value that goes through JSON unchanged: NULL, a text that is not null, an integer a
-// double holds exactly, a finite number.
-bool alsJson(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        return true;
-    case QMetaType::QString:
-        return !v.toString().isNull();
-    case QMetaType::LongLong:
-        return qAbs(v.toLongLong()) < (qint64(1) << 53);
-    case QMetaType::Double:
-        return qIsFinite(v.toDouble());
-    default:
-        return false;
-    }
 }
 
 [[noreturn]] void wirf(const QSqlQuery& q)
@@ -803,29 +783,11 @@ void Cursor::speichereFeld(const QString& feld, const QVector<int>& zeilen, cons
     QVector<QVariant> neu(zeilen.size());
     for (qsizetype i = 0; i < zeilen.size(); ++i)
         neu[i] = normiert(f, werte.value(i));
-    if (zeilen.size() < 32 || !std::all_of(neu.cbegin(), neu.cend(), alsJson)) {
-        QSqlQuery& u =
-            vorbereitet(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(m_tabelle), sqlName(m_felder[f].name)));
-        for (qsizetype i = 0; i < zeilen.size(); ++i) {
-            u.bindValue(0, neu[i]);
-            u.bindValue(1, m_zeilen[zeilen[i]].rowid);
-            if (!u.exec())
-                wirf(u);
-        }
-        u.finish();
-    } else {
-        // Many rows (a numbering): one statement over the pairs (rowid, value) as a JSON array.
-        QJsonArray paare;
-        for (qsizetype i = 0; i < zeilen.size(); ++i)
-            paare.append(QJsonArray{double(m_zeilen[zeilen[i]].rowid), neu[i].isNull() ? QJsonValue() : QJsonValue::fromVariant(neu[i])});
-        QSqlQuery& u = vorbereitet(QStringLiteral("UPDATE %1 SET %2 = json_extract(p.value, '$[1]') FROM json_each(?) AS p "
-                                                  "WHERE %1.rowid = json_extract(p.value, '$[0]')")
-                                       .arg(sqlName(m_tabelle), sqlName(m_felder[f].name)));
-        u.bindValue(0, QString::fromUtf8(QJsonDocument(paare).toJson(QJsonDocument::Compact)));
-        if (!u.exec())
-            wirf(u);
-        u.finish();
-    }
+    // Straight through SQLite with the statement kept prepared: a numbering posts thousands
+    // of rows, and Qt SQL's bookkeeping per statement would cost more than the writes.
+    const QString anweisung = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(m_tabelle), sqlName(m_felder[f].name));
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        m_db.liesZeilen(anweisung, {neu[i], m_zeilen[zeilen[i]].rowid}, {});
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         Zeile& z = m_zeilen[zeilen[i]];
         z.werte[f] = neu[i];

@@ -199,9 +199,8 @@ private Q_SLOTS:
     // fresh read, and the writing cursor equals it even before its refresh.
     void sammelSpeichernGleichtDemFrischenLesen()
     {
-        // Enough rows that some bulk posts go as one statement over a JSON array, others row by row.
         const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("sammel")) + QStringLiteral("/t.tm4");
-        Testdaten::turnier(pfad, {}, 100);
+        Testdaten::turnier(pfad, {}, 60);
         Datenbank db(pfad);
         QVERIFY(db.öffnen({}));
         db.ausführen(QStringLiteral("PRAGMA synchronous = OFF"));
