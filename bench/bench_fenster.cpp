@@ -210,7 +210,7 @@ int main(int argc, char* argv[])
         {"anmeldung", "Anmeldung öffnen", 50, 100},
         {"speichern", "Anmeldung speichern", 30, 50},
         {"ergebnisse", "Ergebnisse öffnen", 50, 100},
-        {"auswertung", "Auswertung öffnen", 50, 150},
+        {"auswertung", "Auswertung öffnen", 50, 100},
         {"ergebnis", "Ergebnis speichern", 20, 20},
     };
     for (const auto& a : aktionen) {
