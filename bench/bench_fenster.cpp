@@ -2,7 +2,8 @@
 // The single actions the desk waits for, through the real windows, at 500 and 5,000
 // archers with a pool of 20,000 names: opening the registration, results and evaluation
 // windows, saving one registration, storing one result. Each figure is the median of
-// several runs, pending events included, and is printed beside its goal in ms.
+// several runs, timed until the event loop is idle again (every event the action left
+// behind handled: layout, painting, deferred work), and is printed beside its goal in ms.
 //
 // Output: one line per figure, "TABELLE|figure|product|anchor|ratio", and one line per
 // action "WACHSTUM|action|cost at 5,000 / cost at 500".
@@ -10,9 +11,9 @@
 // Profiling: under valgrind --tool=callgrind --collect-atstart=no only the measured actions
 // are counted, each action dumped on its own ("anmeldung-500", ...). VENDREL_BENCH_RUNDEN sets
 // the number of runs (default 7), VENDREL_BENCH_NUR one size (500 or 5000).
+#include "core/pfade.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
-#include "core/pfade.h"
 #include "evaluation/installation.h"
 #include "registration/anmeldungfrm.h"
 #include "registration/installation.h"
@@ -22,6 +23,7 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -58,13 +60,25 @@ double median(QList<double> werte)
     return werte.isEmpty() ? 0 : werte[werte.size() / 2];
 }
 
+// Runs the event loop until it is idle: passes that find nothing to do, twice in a row
+// (an event handled may post the next one), deferred deletions included. Timers that are
+// not due yet (the station timer, a lamp) do not count as pending work.
+void bisLeerlauf()
+{
+    QAbstractEventDispatcher* verteiler = QAbstractEventDispatcher::instance();
+    for (int leer = 0; leer < 2;) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        leer = verteiler->processEvents(QEventLoop::AllEvents) ? 0 : leer + 1;
+    }
+}
+
 double miss(const char* aktion, int n, const std::function<void()>& arbeit)
 {
     QElapsedTimer uhr;
     CALLGRIND_TOGGLE_COLLECT;
     uhr.start();
     arbeit();
-    QCoreApplication::processEvents();
+    bisLeerlauf();
     const double ms = double(uhr.nsecsElapsed()) / 1e6;
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("%1-%2").arg(QLatin1String(aktion)).arg(n)));
@@ -103,14 +117,14 @@ Zahlen messe(int n)
     installiereAuswertung(main);
     main.resize(1366, 768);
     main.show();
-    QCoreApplication::processEvents();
+    bisLeerlauf();
     if (!main.öffneTurnierDatei(turnier(n)))
         qFatal("Turnier nicht geöffnet");
-    QCoreApplication::processEvents();
+    bisLeerlauf();
 
     auto schließen = [&main] {
         main.SchließeAlleModulfenster();
-        QCoreApplication::processEvents();
+        bisLeerlauf();
     };
     QList<double> anmeldung, speichern, ergebnisse, ergebnis, auswertung;
     for (int r = 0, runs = runden(); r < runs; ++r) {
@@ -137,7 +151,7 @@ Zahlen messe(int n)
         auto ziel = [e]() -> QWidget* { return e->grid()->editor() ? static_cast<QWidget*>(e->grid()->editor()) : e->grid(); };
         QTest::keyClicks(ziel(), QStringLiteral("$%1").arg(n / 2 + r));
         QTest::keyClick(ziel(), Qt::Key_Return);
-        QCoreApplication::processEvents();
+        bisLeerlauf();
         ergebnis << miss("ergebnis", n, [&] {
             QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : ziel(), QStringLiteral("250"));
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : ziel(), Qt::Key_Return);
@@ -193,8 +207,10 @@ int main(int argc, char* argv[])
         double zielKlein, zielGroß;
     } aktionen[] = {
         {"anmeldung-erst", "Anmeldung öffnen, erstes Mal", 50, 100},
-        {"anmeldung", "Anmeldung öffnen", 50, 100},   {"speichern", "Anmeldung speichern", 30, 50},
-        {"ergebnisse", "Ergebnisse öffnen", 50, 100}, {"auswertung", "Auswertung öffnen", 50, 150},
+        {"anmeldung", "Anmeldung öffnen", 50, 100},
+        {"speichern", "Anmeldung speichern", 30, 50},
+        {"ergebnisse", "Ergebnisse öffnen", 50, 100},
+        {"auswertung", "Auswertung öffnen", 50, 100},
         {"ergebnis", "Ergebnis speichern", 20, 20},
     };
     for (const auto& a : aktionen) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the CSV import: 1,000 and 5,000 lines into a tournament of 2,000 archers with a
 // pool of 20,000 entries. Prints lines per second for each size and the growth of the time,
-// and beside each the stock sqlite3 shell doing the same inserts and pool updates in one
+// and beside each the stock sqlite3 shell computing the same result set-based in one
 // transaction on copies of the same files ("TABELLE|figure|product|anchor|ratio").
 #include "core/cursor.h"
 #include "core/datenbank.h"
@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -70,83 +69,101 @@ QString literal(const QString& text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
-// The writes the import made, as one script for the sqlite3 shell: the new registrations as
-// the import stored them, the final class lists, and per line the pool update the import's
-// rule asks for (update the entry of that name, else append unless the swapped name is known).
-QString skript(const QStringList& z, const QString& poolVorher, const QString& turnierNachher)
+// The same import done set-based by the stock sqlite3 shell: the lines staged in a
+// temporary table (name and swapped name already built, as the program builds them), the
+// new registrations with one INSERT ... SELECT, the pool with one UPDATE ... FROM and one
+// INSERT ... SELECT, and the class lists with one UPDATE.
+QString skript(const QStringList& z, const QString& turnierNachher)
 {
-    QSet<QString> pool;
-    {
-        Datenbank p(poolVorher, Datenbank::Modus::NurLesen);
-        p.öffnen({});
-        QSqlQuery q(p.sql());
-        q.exec(QStringLiteral("SELECT Name FROM Pool"));
-        while (q.next())
-            pool.insert(q.value(0).toString());
+    QString s =
+        QStringLiteral("ATTACH 'p.cfg' AS p;\nBEGIN;\n"
+                       "CREATE TEMP TABLE z(nr INTEGER PRIMARY KEY, Name TEXT, Tausch TEXT, Verein TEXT, Klasse TEXT, Bogen TEXT);\n"
+                       "INSERT INTO z (Name, Tausch, Verein, Klasse, Bogen) VALUES\n");
+    QStringList werte;
+    for (const QString& zeile : z) {
+        const TDatenRecord r = *LeseImportZeile(zeile);
+        werte << QStringLiteral("(%1, %2, %3, %4, %5)")
+                     .arg(literal(r.Name), literal(ExtName(r.Name).trimmed()), literal(r.Verein), literal(r.Klasse), literal(r.Bogen));
     }
-    QString s = QStringLiteral("ATTACH 'p.cfg' AS p;\nBEGIN;\n");
+    s += werte.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
+    s += QStringLiteral("CREATE INDEX temp.zName ON z(Name);\n"
+                        "INSERT INTO main.\"Schütze\" (Name, Verein, Bogen, Klasse, Gruppe, Neu)\n"
+                        "  SELECT CASE WHEN (SELECT COUNT(*) FROM p.Pool q WHERE q.Name = z.Name) = 1 THEN z.Name\n"
+                        "              WHEN (SELECT COUNT(*) FROM p.Pool q WHERE q.Name = z.Tausch) = 1 THEN z.Tausch ELSE z.Name END,\n"
+                        "         Verein, Bogen, Klasse, NULL, 1 FROM z\n"
+                        "  WHERE NOT EXISTS (SELECT 1 FROM main.\"Schütze\" s WHERE s.Name IN (z.Name, z.Tausch))\n"
+                        "    AND NOT EXISTS (SELECT 1 FROM z AS f WHERE f.nr < z.nr AND f.Name IN (z.Name, z.Tausch))\n"
+                        "  ORDER BY nr;\n"
+                        "UPDATE p.Pool SET Verein = trim(l.Verein), Klasse = trim(l.Klasse), Bogen = trim(l.Bogen)\n"
+                        "  FROM (SELECT Name, Verein, Klasse, Bogen, MAX(nr) FROM z GROUP BY Name) AS l\n"
+                        "  WHERE Pool.Name = l.Name AND Pool.rowid = (SELECT MIN(rowid) FROM p.Pool q WHERE q.Name = l.Name);\n"
+                        "INSERT INTO p.Pool (Name, Verein, Klasse, Bogen)\n"
+                        "  SELECT Name, Verein, Klasse, Bogen FROM z WHERE nr IN (SELECT MIN(nr) FROM z GROUP BY Name)\n"
+                        "    AND NOT EXISTS (SELECT 1 FROM p.Pool q WHERE q.Name IN (z.Name, z.Tausch))\n"
+                        "  ORDER BY nr;\n");
     Datenbank t(turnierNachher, Datenbank::Modus::NurLesen);
     t.öffnen({});
     QSqlQuery q(t.sql());
-    q.exec(QStringLiteral("SELECT Name, Verein, Klasse, Bogen FROM \"Schütze\" WHERE ID > 2000 ORDER BY ID"));
-    while (q.next())
-        s += QStringLiteral("INSERT INTO \"Schütze\" (Name, Verein, Klasse, Bogen, Gruppe, Neu) VALUES (%1, %2, %3, %4, NULL, 1);\n")
-                 .arg(literal(q.value(0).toString()), literal(q.value(1).toString()), literal(q.value(2).toString()),
-                      literal(q.value(3).toString()));
     q.exec(QStringLiteral("SELECT Klassen, Bogen FROM Turnier"));
     q.next();
     s += QStringLiteral("UPDATE Turnier SET Klassen = %1, Bogen = %2;\n")
              .arg(literal(q.value(0).toString()), literal(q.value(1).toString()));
-    for (const QString& zeile : z) {
-        const TDatenRecord r = *LeseImportZeile(zeile);
-        if (pool.contains(r.Name)) {
-            s += QStringLiteral("UPDATE p.Pool SET Verein = %1, Klasse = %2, Bogen = %3 WHERE Name = %4;\n")
-                     .arg(literal(r.Verein.trimmed()), literal(r.Klasse.trimmed()), literal(r.Bogen.trimmed()), literal(r.Name));
-        } else if (!pool.contains(ExtName(r.Name).trimmed())) {
-            s += QStringLiteral("INSERT INTO p.Pool VALUES (%1, %2, %3, %4);\n")
-                     .arg(literal(r.Name), literal(r.Verein), literal(r.Klasse), literal(r.Bogen));
-            pool.insert(r.Name);
-        }
-    }
     return s + QStringLiteral("COMMIT;\n");
+}
+
+qint64 anzahl(const QString& datei, const QString& tabelle)
+{
+    Datenbank d(datei, Datenbank::Modus::NurLesen);
+    d.öffnen({});
+    QSqlQuery q(d.sql());
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabelle));
+    q.next();
+    return q.value(0).toLongLong();
 }
 
 struct Lauf
 {
-    double produkt = 0, anker = 0;
+    double produkt = 0, anker = 0, einzeln = 0;
 };
+
+using Import = ImportErgebnis (*)(const QStringList&, Cursor&, Cursor&, Cursor*, const std::function<void(int)>&);
+
+// One import on the files in ordner, timed; the cursors as the main window holds them
+// (archers by name, the pool opened whole).
+double importiere(Import import, const QString& ordner, const QStringList& z, const char* art)
+{
+    Datenbank t(ordner + QStringLiteral("/t.tm4")), p(ordner + QStringLiteral("/p.cfg"));
+    t.öffnen({});
+    p.öffnen({});
+    Cursor schütze(t, QStringLiteral("Schütze")), turnier(t, QStringLiteral("Turnier")), pool(p, QStringLiteral("Pool"));
+    schütze.setzeIndex(QStringLiteral("ByName"));
+    pool.setzeIndex(QStringLiteral("ByName"));
+    schütze.öffnen();
+    turnier.öffnen();
+    pool.öffnen();
+    QElapsedTimer uhr;
+    uhr.start();
+    const ImportErgebnis e = import(z, schütze, turnier, &pool, {});
+    const double s = double(uhr.nsecsElapsed()) / 1e9;
+    std::printf("%5lld lines %s: %.3f s, %.0f lines/s, %d added, stopped at line %d\n", static_cast<long long>(z.size()), art, s,
+                double(z.size()) / s, e.neu, e.abbruchZeile);
+    return s;
+}
 
 Lauf lauf(int n)
 {
-    QTemporaryDir dir, kopie;
+    QTemporaryDir dir, kopie, einzeln;
     const QString tp = dir.path() + QStringLiteral("/t.tm4"), pp = dir.path() + QStringLiteral("/p.cfg");
     füllen(tp, pp);
-    QFile::copy(tp, kopie.path() + QStringLiteral("/t.tm4"));
-    QFile::copy(pp, kopie.path() + QStringLiteral("/p.cfg"));
+    for (const QTemporaryDir* d : {&kopie, &einzeln}) {
+        QFile::copy(tp, d->path() + QStringLiteral("/t.tm4"));
+        QFile::copy(pp, d->path() + QStringLiteral("/p.cfg"));
+    }
     Lauf l;
     const QStringList z = zeilen(n);
-    {
-        Datenbank t(tp), p(pp);
-        t.öffnen({});
-        p.öffnen({});
-        // As the main window holds them: archers by name, the pool opened whole.
-        Cursor schütze(t, QStringLiteral("Schütze")), turnier(t, QStringLiteral("Turnier")), pool(p, QStringLiteral("Pool"));
-        schütze.setzeIndex(QStringLiteral("ByName"));
-        pool.setzeIndex(QStringLiteral("ByName"));
-        schütze.öffnen();
-        turnier.öffnen();
-        pool.öffnen();
-        QElapsedTimer uhr;
-        uhr.start();
-        const ImportErgebnis e = ImportiereZeilen(z, schütze, turnier, &pool);
-        l.produkt = double(uhr.nsecsElapsed()) / 1e9;
-        std::printf("%5d lines: %.3f s, %.0f lines/s, %d added, stopped at line %d\n", n, l.produkt, n / l.produkt, e.neu, e.abbruchZeile);
-        // What one save in the registration window adds: the whole pool read again.
-        uhr.restart();
-        pool.setzeGefiltert(false);
-        std::printf("       re-reading the pool of %d entries: %.1f ms\n", pool.anzahl(), double(uhr.nsecsElapsed()) / 1e6);
-    }
-    const QByteArray befehle = skript(z, kopie.path() + QStringLiteral("/p.cfg"), tp).toUtf8();
+    l.produkt = importiere(&ImportiereZeilen, dir.path(), z, "staged");
+    l.einzeln = importiere(&ImportiereZeilenEinzeln, einzeln.path(), z, "line by line");
+    const QByteArray befehle = skript(z, tp).toUtf8();
     QProcess shell;
     shell.setWorkingDirectory(kopie.path());
     QElapsedTimer uhr;
@@ -157,7 +174,14 @@ Lauf lauf(int n)
     if (!shell.waitForFinished(600000) || shell.exitCode() != 0)
         qFatal("sqlite3: %s", shell.readAllStandardError().constData());
     l.anker = double(uhr.nsecsElapsed()) / 1e9;
-    std::printf("       sqlite3 shell, same writes: %.3f s\n", l.anker);
+    std::printf("       sqlite3 shell, set-based: %.3f s\n", l.anker);
+    // The anchor must have done the same work: as many registrations and pool entries.
+    const QString st = kopie.path() + QStringLiteral("/t.tm4"), sp = kopie.path() + QStringLiteral("/p.cfg");
+    const QString schützeTabelle = QStringLiteral("\"Schütze\"");
+    if (anzahl(st, schützeTabelle) != anzahl(tp, schützeTabelle) ||
+        anzahl(sp, QStringLiteral("Pool")) != anzahl(pp, QStringLiteral("Pool")))
+        std::printf("       WARNING: the shell's result differs (archers %lld/%lld, pool %lld/%lld)\n", anzahl(st, schützeTabelle),
+                    anzahl(tp, schützeTabelle), anzahl(sp, QStringLiteral("Pool")), anzahl(pp, QStringLiteral("Pool")));
     return l;
 }
 } // namespace
@@ -178,6 +202,9 @@ int main(int argc, char* argv[])
     const double k = median(klein, &Lauf::produkt), g = median(groß, &Lauf::produkt);
     const double ka = median(klein, &Lauf::anker), ga = median(groß, &Lauf::anker);
     std::printf("median: 1000 lines %.0f lines/s, 5000 lines %.0f lines/s\n", 1000 / k, 5000 / g);
+    std::printf("line by line: 1000 lines %.0f ms (%.2f x shell), 5000 lines %.0f ms (%.2f x shell)\n",
+                median(klein, &Lauf::einzeln) * 1000, median(klein, &Lauf::einzeln) / ka, median(groß, &Lauf::einzeln) * 1000,
+                median(groß, &Lauf::einzeln) / ga);
     std::printf("time 5000 / time 1000 = %.2f (linear = 5)\n", g / k);
     std::printf("TABELLE|CSV-Import 1000 Zeilen|%.0f ms|%.0f ms (sqlite3)|%.2f\n", k * 1000, ka * 1000, k / ka);
     std::printf("TABELLE|CSV-Import 5000 Zeilen|%.0f ms|%.0f ms (sqlite3)|%.2f\n", g * 1000, ga * 1000, g / ga);

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times the place numbering over n archers on a tournament file; prints one line per size.
+// Times the place numbering over n archers on a tournament file (reading the selection in
+// index order, numbering, writing, commit); prints one line per size, and beside it one
+// UPDATE ... FROM (SELECT RANK() OVER ...) doing the same on a copy of the same file, through
+// the same connection settings ("TABELLE|figure|product|anchor|ratio"). Medians of 5 runs.
 // Usage: bench_platzierung [ordner]  (the files stay in the folder for comparison runs)
 #include "core/cursor.h"
 #include "core/datenbank.h"
@@ -10,9 +13,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -43,19 +48,46 @@ int main(int argc, char* argv[])
             }
             tx.bestätigen();
         }
-        Datenbank db(pfad);
-        db.öffnen({QStringLiteral("Schütze")});
-        Cursor s(db, QStringLiteral("Schütze"));
-        s.setzeIndex(QStringLiteral("ByWertung"));
-        NichtVerbunden station;
-        QElapsedTimer uhr;
-        uhr.start();
-        s.öffnen();
-        const qint64 lesen = uhr.elapsed();
-        UpdateRecords(s, station);
-        const qint64 gesamt = uhr.elapsed();
-        std::printf("%d archers: %lld ms (read and sort %lld ms, numbering %lld ms) -> %s\n", n, static_cast<long long>(gesamt),
-                    static_cast<long long>(lesen), static_cast<long long>(gesamt - lesen), qPrintable(pfad));
+        QList<double> produkt, anker, lesen;
+        for (int lauf = 0; lauf < 5; ++lauf) {
+            const QString kopie = ordner + QStringLiteral("/lauf%1.tm4").arg(n), rang = ordner + QStringLiteral("/rang%1.tm4").arg(n);
+            for (const QString& k : {kopie, rang}) {
+                QFile::remove(k);
+                QFile::copy(pfad, k);
+            }
+            {
+                Datenbank db(kopie);
+                db.öffnen({QStringLiteral("Schütze")});
+                Cursor s(db, QStringLiteral("Schütze"));
+                s.setzeIndex(QStringLiteral("ByWertung"));
+                NichtVerbunden station;
+                QElapsedTimer uhr;
+                uhr.start();
+                s.öffnen();
+                lesen << double(uhr.nsecsElapsed()) / 1e6;
+                UpdateRecords(s, station);
+                produkt << double(uhr.nsecsElapsed()) / 1e6;
+            }
+            {
+                Datenbank db(rang);
+                db.öffnen({QStringLiteral("Schütze")});
+                QElapsedTimer uhr;
+                uhr.start();
+                Transaktion tx(db);
+                db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Platz\" = r.p FROM (SELECT rowid AS id, RANK() OVER "
+                                            "(ORDER BY \"Wertung\" DESC) AS p FROM \"Schütze\") AS r WHERE \"Schütze\".rowid = r.id"));
+                tx.bestätigen();
+                anker << double(uhr.nsecsElapsed()) / 1e6;
+            }
+        }
+        const auto median = [](QList<double> l) {
+            std::sort(l.begin(), l.end());
+            return l[l.size() / 2];
+        };
+        const double p = median(produkt), a = median(anker);
+        std::printf("%d archers: %.1f ms (read and sort %.1f ms), RANK() OVER update %.1f ms -> %s\n", n, p, median(lesen), a,
+                    qPrintable(pfad));
+        std::printf("TABELLE|Platzierung %d Schützen|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, p, a, p / a);
     }
     return 0;
 }

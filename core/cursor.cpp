@@ -779,20 +779,22 @@ void Cursor::speichereFeld(const QString& feld, const QVector<int>& zeilen, cons
     m_db.stand();
     QVector<qint64> seither;
     const bool warAktuell = m_gelesen.gültig && m_db.protokoll().seit(m_gelesen.stand, m_tabelle, 0, seither);
-    QSqlQuery& u = vorbereitet(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(m_tabelle), sqlName(m_felder[f].name)));
+    for (const int zeile : zeilen)
+        if (zeile < 0 || zeile >= m_zeilen.size())
+            throw DatenbankFehler(QStringLiteral("Die Zeile %1 gibt es nicht.").arg(zeile + 1));
+    QVector<QVariant> neu(zeilen.size());
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        neu[i] = normiert(f, werte.value(i));
+    // Straight through SQLite with the statement kept prepared: a numbering posts thousands
+    // of rows, and Qt SQL's bookkeeping per statement would cost more than the writes.
+    const QString anweisung = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(m_tabelle), sqlName(m_felder[f].name));
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        m_db.liesZeilen(anweisung, {neu[i], m_zeilen[zeilen[i]].rowid}, {});
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (zeilen[i] < 0 || zeilen[i] >= m_zeilen.size())
-            throw DatenbankFehler(QStringLiteral("Die Zeile %1 gibt es nicht.").arg(zeilen[i] + 1));
         Zeile& z = m_zeilen[zeilen[i]];
-        const QVariant wert = normiert(f, werte.value(i));
-        u.bindValue(0, wert);
-        u.bindValue(1, z.rowid);
-        if (!u.exec())
-            wirf(u);
-        z.werte[f] = wert;
+        z.werte[f] = neu[i];
         m_db.vermerke(m_tabelle, z.rowid, {m_felder[f].name});
     }
-    u.finish();
     if (std::any_of(m_ordnung.cbegin(), m_ordnung.cend(), [f](const Schlüssel& s) { return s.feld == f; })) {
         const qint64 aktuell = rowid();
         sortiere();

@@ -127,7 +127,7 @@ public:
     void abbrechen();
     void löschen();
     // Bulk post of one field: row zeilen[i] of the selection (0-based) gets werte[i], stored
-    // as setze() would store it. One prepared statement, no reactions, rows keep their place
+    // as setze() would store it. One statement kept prepared in SQLite, no reactions, rows keep their place
     // (the order is sorted again only when the field is one of its keys). The caller holds
     // the transaction. A cursor that was up to date stays so without reading again.
     void speichereFeld(const QString& feld, const QVector<int>& zeilen, const QVariantList& werte);

@@ -98,3 +98,24 @@ PoolListen poolListenAus(const Cursor& pool)
     listen.vereine = sortiert(einträge);
     return listen;
 }
+
+void ergänzePoolListen(PoolListen& listen, const QList<QPair<QString, QString>>& einträge)
+{
+    const QCollator sortierung = poolSortierung();
+    const auto ergänze = [&sortierung](QStringList& liste, const QString& wert) {
+        if (wert.isEmpty())
+            return;
+        // The values that sort equal with it (case aside) stand together; the new entry is the
+        // last of them by entry.
+        const auto bis = std::upper_bound(liste.begin(), liste.end(), wert,
+                                          [&sortierung](const QString& a, const QString& b) { return sortierung.compare(a, b) < 0; });
+        for (auto it = bis; it != liste.begin() && sortierung.compare(*(it - 1), wert) == 0; --it)
+            if (*(it - 1) == wert)
+                return;
+        liste.insert(bis, wert);
+    };
+    for (const auto& [name, verein] : einträge) {
+        ergänze(listen.namen, name);
+        ergänze(listen.vereine, verein);
+    }
+}

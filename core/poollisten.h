@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 class Cursor;
@@ -20,3 +22,9 @@ PoolListen lesePoolListen(Datenbank& db);
 // The same lists from the rows of a pool cursor in "ByName" order, without reading the file:
 // a cursor kept current by one-row refreshes makes this cheap after a single change.
 PoolListen poolListenAus(const Cursor& pool);
+
+// Brings lists built from the pool up to date after entries were appended (and nothing else
+// changed): each new non-empty name and club goes to its place, after the values it sorts
+// equal with, unless the list holds it already. einträge are the new entries' (Name, Verein)
+// in the order they were appended.
+void ergänzePoolListen(PoolListen& listen, const QList<QPair<QString, QString>>& einträge);

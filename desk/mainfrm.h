@@ -201,6 +201,8 @@ private:
     Cursor* m_pool = nullptr;
     bool m_poolListenGefüllt = false;
     Änderungsprotokoll::Stand m_poolListenStand; // of the pool file when the lists were filled
+    qint64 m_poolListenLetzteZeile = -1;         // last pool entry the lists know, -1 unknown
+    bool ergänzeAngehängte(const Änderungsprotokoll::Stand& stand);
     NichtVerbunden m_keineStation;
     StationsLink* m_station = &m_keineStation;
     QStringList m_argumente;

@@ -62,12 +62,43 @@ bool TMainFRM::aktualisierePoolListen()
         else
             m_pool->aktualisieren();
     }
-    PoolListen listen = ausCursor && m_pool->index() == QStringLiteral("ByName") ? poolListenAus(*m_pool) : lesePoolListen(*m_poolDb);
-    PoolNamen = std::move(listen.namen);
-    PoolVereine = std::move(listen.vereine);
+    if (!(m_poolListenGefüllt && ergänzeAngehängte(stand))) {
+        PoolListen listen = ausCursor && m_pool->index() == QStringLiteral("ByName") ? poolListenAus(*m_pool) : lesePoolListen(*m_poolDb);
+        PoolNamen = std::move(listen.namen);
+        PoolVereine = std::move(listen.vereine);
+        m_poolListenLetzteZeile = -1;
+        m_poolDb->liesZeilen(QStringLiteral("SELECT MAX(rowid) FROM \"Pool\""), {},
+                             [this](const Zeilenleser::Zeile& z) { m_poolListenLetzteZeile = z.wert(0).toLongLong(); });
+    }
     m_poolListenStand = m_poolDb->stand();
     m_poolListenGefüllt = true;
     Q_EMIT poolListenGeaendert();
+    return true;
+}
+
+bool TMainFRM::ergänzeAngehängte(const Änderungsprotokoll::Stand& stand)
+{
+    // Only entries appended since (a save in the registration window): they go into their
+    // places. An edited or deleted entry may take a value out of the lists: read afresh.
+    QVector<qint64> zeilen;
+    if (m_poolListenLetzteZeile < 0 || stand.epoche != m_poolListenStand.epoche ||
+        !m_poolDb->protokoll().seit(m_poolListenStand, m_pool->tabelle(), 64, zeilen))
+        return false;
+    std::sort(zeilen.begin(), zeilen.end());
+    if (!zeilen.isEmpty() && zeilen.first() <= m_poolListenLetzteZeile)
+        return false;
+    QList<QPair<QString, QString>> einträge;
+    for (const qint64 zeile : std::as_const(zeilen))
+        m_poolDb->liesZeilen(QStringLiteral("SELECT \"Name\", \"Verein\" FROM \"Pool\" WHERE rowid = ?"), {zeile},
+                             [&einträge](const Zeilenleser::Zeile& z) {
+                                 einträge.append({z.wert(0).toString(), z.wert(1).toString()});
+                             });
+    PoolListen listen{std::move(PoolNamen), std::move(PoolVereine)};
+    ergänzePoolListen(listen, einträge);
+    PoolNamen = std::move(listen.namen);
+    PoolVereine = std::move(listen.vereine);
+    if (!zeilen.isEmpty())
+        m_poolListenLetzteZeile = zeilen.last();
     return true;
 }
 

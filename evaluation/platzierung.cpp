@@ -44,7 +44,8 @@ void UpdateRecords(Cursor& s, StationsLink& station, const Platzrückmeldung& r,
             int platz = 1;
             double w = 0;
             for (int k = 1; k <= maximum; ++k) {
-                melde(r.status, QStringLiteral("Berechne Ergebnisse (%1 / %2)").arg(k).arg(maximum));
+                if (r.status)
+                    r.status(QStringLiteral("Berechne Ergebnisse (%1 / %2)").arg(k).arg(maximum));
                 const double x = s.wertIn(k - 1, wertung).toDouble();
                 if (k > 1) {
                     melde(r.balken, k, maximum);

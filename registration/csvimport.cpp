@@ -4,6 +4,7 @@
 #include "core/datenbankmeldung.h"
 #include "core/listenfeld.h"
 #include "registration/poolregeln.h"
+#include "registration/stapelimport.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,19 +85,19 @@ private:
     int m_breite = 0;
 };
 
-// Savepoint around one line, so a failing line leaves nothing of itself behind. The three
-// statements are prepared once per import.
+// Savepoint around one line (or the whole staged write), so a failure leaves nothing of it
+// behind. The three statements are prepared once per import.
 class Sicherungspunkt
 {
 public:
-    explicit Sicherungspunkt(Datenbank* db)
+    Sicherungspunkt(Datenbank* db, const char* name)
     {
         if (!db)
             return;
-        const char* texte[] = {"SAVEPOINT zeile", "RELEASE zeile", "ROLLBACK TO zeile"};
+        const char* texte[] = {"SAVEPOINT ", "RELEASE ", "ROLLBACK TO "};
         for (int i = 0; i < 3; ++i) {
             m_q[i].emplace(db->sql());
-            if (!m_q[i]->prepare(QString::fromLatin1(texte[i])))
+            if (!m_q[i]->prepare(QString::fromLatin1(texte[i]) + QString::fromLatin1(name)))
                 throw DatenbankFehler(Datenbankmeldung::text(m_q[i]->lastError()));
         }
     }
@@ -127,7 +128,188 @@ bool hatSteuerzeichen(const QString& zeile)
     return std::any_of(zeile.cbegin(), zeile.cend(), [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
 }
 
-bool ergänze(QStringList& liste, const QString& wert)
+// The lines one after the other, each its own lookups and writes, inside the transactions
+// the caller opened. Returns true when a line failed at the database.
+bool einzeln(const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool, Datenbank* poolDb,
+             const std::function<void(int)>& schritt, ImportErgebnis& e)
+{
+    NamensPrüfung registriert(schütze);
+    Sicherungspunkt punkt(&schütze.datenbank(), "zeile"), poolPunkt(poolDb, "zeile");
+    QStringList klassen = textZuListe(turnier.text(QStringLiteral("Klassen")));
+    QStringList bogen = textZuListe(turnier.text(QStringLiteral("Bogen")));
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const Importzeile z = PrüfeImportZeile(zeilen.at(i));
+        if (!z.satz) {
+            e.abbruchZeile = i + 1;
+            e.grund = z.grund;
+            break;
+        }
+        const TDatenRecord* r = &*z.satz;
+        punkt.setzen();
+        poolPunkt.setzen();
+        try {
+            const bool vorhanden = registriert.gibt(r->Name) || registriert.gibt(ExtName(r->Name).trimmed());
+            const std::optional<QString> ausPool = pool ? PoolName(*pool, r->Name) : std::nullopt;
+            if (!vorhanden) {
+                schütze.anhängen();
+                schütze.setze(QStringLiteral("Name"), ausPool.value_or(r->Name));
+                schütze.setze(QStringLiteral("Verein"), r->Verein);
+                schütze.setze(QStringLiteral("Bogen"), r->Bogen);
+                schütze.setze(QStringLiteral("Klasse"), r->Klasse);
+                schütze.setze(QStringLiteral("Gruppe"), QVariant());
+                schütze.setze(QStringLiteral("Neu"), true);
+                schütze.speichern();
+                ++e.neu;
+            }
+            if (ErgänzeListe(bogen, r->Bogen)) {
+                turnier.bearbeiten();
+                turnier.setze(QStringLiteral("Bogen"), listeZuText(bogen));
+                turnier.speichern();
+            }
+            if (ErgänzeListe(klassen, r->Klasse)) {
+                turnier.bearbeiten();
+                turnier.setze(QStringLiteral("Klassen"), listeZuText(klassen));
+                turnier.speichern();
+            }
+            if (pool)
+                UpdatePool(*pool, r->Name, r->Verein, r->Klasse, r->Bogen);
+            punkt.freigeben();
+            poolPunkt.freigeben();
+        } catch (const DatenbankFehler& f) {
+            e.abbruchZeile = i + 1;
+            e.grund = f.meldung();
+            for (Sicherungspunkt* p : {&punkt, &poolPunkt}) {
+                try {
+                    p->zurück();
+                } catch (const DatenbankFehler&) {
+                    // the savepoint went with the failure; the outer commit reports it
+                }
+            }
+            turnier.abbrechen();
+            schütze.abbrechen();
+            return true;
+        }
+        ++e.verarbeitet;
+        if (schritt)
+            schritt(i + 1);
+    }
+    return false;
+}
+
+// The staged import: all lines checked first, then one set of statements per table. A
+// database error takes the staged writes back, and the lines are imported one by one, so
+// the failing line gets its own outcome as before. Returns true when a line failed at the
+// database; when even the savepoint went with the failure, nothing can stay.
+bool gestapelt(const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool, Datenbank* poolDb,
+               const std::function<void(int)>& schritt, ImportErgebnis& e)
+{
+    QVector<TDatenRecord> sätze;
+    int abbruch = 0;
+    QString grund;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        Importzeile z = PrüfeImportZeile(zeilen.at(i));
+        if (!z.satz) {
+            abbruch = i + 1;
+            grund = z.grund;
+            break;
+        }
+        sätze << std::move(*z.satz);
+    }
+    Datenbank& db = schütze.datenbank();
+    Sicherungspunkt punkt(&db, "stapel"), poolPunkt(poolDb, "stapel");
+    punkt.setzen();
+    poolPunkt.setzen();
+    try {
+        ImportiereGestapelt(sätze, schütze, turnier, pool, schritt, e);
+        punkt.freigeben();
+        poolPunkt.freigeben();
+    } catch (const DatenbankFehler& f) {
+        turnier.abbrechen();
+        schütze.abbrechen();
+        bool zurück = true;
+        for (Sicherungspunkt* p : {&punkt, &poolPunkt}) {
+            try {
+                p->zurück();
+            } catch (const DatenbankFehler&) {
+                zurück = false;
+            }
+        }
+        e.verarbeitet = 0;
+        e.neu = 0;
+        if (!zurück) {
+            // SQLite rolled a transaction back on its own (a full disk): the first line's
+            // write is the one that failed, and nothing of the import stays.
+            e.gespeichert = false;
+            e.abbruchZeile = 1;
+            e.grund = f.meldung();
+            return true;
+        }
+        db.neueEpoche();
+        if (poolDb)
+            poolDb->neueEpoche();
+        // The tournament row in memory still holds the class lists of the staged writes.
+        for (Cursor* c : {&turnier, pool})
+            if (c && c->istOffen())
+                c->aktualisieren();
+        return einzeln(zeilen, schütze, turnier, pool, poolDb, schritt, e);
+    }
+    e.abbruchZeile = abbruch;
+    e.grund = grund;
+    return false;
+}
+
+using Arbeit = bool (*)(const QStringList&, Cursor&, Cursor&, Cursor*, Datenbank*, const std::function<void(int)>&, ImportErgebnis&);
+
+// One transaction per file around the work, and the result settled as the caller sees it.
+ImportErgebnis importiere(Arbeit arbeit, const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool,
+                          const std::function<void(int)>& schritt)
+{
+    ImportErgebnis e;
+    e.zeilen = int(zeilen.size());
+    Datenbank& db = schütze.datenbank();
+    Datenbank* poolDb = pool && pool->istOffen() ? &pool->datenbank() : nullptr;
+    try {
+        Transaktion tx(db);
+        std::optional<Transaktion> poolTx;
+        if (poolDb)
+            poolTx.emplace(*poolDb);
+        const bool zeileScheiterteAnDatenbank = arbeit(zeilen, schütze, turnier, pool, poolDb, schritt, e);
+        if (e.gespeichert) {
+            try {
+                tx.bestätigen();
+            } catch (const DatenbankFehler& f) {
+                // Nothing reached the file. After a failing line SQLite may have rolled back
+                // on its own, and the commit then only says so: that line's reason is the one.
+                if (!zeileScheiterteAnDatenbank)
+                    e.grund = f.meldung();
+                e.gespeichert = false;
+                e.verarbeitet = 0;
+                e.neu = 0;
+                if (e.abbruchZeile == 0)
+                    e.abbruchZeile = e.zeilen + 1;
+            }
+        }
+        if (poolTx && e.gespeichert)
+            poolTx->bestätigen();
+    } catch (const DatenbankFehler& f) {
+        if (e.abbruchZeile == 0)
+            e.abbruchZeile = e.verarbeitet + 1;
+        e.grund = f.meldung();
+    }
+    // The cursors may hold rows of a rolled-back line, and the staged writes bypass them;
+    // read them afresh.
+    for (Cursor* c : {&schütze, &turnier, pool})
+        if (c && c->istOffen()) {
+            try {
+                c->aktualisieren();
+            } catch (const DatenbankFehler&) {
+            }
+        }
+    return e;
+}
+} // namespace
+
+bool ErgänzeListe(QStringList& liste, const QString& wert)
 {
     const QString w = wert.trimmed();
     if (liste.contains(w))
@@ -135,7 +317,6 @@ bool ergänze(QStringList& liste, const QString& wert)
     liste << w;
     return true;
 }
-} // namespace
 
 QString ImportText(const QByteArray& daten)
 {
@@ -157,6 +338,17 @@ QStringList ImportZeilen(const QString& text)
     return textZuListe(text);
 }
 
+Importzeile PrüfeImportZeile(const QString& zeile)
+{
+    Importzeile z;
+    if (hatSteuerzeichen(zeile))
+        z.grund = QStringLiteral("Die Zeile enthält Steuerzeichen; die Datei ist keine Textdatei oder falsch kodiert.");
+    else if (!(z.satz = LeseImportZeile(zeile)))
+        z.grund = zeile.count(QLatin1Char(';')) < 9 ? QStringLiteral("Die Zeile hat weniger als zehn Felder.")
+                                                    : QStringLiteral("Vor- oder Nachname fehlt.");
+    return z;
+}
+
 std::optional<TDatenRecord> LeseImportZeile(const QString& zeile)
 {
     const QStringList f = zeile.split(QLatin1Char(';'));
@@ -173,110 +365,11 @@ std::optional<TDatenRecord> LeseImportZeile(const QString& zeile)
 ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool,
                                 const std::function<void(int)>& schritt)
 {
-    ImportErgebnis e;
-    e.zeilen = int(zeilen.size());
-    Datenbank& db = schütze.datenbank();
-    Datenbank* poolDb = pool && pool->istOffen() ? &pool->datenbank() : nullptr;
-    bool zeileScheiterteAnDatenbank = false;
-    try {
-        NamensPrüfung registriert(schütze);
-        Sicherungspunkt punkt(&db), poolPunkt(poolDb);
-        Transaktion tx(db);
-        std::optional<Transaktion> poolTx;
-        if (poolDb)
-            poolTx.emplace(*poolDb);
-        QStringList klassen = textZuListe(turnier.text(QStringLiteral("Klassen")));
-        QStringList bogen = textZuListe(turnier.text(QStringLiteral("Bogen")));
+    return importiere(&gestapelt, zeilen, schütze, turnier, pool, schritt);
+}
 
-        for (int i = 0; i < zeilen.size(); ++i) {
-            if (hatSteuerzeichen(zeilen.at(i))) {
-                e.abbruchZeile = i + 1;
-                e.grund = QStringLiteral("Die Zeile enthält Steuerzeichen; die Datei ist keine Textdatei oder falsch kodiert.");
-                break;
-            }
-            const std::optional<TDatenRecord> r = LeseImportZeile(zeilen.at(i));
-            if (!r) {
-                e.abbruchZeile = i + 1;
-                e.grund = zeilen.at(i).count(QLatin1Char(';')) < 9 ? QStringLiteral("Die Zeile hat weniger als zehn Felder.")
-                                                                   : QStringLiteral("Vor- oder Nachname fehlt.");
-                break;
-            }
-            punkt.setzen();
-            poolPunkt.setzen();
-            try {
-                const bool vorhanden = registriert.gibt(r->Name) || registriert.gibt(ExtName(r->Name).trimmed());
-                const std::optional<QString> ausPool = pool ? PoolName(*pool, r->Name) : std::nullopt;
-                if (!vorhanden) {
-                    schütze.anhängen();
-                    schütze.setze(QStringLiteral("Name"), ausPool.value_or(r->Name));
-                    schütze.setze(QStringLiteral("Verein"), r->Verein);
-                    schütze.setze(QStringLiteral("Bogen"), r->Bogen);
-                    schütze.setze(QStringLiteral("Klasse"), r->Klasse);
-                    schütze.setze(QStringLiteral("Gruppe"), QVariant());
-                    schütze.setze(QStringLiteral("Neu"), true);
-                    schütze.speichern();
-                    ++e.neu;
-                }
-                if (ergänze(bogen, r->Bogen)) {
-                    turnier.bearbeiten();
-                    turnier.setze(QStringLiteral("Bogen"), listeZuText(bogen));
-                    turnier.speichern();
-                }
-                if (ergänze(klassen, r->Klasse)) {
-                    turnier.bearbeiten();
-                    turnier.setze(QStringLiteral("Klassen"), listeZuText(klassen));
-                    turnier.speichern();
-                }
-                if (pool)
-                    UpdatePool(*pool, r->Name, r->Verein, r->Klasse, r->Bogen);
-                punkt.freigeben();
-                poolPunkt.freigeben();
-            } catch (const DatenbankFehler& f) {
-                e.abbruchZeile = i + 1;
-                e.grund = f.meldung();
-                zeileScheiterteAnDatenbank = true;
-                for (Sicherungspunkt* p : {&punkt, &poolPunkt}) {
-                    try {
-                        p->zurück();
-                    } catch (const DatenbankFehler&) {
-                        // the savepoint went with the failure; the outer commit reports it
-                    }
-                }
-                turnier.abbrechen();
-                schütze.abbrechen();
-                break;
-            }
-            ++e.verarbeitet;
-            if (schritt)
-                schritt(i + 1);
-        }
-        try {
-            tx.bestätigen();
-        } catch (const DatenbankFehler& f) {
-            // Nothing reached the file. After a failing line SQLite may have rolled back
-            // on its own, and the commit then only says so: that line's reason is the one.
-            if (!zeileScheiterteAnDatenbank)
-                e.grund = f.meldung();
-            e.gespeichert = false;
-            e.verarbeitet = 0;
-            e.neu = 0;
-            if (e.abbruchZeile == 0)
-                e.abbruchZeile = e.zeilen + 1;
-        }
-        if (poolTx && e.gespeichert)
-            poolTx->bestätigen();
-    } catch (const DatenbankFehler& f) {
-        if (e.abbruchZeile == 0)
-            e.abbruchZeile = e.verarbeitet + 1;
-        e.grund = f.meldung();
-    }
-    // The cursors may hold rows of a rolled-back line; read them afresh.
-    for (Cursor* c : {&turnier, pool})
-        if (c && c->istOffen()) {
-            try {
-                c->aktualisieren();
-            } catch (const DatenbankFehler&) {
-            }
-        }
-    return e;
+ImportErgebnis ImportiereZeilenEinzeln(const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool,
+                                       const std::function<void(int)>& schritt)
+{
+    return importiere(&einzeln, zeilen, schütze, turnier, pool, schritt);
 }

@@ -34,6 +34,17 @@ QStringList ImportZeilen(const QString& text);
 // made upper case and then trimmed.
 std::optional<TDatenRecord> LeseImportZeile(const QString& zeile);
 
+// One line checked: its record, or why it stops the import (German).
+struct Importzeile
+{
+    std::optional<TDatenRecord> satz;
+    QString grund;
+};
+Importzeile PrüfeImportZeile(const QString& zeile);
+
+// Appends the trimmed value to a class list unless a line equals it already; true when added.
+bool ErgänzeListe(QStringList& liste, const QString& wert);
+
 struct ImportErgebnis
 {
     int zeilen = 0;          // lines in the file
@@ -49,5 +60,12 @@ struct ImportErgebnis
 // the stopping line leaves nothing behind. When the final commit fails, nothing stays:
 // gespeichert is false, verarbeitet and neu are 0 and grund says why. Never throws for bad input or database errors;
 // the result tells where and why it stopped. schritt runs after every line.
+// The lines are checked first and written with one set of statements per table; the file,
+// the summary and the stopping line are those of importing line by line.
 ImportErgebnis ImportiereZeilen(const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool,
                                 const std::function<void(int)>& schritt = {});
+
+// The same import line by line, each line with its own lookups and writes. The staged
+// import falls back to it after a database error, so the failing line is found.
+ImportErgebnis ImportiereZeilenEinzeln(const QStringList& zeilen, Cursor& schütze, Cursor& turnier, Cursor* pool,
+                                       const std::function<void(int)>& schritt = {});

@@ -75,8 +75,11 @@ void ImportDatenClick(TMainFRM& main)
             const QStringList zeilen = ImportZeilen(ImportText(datei.readAll()));
             fortschritt->setValue(0);
             fortschritt->setMaximum(std::max<qsizetype>(1, zeilen.size()));
-            // No events while the transaction is open: the bar repaints itself as it moves,
-            // and nothing else (timers, sockets, clicks) runs before the commit.
+            // Nothing is delivered while the transaction is open, painting included (a moving
+            // bar repaints the window at once): the bar takes each line's value and shows
+            // where the import ended once the commit returned.
+            fortschritt->setUpdatesEnabled(false);
+            const auto zeigen = qScopeGuard([fortschritt] { fortschritt->setUpdatesEnabled(true); });
             ergebnis = ImportiereZeilen(zeilen, schütze, turnier, pool, [fortschritt](int n) { fortschritt->setValue(n); });
         }
     }
@@ -100,5 +103,8 @@ void AlleAnwesendClick(TMainFRM& main)
     QProgressBar* fortschritt = main.Fortschritt();
     const auto danach = qScopeGuard([&main] { main.OpenLastWindow(); });
     fortschritt->setMaximum(std::max(0, schütze.anzahl() - 1));
+    // As in the import: no painting while the transaction is open.
+    fortschritt->setUpdatesEnabled(false);
+    const auto zeigen = qScopeGuard([fortschritt] { fortschritt->setUpdatesEnabled(true); });
     AlleAnwesend(schütze, [fortschritt](int n) { fortschritt->setValue(n); });
 }

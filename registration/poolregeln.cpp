@@ -31,7 +31,9 @@ QStringList treffer(const Cursor& pool, const QString& name)
     return namen;
 }
 
-void filtere(Cursor& pool, const QString& name)
+} // namespace
+
+void FilterePool(Cursor& pool, const QString& name)
 {
     pool.setzeFilter(gleicherName, {aufBreite(pool, name)});
     if (pool.gefiltert())
@@ -39,7 +41,6 @@ void filtere(Cursor& pool, const QString& name)
     else
         pool.setzeGefiltert(true);
 }
-} // namespace
 
 QString ExtName(const QString& name)
 {
@@ -70,7 +71,7 @@ void UpdatePool(Cursor& pool, const QString& Name, const QString& Verein, const 
     if (!pool.istOffen() || name.isEmpty())
         return;
     ReaktionenAussetzen still(pool);
-    filtere(pool, name);
+    FilterePool(pool, name);
     if (pool.anzahl() > 0) {
         pool.erster();
         pool.bearbeiten();
@@ -80,7 +81,7 @@ void UpdatePool(Cursor& pool, const QString& Name, const QString& Verein, const 
         pool.speichern();
         return;
     }
-    filtere(pool, ExtName(Name).trimmed());
+    FilterePool(pool, ExtName(Name).trimmed());
     if (pool.anzahl() > 0)
         return;
     pool.anhängen();
@@ -95,7 +96,7 @@ bool UpdatePoolAnmeldung(Cursor& pool, const QString& name, const QString& verei
 {
     if (!pool.istOffen())
         return false;
-    filtere(pool, name.trimmed());
+    FilterePool(pool, name.trimmed());
     const bool neu = pool.anzahl() == 0;
     if (neu) {
         pool.anhängen();

@@ -26,6 +26,9 @@ QString GrosseAnfangsbuchstaben(const QString& name);
 // meanwhile; the cursor is left filtered on the last name looked up.
 void UpdatePool(Cursor& pool, const QString& Name, const QString& Verein, const QString& Klasse, const QString& Bogen);
 
+// Filters the pool to the entries whose Name equals name (cut to the field's width).
+void FilterePool(Cursor& pool, const QString& name);
+
 // The registration window's pool update: no swapped-name check. Returns true when a new
 // entry was appended (the window then extends its completion lists). Filtering is switched
 // off afterwards.

@@ -12,7 +12,7 @@ cmake --build "$ordner" -j"${VENDREL_BENCH_JOBS:-4}" --target bench >/dev/null
 export QT_QPA_PLATFORM=offscreen VENDREL_STATION_ADDRESS=127.0.0.1 VENDREL_LOCAL_IP=127.0.0.1
 ausgabe=$(mktemp)
 trap 'rm -f "$ausgabe"' EXIT
-for b in bench_fenster bench_import bench_start bench_station; do
+for b in bench_fenster bench_import bench_platzierung bench_start bench_station; do
   echo "== $b" >&2
   "$ordner/bin/bench/$b" | tee -a "$ausgabe" >&2
 done

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desk/anwendung.h"
 #include "core/cursor.h"
 #include "core/datenbank.h"
-#include "desk/dialoge.h"
 #include "core/einzelinstanz.h"
 #include "core/inidatei.h"
 #include "core/internet.h"
-#include "desk/led.h"
-#include "desk/mainfrm.h"
-#include "desk/modulfenster.h"
 #include "core/pfade.h"
 #include "core/poollisten.h"
 #include "core/programmeinstellungen.h"
+#include "desk/anwendung.h"
+#include "desk/dialoge.h"
+#include "desk/led.h"
+#include "desk/mainfrm.h"
+#include "desk/modulfenster.h"
 #include "desk/splashfrm.h"
 #include "desk/turniertagfrm.h"
 #include "tests/support/bildschirmleser.h"
@@ -190,6 +190,21 @@ private Q_SLOTS:
         const PoolListen danach = lesePoolListen(db);
         QCOMPARE(poolListenAus(pool).namen, danach.namen);
         QCOMPARE(poolListenAus(pool).vereine, danach.vereine);
+
+        // Entries appended afterwards (case variants, a name twice, empty and known clubs) go
+        // to the places a fresh read gives them.
+        PoolListen ergänzt = danach;
+        const QList<QPair<QString, QString>> neu{{QStringLiteral("abel, EVA"), QStringLiteral("AAL SV")},
+                                                 {QStringLiteral("Neu, Nina"), QString()},
+                                                 {QStringLiteral("Aaron, Al"), QStringLiteral("sv ulm")},
+                                                 {QStringLiteral("Neu, Nina"), QStringLiteral("Zwickau")},
+                                                 {QStringLiteral("Zimmer, Zoe"), QStringLiteral("Ösel")}};
+        for (const auto& [name, verein] : neu)
+            db.ausführen(QStringLiteral("INSERT INTO \"Pool\" (\"Name\", \"Verein\") VALUES (?, ?)"), {name, verein});
+        ergänzePoolListen(ergänzt, neu);
+        const PoolListen frisch = lesePoolListen(db);
+        QCOMPARE(ergänzt.namen, frisch.namen);
+        QCOMPARE(ergänzt.vereine, frisch.vereine);
     }
 
     void zweiteInstanzWirdAbgewiesen()
