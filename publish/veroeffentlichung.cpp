@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "publish/veroeffentlichung.h"
+
+#include "core/datenbank.h"
+#include "publish/passwortspeicher.h"
+
+#include <QElapsedTimer>
+
+namespace {
+// The run itself, on the worker thread. The connection object is made and destroyed on
+// the desk's thread (the set of open databases lives there); it is opened, read and
+// closed here, so the connection belongs to this thread.
+Veroeffentlichung::Bericht arbeite(Datenbank& db, const Veröffentlichungsziel& ziel, const Zugangsdaten& zugang, const Buchmaler& buch,
+                                  const std::atomic_bool* abbruch)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    Veroeffentlichung::Bericht b;
+    QString fehler;
+    if (!db.öffnen({QStringLiteral("Turnier"), QStringLiteral("Schütze")}, &fehler)) {
+        b.meldung = QStringLiteral("Die Turnierdatei konnte nicht gelesen werden: ") + fehler;
+    } else {
+        const Webseite seite = baueWebseite(db, QDateTime::currentDateTime(), buch);
+        db.schließen();
+        b.übertragung = übertrage(ziel, zugang, seite, abbruch);
+        b.ok = b.übertragung.ok();
+        b.meldung = b.übertragung.meldung;
+        b.dateien = b.übertragung.dateien;
+        b.bytes = b.übertragung.bytes;
+    }
+    b.dauerMs = uhr.elapsed();
+    b.zeit = QDateTime::currentDateTime();
+    return b;
+}
+
+QString ersterSatz(const QString& text)
+{
+    const qsizetype ende = text.indexOf(QStringLiteral(". "));
+    return ende > 0 ? text.left(ende + 1) : text;
+}
+} // namespace
+
+QString Veroeffentlichung::Bericht::text() const
+{
+    if (ok)
+        return QStringLiteral("Veröffentlicht %1, %2 Dateien").arg(zeit.toString(QStringLiteral("HH:mm"))).arg(dateien);
+    return QStringLiteral("Nicht veröffentlicht (%1): %2").arg(zeit.toString(QStringLiteral("HH:mm")), meldung);
+}
+
+QString Veroeffentlichung::Bericht::kurz() const
+{
+    if (ok)
+        return text();
+    return QStringLiteral("Veröffentlichen fehlgeschlagen (%1): %2").arg(zeit.toString(QStringLiteral("HH:mm")), ersterSatz(meldung));
+}
+
+Veroeffentlichung::Veroeffentlichung(IniDatei& ini, QString bekannteRechner, Passwortspeicher* speicher, Buchmaler buch, QObject* parent)
+    : QObject(parent), m_ini(ini), m_bekannt(std::move(bekannteRechner)), m_speicher(speicher), m_buch(std::move(buch))
+{
+    m_faden.setObjectName(QStringLiteral("Veröffentlichen"));
+    m_arbeiter = new QObject;
+    m_arbeiter->moveToThread(&m_faden);
+    connect(&m_faden, &QThread::finished, m_arbeiter, &QObject::deleteLater);
+    m_faden.start(QThread::LowPriority);
+    connect(&m_takt, &QTimer::timeout, this, &Veroeffentlichung::jetzt);
+}
+
+Veroeffentlichung::~Veroeffentlichung()
+{
+    m_abbruch->store(true);
+    m_faden.quit();
+    m_faden.wait();
+}
+
+void Veroeffentlichung::turnierGeöffnet(const QString& pfad)
+{
+    m_pfad = pfad;
+    m_ziel = leseZiel(m_ini, pfad);
+    m_bericht = {};
+    stelleTakt();
+}
+
+void Veroeffentlichung::turnierGeschlossen()
+{
+    m_pfad.clear();
+    m_ziel = {};
+    m_nochmal = false;
+    stelleTakt();
+}
+
+void Veroeffentlichung::setzeZiel(const Veröffentlichungsziel& ziel)
+{
+    if (!turnierOffen())
+        return;
+    m_ziel = ziel;
+    schreibeZiel(m_ini, m_pfad, ziel);
+    stelleTakt();
+}
+
+void Veroeffentlichung::setzePasswort(const QString& passwort, bool speichern)
+{
+    const QString k = m_ziel.kennung();
+    m_passwörter.insert(k, passwort);
+    if (speichern && m_speicher)
+        m_speicher->schreib(k, passwort);
+}
+
+void Veroeffentlichung::bestätigeSchlüssel(const QString& fingerabdruck, bool ersetzen)
+{
+    m_bestätigt = fingerabdruck;
+    m_ersetzen = ersetzen;
+}
+
+void Veroeffentlichung::setzeTakt(int millisekunden)
+{
+    m_taktMs = millisekunden;
+    stelleTakt();
+}
+
+void Veroeffentlichung::stelleTakt()
+{
+    const int ms = m_taktMs > 0 ? m_taktMs : m_ziel.intervall * 60 * 1000;
+    if (turnierOffen() && m_ziel.intervall > 0 && ms > 0)
+        m_takt.start(ms);
+    else
+        m_takt.stop();
+}
+
+void Veroeffentlichung::scheitert(const QString& meldung)
+{
+    Bericht b;
+    b.zeit = QDateTime::currentDateTime();
+    b.meldung = meldung;
+    m_bericht = b;
+    Q_EMIT beendet();
+}
+
+void Veroeffentlichung::jetzt()
+{
+    if (m_läuft) {
+        m_nochmal = true;
+        return;
+    }
+    if (!turnierOffen())
+        return scheitert(QStringLiteral("Es ist kein Turnier geöffnet."));
+    if (!m_ziel.vollständig())
+        return scheitert(QStringLiteral("Es ist noch kein Ziel eingestellt (Server und Benutzer fehlen)."));
+    holePasswort();
+}
+
+void Veroeffentlichung::holePasswort()
+{
+    const QString k = m_ziel.kennung();
+    if (m_passwörter.contains(k))
+        return starte();
+    if (m_speicher && !m_gefragt.contains(k)) {
+        m_gefragt.insert(k);
+        m_läuft = true; // the store answers later; no second run meanwhile
+        m_speicher->lies(k, [this, k](std::optional<QString> passwort) {
+            m_läuft = false;
+            if (passwort)
+                m_passwörter.insert(k, *passwort);
+            jetzt();
+        });
+        return;
+    }
+    // A key file without passphrase needs none.
+    if (!m_ziel.schlüsselDatei.isEmpty() && m_ziel.art == Veröffentlichungsziel::Art::Sftp) {
+        m_passwörter.insert(k, QString());
+        return starte();
+    }
+    Q_EMIT passwortFehlt(k);
+    if (!m_passwörter.contains(k)) {
+        // A refused password keeps its reason on show until a new one is given.
+        if (m_bericht.übertragung.fehler == Übertragungsergebnis::Fehler::Anmeldung) {
+            Q_EMIT beendet();
+            return;
+        }
+        return scheitert(QStringLiteral("Es ist kein Passwort für %1 bekannt.").arg(m_ziel.benutzer));
+    }
+    starte();
+}
+
+void Veroeffentlichung::starte()
+{
+    m_läuft = true;
+    m_nochmal = false;
+    Q_EMIT gestartet();
+    Zugangsdaten zugang;
+    zugang.passwort = m_passwörter.value(m_ziel.kennung());
+    zugang.bekannteRechner = m_bekannt;
+    zugang.bestätigterSchlüssel = m_bestätigt;
+    zugang.schlüsselErsetzen = m_ersetzen;
+    auto db = std::make_shared<Datenbank>(m_pfad, Datenbank::Modus::NurLesen);
+    QMetaObject::invokeMethod(
+        m_arbeiter,
+        [this, db, ziel = m_ziel, zugang, buch = m_buch, abbruch = m_abbruch]() mutable {
+            const Bericht b = arbeite(*db, ziel, zugang, buch, abbruch.get());
+            // The connection object goes back to be destroyed where it was made.
+            QMetaObject::invokeMethod(this, [this, db = std::move(db), b]() mutable {
+                db.reset();
+                fertig(b);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void Veroeffentlichung::fertig(const Bericht& b)
+{
+    m_läuft = false;
+    m_bericht = b;
+    if (b.ok && !m_bestätigt.isEmpty()) {
+        m_bestätigt.clear();
+        m_ersetzen = false;
+    }
+    if (b.übertragung.fehler == Übertragungsergebnis::Fehler::Anmeldung)
+        m_passwörter.remove(m_ziel.kennung()); // asked again rather than tried again and again
+    Q_EMIT beendet();
+    if (m_nochmal && turnierOffen())
+        jetzt();
+}
