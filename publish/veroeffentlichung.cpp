@@ -19,6 +19,7 @@ Veroeffentlichung::Bericht arbeite(Datenbank& db, const Veröffentlichungsziel& 
     QString fehler;
     if (!db.öffnen({QStringLiteral("Turnier"), QStringLiteral("Schütze")}, &fehler)) {
         b.meldung = QStringLiteral("Die Turnierdatei konnte nicht gelesen werden: ") + fehler;
+        b.grund = QStringLiteral("Datei nicht lesbar");
     } else {
         const Webseite seite = baueWebseite(db, QDateTime::currentDateTime(), buch);
         db.schließen();
@@ -33,10 +34,31 @@ Veroeffentlichung::Bericht arbeite(Datenbank& db, const Veröffentlichungsziel& 
     return b;
 }
 
-QString ersterSatz(const QString& text)
+QString kurzerGrund(Übertragungsergebnis::Fehler f)
 {
-    const qsizetype ende = text.indexOf(QStringLiteral(". "));
-    return ende > 0 ? text.left(ende + 1) : text;
+    using F = Übertragungsergebnis::Fehler;
+    switch (f) {
+    case F::Netz:
+        return QStringLiteral("keine Verbindung");
+    case F::Anmeldung:
+        return QStringLiteral("Anmeldung abgelehnt");
+    case F::RechnerUnbekannt:
+        return QStringLiteral("Server unbestätigt");
+    case F::RechnerGeändert:
+        return QStringLiteral("Serverschlüssel geändert!");
+    case F::Zertifikat:
+        return QStringLiteral("Zertifikat ungültig");
+    case F::Voll:
+        return QStringLiteral("Server voll");
+    case F::Zeit:
+        return QStringLiteral("Zeitüberschreitung");
+    case F::Rechte:
+        return QStringLiteral("keine Schreibrechte");
+    case F::Abgebrochen:
+        return QStringLiteral("abgebrochen");
+    default:
+        return QStringLiteral("Fehler");
+    }
 }
 } // namespace
 
@@ -49,9 +71,11 @@ QString Veroeffentlichung::Bericht::text() const
 
 QString Veroeffentlichung::Bericht::kurz() const
 {
+    // Panel 1 of the status bar holds about forty characters; the whole reason is in the window.
+    const QString uhr = zeit.toString(QStringLiteral("HH:mm"));
     if (ok)
-        return text();
-    return QStringLiteral("Veröffentlichen fehlgeschlagen (%1): %2").arg(zeit.toString(QStringLiteral("HH:mm")), ersterSatz(meldung));
+        return QStringLiteral("Web: veröffentlicht %1").arg(uhr);
+    return QStringLiteral("Web: %1 (%2)").arg(grund.isEmpty() ? kurzerGrund(übertragung.fehler) : grund, uhr);
 }
 
 Veroeffentlichung::Veroeffentlichung(IniDatei& ini, QString bekannteRechner, Passwortspeicher* speicher, Buchmaler buch, QObject* parent)
@@ -78,6 +102,7 @@ void Veroeffentlichung::turnierGeöffnet(const QString& pfad)
     m_ziel = leseZiel(m_ini, pfad);
     m_bericht = {};
     stelleTakt();
+    Q_EMIT turnierGewechselt();
 }
 
 void Veroeffentlichung::turnierGeschlossen()
@@ -85,7 +110,9 @@ void Veroeffentlichung::turnierGeschlossen()
     m_pfad.clear();
     m_ziel = {};
     m_nochmal = false;
+    m_bericht = {};
     stelleTakt();
+    Q_EMIT turnierGewechselt();
 }
 
 void Veroeffentlichung::setzeZiel(const Veröffentlichungsziel& ziel)
@@ -126,11 +153,12 @@ void Veroeffentlichung::stelleTakt()
         m_takt.stop();
 }
 
-void Veroeffentlichung::scheitert(const QString& meldung)
+void Veroeffentlichung::scheitert(const QString& meldung, const QString& grund)
 {
     Bericht b;
     b.zeit = QDateTime::currentDateTime();
     b.meldung = meldung;
+    b.grund = grund;
     m_bericht = b;
     Q_EMIT beendet();
 }
@@ -142,9 +170,9 @@ void Veroeffentlichung::jetzt()
         return;
     }
     if (!turnierOffen())
-        return scheitert(QStringLiteral("Es ist kein Turnier geöffnet."));
+        return scheitert(QStringLiteral("Es ist kein Turnier geöffnet."), QStringLiteral("kein Turnier"));
     if (!m_ziel.vollständig())
-        return scheitert(QStringLiteral("Es ist noch kein Ziel eingestellt (Server und Benutzer fehlen)."));
+        return scheitert(QStringLiteral("Es ist noch kein Ziel eingestellt (Server und Benutzer fehlen)."), QStringLiteral("kein Ziel"));
     holePasswort();
 }
 
@@ -176,7 +204,7 @@ void Veroeffentlichung::holePasswort()
             Q_EMIT beendet();
             return;
         }
-        return scheitert(QStringLiteral("Es ist kein Passwort für %1 bekannt.").arg(m_ziel.benutzer));
+        return scheitert(QStringLiteral("Es ist kein Passwort für %1 bekannt.").arg(m_ziel.benutzer), QStringLiteral("Passwort fehlt"));
     }
     starte();
 }

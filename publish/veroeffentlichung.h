@@ -40,6 +40,7 @@ public:
         qint64 dauerMs = 0; // the whole run: reading, building, upload
         Übertragungsergebnis übertragung;
         QString meldung; // German reason when not ok
+        QString grund;   // a few words of it, when it did not come from the transfer
 
         // "Veröffentlicht 10:42, 12 Dateien" or the reason.
         QString text() const;
@@ -80,6 +81,8 @@ public:
 Q_SIGNALS:
     void gestartet();
     void beendet();
+    // Another tournament (or none) is open now, with its own target.
+    void turnierGewechselt();
     // No password known for the target: the window asks (once per program run).
     void passwortFehlt(const QString& kennung);
 
@@ -88,7 +91,7 @@ private:
     void starte();
     void fertig(const Bericht& b);
     void stelleTakt();
-    void scheitert(const QString& meldung);
+    void scheitert(const QString& meldung, const QString& grund);
 
     IniDatei& m_ini;
     QString m_bekannt;

@@ -46,7 +46,7 @@ TVeroeffentlichungFRM::TVeroeffentlichungFRM(Veroeffentlichung& v, QWidget* pare
     benannt(m_rechner, "ED_Rechner", zeile(QStringLiteral("&Server:"), m_rechner));
     m_port = new QSpinBox(this);
     m_port->setRange(1, 65535);
-    benannt(m_port, "SE_Port", zeile(QStringLiteral("P&ort:"), m_port));
+    benannt(m_port, "SE_Port", zeile(QStringLiteral("Po&rt:"), m_port));
     m_ordner = new QLineEdit(this);
     m_ordner->setPlaceholderText(QStringLiteral("z. B. www/ergebnisse"));
     benannt(m_ordner, "ED_Ordner", zeile(QStringLiteral("&Ordner:"), m_ordner));
@@ -59,7 +59,7 @@ TVeroeffentlichungFRM::TVeroeffentlichungFRM(Veroeffentlichung& v, QWidget* pare
     auto* schlüsselZeile = new QHBoxLayout;
     m_schlüssel = new QLineEdit(this);
     m_schlüssel->setPlaceholderText(QStringLiteral("nur SFTP, statt Passwort; das Passwort ist dann die Passphrase"));
-    m_durchsuchen = new QPushButton(QStringLiteral("&Durchsuchen..."), this);
+    m_durchsuchen = new QPushButton(QStringLiteral("Durc&hsuchen..."), this);
     m_durchsuchen->setObjectName(QStringLiteral("BT_Schluessel"));
     m_durchsuchen->setAccessibleName(QStringLiteral("Schlüsseldatei suchen"));
     schlüsselZeile->addWidget(m_schlüssel, 1);
@@ -107,6 +107,7 @@ TVeroeffentlichungFRM::TVeroeffentlichungFRM(Veroeffentlichung& v, QWidget* pare
     for (QLineEdit* e : {m_rechner, m_ordner, m_benutzer, m_schlüssel})
         connect(e, &QLineEdit::editingFinished, this, [this] { übernehmen(); });
     connect(m_port, &QSpinBox::editingFinished, this, [this] { übernehmen(); });
+    connect(&m_v, &Veroeffentlichung::turnierGewechselt, this, &TVeroeffentlichungFRM::zeigeZiel);
     connect(&m_v, &Veroeffentlichung::gestartet, this, &TVeroeffentlichungFRM::zeigeZustand);
     connect(&m_v, &Veroeffentlichung::beendet, this, &TVeroeffentlichungFRM::laufBeendet);
     zeigeZiel();

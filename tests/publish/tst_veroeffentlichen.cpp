@@ -389,7 +389,7 @@ private Q_SLOTS:
 
         v.setzePasswort(QStringLiteral("falsch"), false);
         QTRY_VERIFY2(v.hatBericht() && v.letzterBericht().übertragung.fehler == Fehler::Anmeldung, qPrintable(v.letzterBericht().text()));
-        QVERIFY(v.letzterBericht().kurz().startsWith(QStringLiteral("Veröffentlichen fehlgeschlagen")));
+        QVERIFY(v.letzterBericht().kurz().startsWith(QStringLiteral("Web: Anmeldung abgelehnt (")));
         QVERIFY(!v.hatPasswort()); // a refused password is asked for again
 
         v.setzePasswort(DavTestserver::passwort(), false);
