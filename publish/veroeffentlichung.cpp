@@ -5,30 +5,68 @@
 #include "publish/passwortspeicher.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <sqlite3.h>
 
 namespace {
+// Copies the tournament into the snapshot file with SQLite's backup in one step: the desk's
+// next commit waits only for this copy (milliseconds), not for reading, building or the
+// upload. Busy while the desk writes: tried again shortly after.
+bool kopiere(const QString& quelle, const QString& ziel, const std::atomic_bool* abbruch, QString* fehler)
+{
+    QFile::remove(ziel);
+    sqlite3* von = nullptr;
+    sqlite3* nach = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(quelle).constData(), &von, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(QFile::encodeName(ziel).constData(), &nach, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(von, 100);
+        if (sqlite3_backup* b = sqlite3_backup_init(nach, "main", von, "main")) {
+            for (int versuch = 0; versuch < 300 && !(abbruch && abbruch->load()); ++versuch) {
+                rc = sqlite3_backup_step(b, -1);
+                if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                    break;
+                QThread::msleep(20);
+            }
+            sqlite3_backup_finish(b);
+        } else {
+            rc = sqlite3_errcode(nach);
+        }
+    }
+    if (rc != SQLITE_DONE && fehler)
+        *fehler = QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(von);
+    sqlite3_close(nach);
+    return rc == SQLITE_DONE;
+}
+
 // The run itself, on the worker thread. The connection object is made and destroyed on
 // the desk's thread (the set of open databases lives there); it is opened, read and
 // closed here, so the connection belongs to this thread.
-Veroeffentlichung::Bericht arbeite(Datenbank& db, const Veröffentlichungsziel& ziel, const Zugangsdaten& zugang, const Buchmaler& buch,
-                                  const std::atomic_bool* abbruch)
+Veroeffentlichung::Bericht arbeite(const QString& turnier, Datenbank& db, const Veröffentlichungsziel& ziel, const Zugangsdaten& zugang,
+                                  const Buchmaler& buch, const std::atomic_bool* abbruch)
 {
     QElapsedTimer uhr;
     uhr.start();
     Veroeffentlichung::Bericht b;
     QString fehler;
-    if (!db.öffnen({QStringLiteral("Turnier"), QStringLiteral("Schütze")}, &fehler)) {
+    if (!kopiere(turnier, db.pfad(), abbruch, &fehler) || !db.öffnen({QStringLiteral("Turnier"), QStringLiteral("Schütze")}, &fehler)) {
         b.meldung = QStringLiteral("Die Turnierdatei konnte nicht gelesen werden: ") + fehler;
         b.grund = QStringLiteral("Datei nicht lesbar");
     } else {
         const Webseite seite = baueWebseite(db, QDateTime::currentDateTime(), buch);
         db.schließen();
+        QFile::remove(db.pfad()); // the copy holds names: not kept longer than needed
         b.übertragung = übertrage(ziel, zugang, seite, abbruch);
         b.ok = b.übertragung.ok();
         b.meldung = b.übertragung.meldung;
         b.dateien = b.übertragung.dateien;
         b.bytes = b.übertragung.bytes;
     }
+    QFile::remove(db.pfad());
     b.dauerMs = uhr.elapsed();
     b.zeit = QDateTime::currentDateTime();
     return b;
@@ -219,11 +257,11 @@ void Veroeffentlichung::starte()
     zugang.bekannteRechner = m_bekannt;
     zugang.bestätigterSchlüssel = m_bestätigt;
     zugang.schlüsselErsetzen = m_ersetzen;
-    auto db = std::make_shared<Datenbank>(m_pfad, Datenbank::Modus::NurLesen);
+    auto db = std::make_shared<Datenbank>(m_schnappschuss.filePath(QStringLiteral("schnappschuss.tm4")), Datenbank::Modus::NurLesen);
     QMetaObject::invokeMethod(
         m_arbeiter,
-        [this, db, ziel = m_ziel, zugang, buch = m_buch, abbruch = m_abbruch]() mutable {
-            const Bericht b = arbeite(*db, ziel, zugang, buch, abbruch.get());
+        [this, turnier = m_pfad, db, ziel = m_ziel, zugang, buch = m_buch, abbruch = m_abbruch]() mutable {
+            const Bericht b = arbeite(turnier, *db, ziel, zugang, buch, abbruch.get());
             // The connection object goes back to be destroyed where it was made.
             QMetaObject::invokeMethod(this, [this, db = std::move(db), b]() mutable {
                 db.reset();

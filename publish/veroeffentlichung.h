@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -22,8 +23,8 @@ class Passwortspeicher;
 // Publishing the open tournament's results to the club's web space, at an interval and on
 // request. Off by default; target and interval are kept per tournament.
 //
-// A run reads the file through a read-only connection of its own on a worker thread,
-// builds the site there and uploads it; the desk's thread only starts runs and takes the
+// A run copies the file in one step (SQLite's backup) on a worker thread, reads the copy
+// through a read-only connection of its own, builds the site there and uploads it; the desk's thread only starts runs and takes the
 // report. A run asked for while one is going is made once that one ended. Failures leave
 // everything as it was and the next interval tries again; nothing is ever written to the
 // tournament file.
@@ -105,6 +106,7 @@ private:
     bool m_ersetzen = false;
     QTimer m_takt;
     int m_taktMs = 0;
+    QTemporaryDir m_schnappschuss; // the copy a run reads, removed after each run
     QThread m_faden;
     QObject* m_arbeiter = nullptr;
     std::shared_ptr<std::atomic_bool> m_abbruch = std::make_shared<std::atomic_bool>(false);
