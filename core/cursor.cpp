@@ -712,11 +712,12 @@ void Cursor::speichern()
     if (m_zustand == Zustand::Lesen)
         return;
     melde(reaktionen.vorSpeichern);
-    QStringList namen;
+    QStringList namen, feldnamen;
     QVariantList werte;
     for (int i = 0; i < m_felder.size(); ++i)
         if (m_geändert[i]) {
             namen << sqlName(m_felder[i].name);
+            feldnamen << m_felder[i].name;
             werte << m_puffer[i];
         }
     qint64 id = -1;
@@ -754,7 +755,8 @@ void Cursor::speichern()
             m_zeilen[m_pos].werte = m_puffer;
         }
     }
-    m_db.vermerke(m_tabelle, id);
+    // A new row counts as written whole.
+    m_db.vermerke(m_tabelle, id, m_zustand == Zustand::Einfügen ? QStringList() : feldnamen);
     m_inOrdnung = false; // the row keeps its place until the next refresh
     m_zustand = Zustand::Lesen;
     m_eof = m_bof = false;
@@ -788,7 +790,7 @@ void Cursor::speichereFeld(const QString& feld, const QVector<int>& zeilen, cons
         if (!u.exec())
             wirf(u);
         z.werte[f] = wert;
-        m_db.vermerke(m_tabelle, z.rowid);
+        m_db.vermerke(m_tabelle, z.rowid, {m_felder[f].name});
     }
     u.finish();
     if (std::any_of(m_ordnung.cbegin(), m_ordnung.cend(), [f](const Schlüssel& s) { return s.feld == f; })) {

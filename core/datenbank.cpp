@@ -22,6 +22,8 @@ static void initVorlagen()
 }
 
 namespace {
+thread_local int schreibtransaktionenDesThreads = 0;
+
 std::set<Datenbank*>& offeneDatenbanken()
 {
     static std::set<Datenbank*> alle;
@@ -32,6 +34,8 @@ QString fehlerText(const QSqlError& e)
 {
     return Datenbankmeldung::text(e);
 }
+
+sqlite3* sqliteHandle(const QSqlDatabase& db);
 } // namespace
 
 DatenbankFehler::DatenbankFehler(const QString& meldung, Art art) : std::runtime_error(meldung.toStdString()), m_art(art) {}
@@ -41,7 +45,7 @@ QString DatenbankFehler::meldung() const
     return QString::fromStdString(what());
 }
 
-Datenbank::Datenbank(const QString& pfad, Modus modus) : m_pfad(pfad), m_modus(modus)
+Datenbank::Datenbank(const QString& pfad, Modus modus, int wartezeitMs) : m_pfad(pfad), m_modus(modus), m_wartezeit(wartezeitMs)
 {
     static QAtomicInt zähler;
     m_verbindung = QStringLiteral("vendrel-%1").arg(zähler.fetchAndAddRelaxed(1));
@@ -73,7 +77,7 @@ bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_verbindung);
         db.setDatabaseName(m_pfad);
-        QString optionen = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
+        QString optionen = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, m_wartezeit));
         // Read-only connections (and files the user may not write) never change the file.
         if (m_modus == Modus::NurLesen || !info.isWritable())
             optionen += QStringLiteral(";QSQLITE_OPEN_READONLY");
@@ -105,8 +109,11 @@ void Datenbank::schließen()
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
-        if (db.isOpen() && m_tiefe > 0)
+        if (db.isOpen() && m_tiefe > 0) {
             db.rollback();
+            m_tiefe = 0;
+            beendet(false);
+        }
         db.close();
     }
     m_tiefe = 0;
@@ -131,8 +138,36 @@ void Datenbank::ausführen(const QString& anweisung, const QVariantList& werte)
         throw DatenbankFehler(fehlerText(q.lastError()));
     for (const QVariant& w : werte)
         q.addBindValue(w);
+    const qint64 vorher = m_tiefe == 0 && m_beobachter.ende ? gesamtÄnderungen() : 0;
     if (!q.exec())
         throw DatenbankFehler(fehlerText(q.lastError()));
+    // Outside a transaction the statement is committed as it returns.
+    if (m_tiefe == 0 && m_beobachter.ende) {
+        const qint64 zeilen = gesamtÄnderungen() - vorher;
+        if (zeilen > 0)
+            m_beobachter.ende(true, zeilen);
+    }
+}
+
+int Datenbank::offeneSchreibtransaktionen()
+{
+    return schreibtransaktionenDesThreads;
+}
+
+qint64 Datenbank::gesamtÄnderungen() const
+{
+    sqlite3* h = istOffen() ? sqliteHandle(sql()) : nullptr;
+    return h ? sqlite3_total_changes64(h) : 0;
+}
+
+void Datenbank::beendet(bool bestätigt)
+{
+    if (m_zähltAlsSchreiber) {
+        m_zähltAlsSchreiber = false;
+        --schreibtransaktionenDesThreads;
+    }
+    if (m_beobachter.ende)
+        m_beobachter.ende(bestätigt, gesamtÄnderungen() - m_änderungenBeiBeginn);
 }
 
 namespace {
@@ -235,8 +270,15 @@ void Datenbank::beginne()
     if (m_tiefe++ == 0) {
         m_abgebrochen = false;
         m_schreibtInTransaktion = false;
-        if (!sql().transaction())
+        if (!sql().transaction()) {
+            m_tiefe = 0;
             throw DatenbankFehler(transaktionsFehler(sql()));
+        }
+        m_änderungenBeiBeginn = gesamtÄnderungen();
+        if (m_modus == Modus::LesenSchreiben) {
+            m_zähltAlsSchreiber = true;
+            ++schreibtransaktionenDesThreads;
+        }
     }
 }
 
@@ -249,15 +291,18 @@ void Datenbank::bestätige()
         if (m_abgebrochen) {
             sql().rollback();
             m_protokoll.neueEpoche();
+            beendet(false);
             throw DatenbankFehler(QStringLiteral("Die Änderungen wurden verworfen."), DatenbankFehler::Art::Speichern);
         }
         if (!sql().commit()) {
             const QString grund = transaktionsFehler(sql());
             sql().rollback();
             m_protokoll.neueEpoche();
+            beendet(false);
             throw DatenbankFehler(QStringLiteral("Die Änderungen konnten nicht gespeichert werden.\n%1").arg(grund),
                                   DatenbankFehler::Art::Speichern);
         }
+        beendet(true);
     }
 }
 
@@ -270,6 +315,7 @@ void Datenbank::zurückrollen()
         m_schreibtInTransaktion = false;
         sql().rollback();
         m_protokoll.neueEpoche();
+        beendet(false);
     } else
         m_abgebrochen = true;
 }
@@ -277,11 +323,14 @@ void Datenbank::zurückrollen()
 void Datenbank::alleZurückrollen()
 {
     for (Datenbank* db : offeneDatenbanken()) {
-        if (db->m_tiefe > 0 && db->istOffen())
+        const bool offen = db->m_tiefe > 0;
+        if (offen && db->istOffen())
             db->sql().rollback();
         db->m_protokoll.neueEpoche();
         db->m_schreibtInTransaktion = false;
         db->m_tiefe = 0;
+        if (offen)
+            db->beendet(false);
     }
 }
 
@@ -315,12 +364,16 @@ void Datenbank::alleZurückrollen()
     return m_protokoll.stand();
 }
 
-void Datenbank::vermerke(const QString& tabelle, qint64 rowid)
+void Datenbank::vermerke(const QString& tabelle, qint64 rowid, const QStringList& felder)
 {
     m_protokoll.vermerke(tabelle, rowid);
     m_schreibtInTransaktion = m_tiefe > 0;
     if (sqlite3* handle = sqliteHandle(sql()))
         m_bekannteÄnderungen = sqlite3_total_changes64(handle);
+    if (m_beobachter.geschrieben)
+        m_beobachter.geschrieben(tabelle, rowid, felder);
+    if (m_tiefe == 0 && m_beobachter.ende)
+        m_beobachter.ende(true, 1);
 }
 
 Transaktion::Transaktion(Datenbank& db) : m_db(db)

@@ -37,7 +37,10 @@ class Datenbank
 public:
     enum class Modus { LesenSchreiben, NurLesen };
 
-    Datenbank(const QString& pfad, Modus modus = Modus::LesenSchreiben);
+    // How long a statement waits for another program's lock before it fails, in ms.
+    static constexpr int StandardWartezeit = 2000;
+
+    Datenbank(const QString& pfad, Modus modus = Modus::LesenSchreiben, int wartezeitMs = StandardWartezeit);
     ~Datenbank();
     Datenbank(const Datenbank&) = delete;
     Datenbank& operator=(const Datenbank&) = delete;
@@ -66,6 +69,23 @@ public:
     void bestätige();
     void zurückrollen();
     int transaktionsTiefe() const { return m_tiefe; }
+    Modus modus() const { return m_modus; }
+
+    // Write transactions open on the calling thread, over every read-write connection: while
+    // one is open no event may be delivered on that thread.
+    static int offeneSchreibtransaktionen();
+
+    // Who watches this connection's writes (the owner of the open tournament). geschrieben
+    // runs for each row a cursor wrote (felder empty: the whole row, a delete); ende runs
+    // after the outermost transaction ended (bestätigt: its commit returned; zeilen: rows
+    // changed by it, as SQLite counts them) and after every write outside a transaction
+    // (bestätigt, as SQLite committed it at once).
+    struct Beobachter
+    {
+        std::function<void(const QString& tabelle, qint64 rowid, const QStringList& felder)> geschrieben;
+        std::function<void(bool bestätigt, qint64 zeilen)> ende;
+    };
+    void setzeBeobachter(Beobachter beobachter) { m_beobachter = std::move(beobachter); }
 
     // Every open database, so the error handler can roll back whatever is pending.
     static void alleZurückrollen();
@@ -74,16 +94,23 @@ public:
     // changed past the log (other statements, other connections) and then starts a new
     // epoch; a cursor calls it before it writes and vermerke() after each row it wrote.
     Änderungsprotokoll::Stand stand();
-    void vermerke(const QString& tabelle, qint64 rowid);
+    void vermerke(const QString& tabelle, qint64 rowid, const QStringList& felder = {});
     const Änderungsprotokoll& protokoll() const { return m_protokoll; }
     // Anything that may have changed rows without the log (a rollback to a savepoint).
     void neueEpoche() { m_protokoll.neueEpoche(); }
 
 private:
+    qint64 gesamtÄnderungen() const;
+    void beendet(bool bestätigt);
+
     QString m_pfad;
     QString m_verbindung;
     Modus m_modus;
+    int m_wartezeit;
     int m_tiefe = 0;
+    bool m_zähltAlsSchreiber = false; // counted in offeneSchreibtransaktionen()
+    qint64 m_änderungenBeiBeginn = 0;
+    Beobachter m_beobachter;
     bool m_abgebrochen = false;
     Änderungsprotokoll m_protokoll;
     qint64 m_bekannteÄnderungen = -1;

@@ -4,6 +4,7 @@
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/inidatei.h"
+#include "core/offenesturnier.h"
 #include "core/stationslink.h"
 #include "core/turnierzustand.h"
 #include "core/zielmatrix.h"
@@ -54,11 +55,13 @@ public:
     IniDatei& ini() { return *m_ini; }
     QString EinstellungsOrdner() const;
 
-    // The open tournament (nullptr / closed cursors when none is open).
-    Datenbank* DBTurnier() const { return m_db.get(); }
+    // The open tournament: its connections, write transactions and change announcements.
+    OffenesTurnier& offenesTurnier() const { return *m_offen; }
+    // The desk's connection and cursors (nullptr / closed cursors when none is open).
+    Datenbank* DBTurnier() const { return m_offen->datenbank(); }
     Cursor* Turnier() const { return m_turnier; }
     Cursor* Schütze() const { return m_schütze; }
-    bool turnierOffen() const { return m_db && m_db->istOffen(); }
+    bool turnierOffen() const { return m_offen->istOffen(); }
 
     // The archer pool "3D-Vendrel.cfg". The file is open from the start; its cursor reads the
     // table the first time it is asked for (nullptr when the file could not be opened).
@@ -178,7 +181,7 @@ private:
     void kompaktiere(Datenbank& db);
 
     std::unique_ptr<IniDatei> m_ini;
-    std::unique_ptr<Datenbank> m_db;
+    std::unique_ptr<OffenesTurnier> m_offen = std::make_unique<OffenesTurnier>();
     Cursor* m_turnier = nullptr;
     Cursor* m_schütze = nullptr;
     std::unique_ptr<Datenbank> m_poolDb;

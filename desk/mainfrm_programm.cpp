@@ -243,11 +243,11 @@ void TMainFRM::closeEvent(QCloseEvent* e)
         });
     zielMatrix.freigeben();
     SchließeAlleModulfenster();
-    if (m_db)
+    if (m_offen->datenbank())
         schritt([this] {
             if (m_turnier)
                 m_turnier->schließen();
-            kompaktiere(*m_db);
+            kompaktiere(*m_offen->datenbank());
         });
     schritt([this] { schließeTurnierDatenbank(); });
     e->accept();

@@ -33,16 +33,18 @@ bool TMainFRM::öffneTurnierDatei(const QString& pfad, QString* fehler)
     schließeTurnierDatenbank();
     if (!Turnierdatei::beschreibbar(pfad, fehler))
         return false;
-    auto db = std::make_unique<Datenbank>(pfad);
-    if (!db->öffnen({QStringLiteral("Turnier"), QStringLiteral("Schütze")}, fehler) || !Turnierdatei::hatTurnierSchema(*db, fehler) ||
-        !Turnierdatei::unbeschädigt(*db, fehler) || !Turnierdatei::kopfGültig(*db, fehler))
+    if (!m_offen->öffnen(pfad, {QStringLiteral("Turnier"), QStringLiteral("Schütze")}, fehler))
         return false;
-    m_db = std::move(db);
-    m_turnier = new Cursor(*m_db, QStringLiteral("Turnier"), this);
+    Datenbank& db = *m_offen->datenbank();
+    if (!Turnierdatei::hatTurnierSchema(db, fehler) || !Turnierdatei::unbeschädigt(db, fehler) || !Turnierdatei::kopfGültig(db, fehler)) {
+        m_offen->schließen();
+        return false;
+    }
+    m_turnier = new Cursor(db, QStringLiteral("Turnier"), this);
     m_turnier->reaktionen.nachÖffnen = [this](Cursor&) { TurnierAfterOpen(); };
     m_turnier->reaktionen.nachSpeichern = [this](Cursor&) { InitTurnier(); };
     m_turnier->reaktionen.vorSchließen = [this](Cursor&) { TurnierBeforeClose(); };
-    m_schütze = new Cursor(*m_db, QStringLiteral("Schütze"), this);
+    m_schütze = new Cursor(db, QStringLiteral("Schütze"), this);
     for (auto* r : {&m_schütze->reaktionen.nachÖffnen, &m_schütze->reaktionen.nachEinfügen, &m_schütze->reaktionen.nachBearbeiten,
                     &m_schütze->reaktionen.nachSpeichern, &m_schütze->reaktionen.nachLöschen})
         *r = [this](Cursor&) { SchützeAfterPost(); };
@@ -145,8 +147,8 @@ void TMainFRM::SchützeBeforeClose()
     ReaktionenAussetzen still(s);
     s.setzeGefiltert(false);
     const qint64 p1 = m_turnier ? m_turnier->zahl(QStringLiteral("ZieleP1")) : 0;
-    Transaktion tx(*m_db);
-    m_db->ausführen(
+    Transaktion tx(*m_offen->datenbank());
+    m_offen->datenbank()->ausführen(
         QStringLiteral("UPDATE \"Schütze\" SET "
                        "\"Parcours\" = CASE WHEN \"GruppeTag1\" > ? THEN 2 WHEN \"GruppeTag1\" > 0 THEN 1 ELSE \"Parcours\" END, "
                        "\"Gruppe\" = \"GruppeTag1\""),
@@ -172,7 +174,7 @@ void TMainFRM::schließeTurnierDatenbank()
 {
     // Both cursors and the connection are closed on every path; an error while putting
     // back the groups is passed on afterwards (its transaction has been rolled back).
-    if (m_db)
+    if (m_offen->datenbank())
         Q_EMIT turnierWirdGeschlossen();
     std::exception_ptr fehler;
     if (m_schütze) {
@@ -194,7 +196,7 @@ void TMainFRM::schließeTurnierDatenbank()
     delete m_turnier;
     m_schütze = nullptr;
     m_turnier = nullptr;
-    m_db.reset();
+    m_offen->schließen();
     if (fehler)
         std::rethrow_exception(fehler);
 }

@@ -3,11 +3,11 @@
 
 #include "core/cursor.h"
 #include "core/dateimelder.h"
+#include "core/listenfeld.h"
+#include "core/stationslink.h"
 #include "desk/dialoge.h"
 #include "desk/listendrucker.h"
-#include "core/listenfeld.h"
 #include "desk/mainfrm.h"
-#include "core/stationslink.h"
 #include "evaluation/auswahl.h"
 #include "evaluation/auswertungrpt.h"
 #include "evaluation/korrekturdelegate.h"
@@ -398,15 +398,6 @@ void TAuswertungFRM::nummeriere(Plätze plätze)
         stand.position = position;
         stand.maximum = maximum;
         zeige(position <= 1);
-    };
-    // Paint and timers only: a click must not reach the cursor in the middle of the run.
-    QElapsedTimer seitEreignissen;
-    seitEreignissen.start();
-    r.ereignisse = [&seitEreignissen] {
-        if (seitEreignissen.elapsed() < 15)
-            return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        seitEreignissen.restart();
     };
     m_modell->anhalten();
     try {

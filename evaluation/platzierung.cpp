@@ -48,8 +48,6 @@ void UpdateRecords(Cursor& s, StationsLink& station, const Platzrückmeldung& r,
                 const double x = s.wertIn(k - 1, wertung).toDouble();
                 if (k > 1) {
                     melde(r.balken, k, maximum);
-                    if (r.ereignisse)
-                        r.ereignisse();
                     // Equal ratings share the place of the first of them; NaN never equals.
                     if (!(x == w))
                         platz = k;

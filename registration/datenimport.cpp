@@ -7,7 +7,6 @@
 #include "registration/csvimport.h"
 #include "registration/importzusammenfassung.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -76,10 +75,9 @@ void ImportDatenClick(TMainFRM& main)
             const QStringList zeilen = ImportZeilen(ImportText(datei.readAll()));
             fortschritt->setValue(0);
             fortschritt->setMaximum(std::max<qsizetype>(1, zeilen.size()));
-            ergebnis = ImportiereZeilen(zeilen, schütze, turnier, pool, [fortschritt](int n) {
-                fortschritt->setValue(n);
-                QCoreApplication::processEvents();
-            });
+            // No events while the transaction is open: the bar repaints itself as it moves,
+            // and nothing else (timers, sockets, clicks) runs before the commit.
+            ergebnis = ImportiereZeilen(zeilen, schütze, turnier, pool, [fortschritt](int n) { fortschritt->setValue(n); });
         }
     }
     // A failed final commit leaves the file as it was: an error, never "taken over".

@@ -8,6 +8,7 @@
 #include "evaluation/schuetzenmodell.h"
 #include "results/rechnerfrm.h"
 #include "tests/evaluation/schuetzenfixture.h"
+#include "tests/support/transaktionssonde.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -236,6 +237,22 @@ private Q_SLOTS:
         QVERIFY(kopf.tage);
         QCOMPARE(f->AuswertungRPT().Schütze().anzahl(), namen.size());
         QCOMPARE(m_main->Fortschritt()->value(), 0);
+    }
+
+    // Numbering a large field runs without handing control to the event loop while its
+    // transaction is open: a zero timer started before runs only afterwards.
+    void nummerierungLaesstNichtsInDieTransaktion()
+    {
+        QVector<S> viele;
+        for (int i = 0; i < 3000; ++i)
+            viele << schütze(qPrintable(QStringLiteral("Schütze %1").arg(i, 4, 10, QLatin1Char('0'))), "Herren", "Blank", i % 300, i % 7);
+        auto* f = öffne(turnierMit(QStringLiteral("gross"), viele));
+        QVERIFY(f);
+        Transaktionssonde sonde([this] { return QList<Datenbank*>{m_main->DBTurnier()}; });
+        f->AuswertungChange();
+        QCOMPARE(spalte(*f, SchuetzenModell::Platz).value(0), QStringLiteral("1"));
+        QTRY_VERIFY(sonde.läufe > 0);
+        QCOMPARE(sonde.inTransaktion, 0);
     }
 
     // A class name with quotes filters like any other: bound, neither broken nor widened.

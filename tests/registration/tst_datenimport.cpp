@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desk/dialoge.h"
 #include "core/listenfeld.h"
-#include "desk/mainfrm.h"
 #include "core/pfade.h"
+#include "desk/dialoge.h"
+#include "desk/mainfrm.h"
 #include "registration/anmeldungfrm.h"
 #include "registration/installation.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
+#include "tests/support/transaktionssonde.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -114,6 +115,23 @@ private Q_SLOTS:
         QVERIFY(g.at(1).text.endsWith(QStringLiteral("Zeilen gelesen: 3 von 4\nSchützen hinzugefügt: 2\n"
                                                      "Zeilen ohne neuen Schützen (Name schon angemeldet): 0")));
         QVERIFY(h.main->findChild<QWidget*>(QStringLiteral("Panel1"))->isEnabled());
+    }
+
+    // No timer, socket or click runs while the import's transaction is open: a zero timer
+    // started before the import runs only after the commit, and it does run then.
+    void importLaesstNichtsInDieTransaktion()
+    {
+        Hauptfenster h(1);
+        QByteArray inhalt;
+        for (int i = 0; i < 200; ++i)
+            inhalt += QStringLiteral("Nach%1;vor%1;x;x;x;x;x;Herren;Blank;SV %2\n").arg(i).arg(i % 7).toUtf8();
+        Dialoge::setzeNächsteAntwort(h.datei(inhalt));
+        h.main->aktion(QStringLiteral("ImportDaten"))->setEnabled(true);
+        Transaktionssonde sonde([&h] { return QList<Datenbank*>{h.main->DBTurnier(), h.main->PoolDB()}; });
+        h.main->aktion(QStringLiteral("ImportDaten"))->trigger();
+        QCOMPARE(h.namen().size(), 201);
+        QTRY_VERIFY(sonde.läufe > 0);
+        QCOMPARE(sonde.inTransaktion, 0);
     }
 
     void abgebrochenOderUnlesbar()

@@ -2,6 +2,7 @@
 #include "tests/support/testumgebung.h"
 
 #include "desk/dialoge.h"
+#include "tests/support/transaktionswaechter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ void einrichten()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Dialoge::setzeTestmodus(true);
+    Transaktionswaechter::einrichten();
 }
 
 QString ordner()
