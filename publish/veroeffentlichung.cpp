@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -222,11 +223,13 @@ void Veroeffentlichung::holePasswort()
     if (m_speicher && !m_gefragt.contains(k)) {
         m_gefragt.insert(k);
         m_läuft = true; // the store answers later; no second run meanwhile
-        m_speicher->lies(k, [this, k](std::optional<QString> passwort) {
-            m_läuft = false;
+        m_speicher->lies(k, [selbst = QPointer<Veroeffentlichung>(this), k](std::optional<QString> passwort) {
+            if (!selbst)
+                return; // the store answered after the program part ended
+            selbst->m_läuft = false;
             if (passwort)
-                m_passwörter.insert(k, *passwort);
-            jetzt();
+                selbst->m_passwörter.insert(k, *passwort);
+            selbst->jetzt();
         });
         return;
     }

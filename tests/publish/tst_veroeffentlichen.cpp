@@ -2,6 +2,7 @@
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/inidatei.h"
+#include "publish/passwortspeicher.h"
 #include "publish/uebertragung.h"
 #include "publish/veroeffentlichung.h"
 #include "publish/webseite.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -78,6 +80,22 @@ void vergleiche(const Webseite& seite, const QString& ordner)
     for (const Webdatei& d : seite.dateien)
         QVERIFY2(lies(ordner + QLatin1Char('/') + d.name) == d.inhalt, qPrintable(d.name));
 }
+
+// A secret store that answers later, as a desktop's does.
+class Speicher : public Passwortspeicher
+{
+public:
+    QHash<QString, QString> einträge;
+    int gelesen = 0;
+    void lies(const QString& kennung, std::function<void(std::optional<QString>)> antwort) override
+    {
+        ++gelesen;
+        const std::optional<QString> wert = einträge.contains(kennung) ? std::optional<QString>(einträge.value(kennung)) : std::nullopt;
+        QTimer::singleShot(10, [antwort = std::move(antwort), wert] { antwort(wert); });
+    }
+    void schreib(const QString& kennung, const QString& passwort) override { einträge.insert(kennung, passwort); }
+    void lösche(const QString& kennung) override { einträge.remove(kennung); }
+};
 
 QStringList sichtbareDateien(const QString& ordner)
 {
@@ -420,6 +438,47 @@ private Q_SLOTS:
         QVERIFY(!lies(ini.pfad()).contains(DavTestserver::passwort().toUtf8()));
         QVERIFY(lies(ini.pfad()).contains("Intervall=2"));
         QCOMPARE(prüfsumme(pfad), vorher);
+    }
+
+    // The password comes from the secret store, asked once per program run; one typed in
+    // is put there for the next run; without an entry the window is asked instead.
+    void passwordComesFromTheSecretStore()
+    {
+        DavTestserver server;
+        if (!server.fehlt().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("nicht installiert: ") + server.fehlt()));
+        QVERIFY(server.starte());
+        const QString pfad = turnier(QStringLiteral("speicher"), 5);
+        IniDatei ini(Testumgebung::neuerOrdner(QStringLiteral("ini-speicher")) + QStringLiteral("/Einstellungen.ini"));
+        const Veröffentlichungsziel z = davZiel(server);
+        Speicher speicher;
+        speicher.einträge.insert(z.kennung(), DavTestserver::passwort());
+        {
+            Veroeffentlichung v(ini, m_bekannt, &speicher);
+            v.turnierGeöffnet(pfad);
+            v.setzeZiel(z);
+            QSignalSpy fehlt(&v, &Veroeffentlichung::passwortFehlt);
+            v.jetzt();
+            QTRY_VERIFY(v.hatBericht());
+            QVERIFY2(v.letzterBericht().ok, qPrintable(v.letzterBericht().meldung));
+            v.jetzt();
+            QTRY_VERIFY(!v.läuft());
+            QCOMPARE(speicher.gelesen, 1);
+            QCOMPARE(fehlt.count(), 0);
+        }
+        speicher.einträge.clear();
+        Veroeffentlichung v(ini, m_bekannt, &speicher);
+        v.turnierGeöffnet(pfad);
+        QCOMPARE(v.ziel().rechner, z.rechner); // kept with the tournament
+        v.setzeZiel(z);                         // with the tests' CA, which is not kept
+        QSignalSpy fehlt(&v, &Veroeffentlichung::passwortFehlt);
+        // The window answers the question with the password, and keeps it in the store.
+        connect(&v, &Veroeffentlichung::passwortFehlt, &v, [&v] { v.setzePasswort(DavTestserver::passwort(), true); });
+        v.jetzt();
+        QTRY_VERIFY(v.hatBericht());
+        QVERIFY2(v.letzterBericht().ok, qPrintable(v.letzterBericht().meldung));
+        QCOMPARE(fehlt.count(), 1);
+        QCOMPARE(speicher.einträge.value(z.kennung()), DavTestserver::passwort());
     }
 };
 
