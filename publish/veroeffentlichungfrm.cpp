@@ -58,7 +58,7 @@ TVeroeffentlichungFRM::TVeroeffentlichungFRM(Veroeffentlichung& v, QWidget* pare
     benannt(m_passwort, "ED_Passwort", zeile(QStringLiteral("&Passwort:"), m_passwort));
     auto* schlüsselZeile = new QHBoxLayout;
     m_schlüssel = new QLineEdit(this);
-    m_schlüssel->setPlaceholderText(QStringLiteral("nur SFTP, statt Passwort; das Passwort ist dann die Passphrase"));
+    m_schlüssel->setPlaceholderText(QStringLiteral("nur SFTP: privater Schlüssel statt Passwort"));
     m_durchsuchen = new QPushButton(QStringLiteral("Durc&hsuchen..."), this);
     m_durchsuchen->setObjectName(QStringLiteral("BT_Schluessel"));
     m_durchsuchen->setAccessibleName(QStringLiteral("Schlüsseldatei suchen"));

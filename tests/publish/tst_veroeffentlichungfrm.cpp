@@ -36,6 +36,7 @@ class TestVeroeffentlichungFRM : public QObject
     Q_OBJECT
     std::unique_ptr<TMainFRM> m_main;
     Veroeffentlichung* m_v = nullptr;
+    QString m_pfad;
 
     TVeroeffentlichungFRM* fenster()
     {
@@ -59,6 +60,7 @@ class TestVeroeffentlichungFRM : public QObject
         auto* e = feld<QLineEdit>(name);
         e->setFocus();
         e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, text);
         QTest::keyClick(e, Qt::Key_Tab);
     }
@@ -88,7 +90,7 @@ private Q_SLOTS:
         for (const char* name : {"ED_Rechner", "ED_Ordner", "ED_Benutzer", "ED_Passwort", "ED_Schluessel"})
             QVERIFY2(!feld<QLineEdit>(name)->accessibleName().isEmpty(), name);
 
-        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("frm")) + QStringLiteral("/t.tm4"), {}, 25);
+        const QString pfad = m_pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("frm")) + QStringLiteral("/t.tm4"), {}, 25);
         {
             Datenbank db(pfad);
             QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
@@ -139,6 +141,23 @@ private Q_SLOTS:
         QTRY_VERIFY(feld<QLabel>("LB_Ergebnis")->text().startsWith(QStringLiteral("Nicht veröffentlicht")));
         QVERIFY(feld<QLabel>("LB_Ergebnis")->text().contains(QStringLiteral("Keine Verbindung zum Server")));
         QVERIFY(m_main->status().startsWith(QStringLiteral("Web: keine Verbindung (")));
+    }
+
+    // The guide's picture: an example target typed in, before any run, so the picture
+    // stays the same from run to run.
+    void pictureForTheGuide()
+    {
+        TVeroeffentlichungFRM* f = fenster();
+        QVERIFY(f);
+        QVERIFY(m_main->öffneTurnierDatei(m_pfad)); // opened anew: no run yet
+        m_main->setzeStatus(QString());
+        feld<QComboBox>("CB_Art")->setCurrentIndex(0);
+        tippe("ED_Rechner", QStringLiteral("ssh.bogenverein-beispiel.de"));
+        feld<QSpinBox>("SE_Port")->setValue(22);
+        tippe("ED_Ordner", QStringLiteral("www/ergebnisse"));
+        tippe("ED_Benutzer", QStringLiteral("verein"));
+        tippe("ED_Schluessel", QString());
+        QCOMPARE(feld<QLabel>("LB_Ergebnis")->text(), QStringLiteral("Noch nicht veröffentlicht."));
         Testumgebung::bildschirmfotoMitDialog(*m_main, f, QStringLiteral("ergebnisse-veroeffentlichen"));
     }
 };
