@@ -11,6 +11,7 @@
 #include "web/ergebnisquelle.h"
 #include "web/ergebnisseiten.h"
 #include "web/netzserver.h"
+#include "bench/stauuhr.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -162,6 +163,7 @@ int main(int argc, char* argv[])
         NetzServer server;
         Verbindungsgrenzen grenzen;
         grenzen.verbindungen = anzahl + 10;
+        grenzen.zuschauer = anzahl + 10;
         server.setzeGrenzen(grenzen);
         richteErgebnisseiten(server, quelle);
         double längsterHandler = 0;
@@ -197,17 +199,8 @@ int main(int argc, char* argv[])
         });
         desk.start(1000);
 
-        // The desk's event loop: a 1-ms tick; any longer gap is a stall.
-        QElapsedTimer tick;
-        tick.start();
-        double längsterStau = 0;
-        QTimer puls;
-        puls.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&puls, &QTimer::timeout, [&] {
-            längsterStau = std::max(längsterStau, tick.nsecsElapsed() / 1e6 - 1.0);
-            tick.restart();
-        });
-        puls.start(1);
+        Stauuhr stau;
+        stau.starte();
 
         QThread faden;
         auto* klienten = new Klienten(server.port(), anzahl);
@@ -218,7 +211,7 @@ int main(int argc, char* argv[])
 
         QTimer::singleShot(sekunden * 1000, &app, &QCoreApplication::quit);
         app.exec();
-        puls.stop();
+        stau.halte();
         desk.stop();
         const std::vector<double> z = klienten->zeiten();
         const int fehler = klienten->fehler();
@@ -230,7 +223,7 @@ int main(int argc, char* argv[])
                     anteil(z, 1.0));
         std::printf("  handler ms (time a request held the event loop): median %.2f, p95 %.2f, max %.2f (%s)\n", anteil(handler, 0.5),
                     anteil(handler, 0.95), längsterHandler, qPrintable(längsterPfad));
-        std::printf("  longest event-loop stall: %.2f ms (the desk's own longest score post: %.2f ms)\n", längsterStau, längsterPost);
+        std::printf("  longest event-loop stall: %.2f ms (the desk's own longest score post: %.2f ms)\n", stau.längster(), längsterPost);
     }
     return 0;
 }

@@ -94,11 +94,12 @@ TAuswertungFRM::TAuswertungFRM(TMainFRM& main, QWidget* parent) : QWidget(parent
     // filter and order, so that it is read once and only when needed.
 
     baueOberfläche();
-    // A score sent from a phone shows at once; a row being corrected here is left alone.
-    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, [this] {
-        if (m_schütze->zustand() == Cursor::Zustand::Lesen)
-            m_schütze->aktualisieren();
-    });
+    // A score sent from a phone shows at once, unless a correction is open (see liesNeu).
+    m_nachholen = new QTimer(this);
+    m_nachholen->setSingleShot(true);
+    m_nachholen->setInterval(300);
+    connect(m_nachholen, &QTimer::timeout, this, &TAuswertungFRM::liesNeu);
+    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TAuswertungFRM::liesNeu);
     m_main.setzeTitel(QStringLiteral("Auswertung"));
     setzeSpaltenbreiten();
 
@@ -187,6 +188,8 @@ void TAuswertungFRM::baueOberfläche()
     haupt->addWidget(links);
 
     m_modell = new SchuetzenModell(*m_schütze, this);
+    m_modell->setzeSpeichern(
+        [this](int zeile, const QString& feld, const QVariant& wert) { return speichereKorrektur(zeile, feld, wert); });
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setAccessibleName(QStringLiteral("Schützen"));

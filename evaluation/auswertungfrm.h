@@ -4,6 +4,7 @@
 #include "evaluation/ergebnisexport.h"
 #include "evaluation/platzierung.h"
 #include "evaluation/rangliste.h"
+#include "results/festgehalten.h"
 
 #include <QPersistentModelIndex>
 #include <QWidget>
@@ -21,6 +22,7 @@ class QPrintPreviewWidget;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+class QTimer;
 class SchuetzenModell;
 class TAuswertungRPT;
 class TMainFRM;
@@ -71,6 +73,10 @@ private:
     void setzeSpaltenbreiten();
     void speichereSpaltenbreiten();
     void zurZeilenwahl();
+    // Rows written outside the window (a phone's score): read again unless a correction is open.
+    void liesNeu();
+    bool speichereKorrektur(int zeile, const QString& feld, const QVariant& wert);
+    bool frageÜberschreiben(const QString& text);
     void zeigePopup(const QPoint& globalPos);
     void zeigeArcherInStatus();
     void setzeTitel(const QString& inhalt);
@@ -103,6 +109,12 @@ private:
     QMenu* m_popup = nullptr;
 
     QPersistentModelIndex m_editor;
+    // The archer and field of the open correction, with the value the grid showed.
+    Festgehalten m_korrektur;
+    int m_halten = 0; // the calculator or a question of a correction is open
+    bool m_speichert = false;
+    // A re-read put off while a correction is open; it runs once the correction ends.
+    QTimer* m_nachholen = nullptr;
     std::array<int, 11> m_breiten{};
     QString m_titel;
     bool m_schonerListe = false;

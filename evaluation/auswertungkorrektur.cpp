@@ -4,6 +4,7 @@
 #include "evaluation/auswertungfrm.h"
 
 #include "core/cursor.h"
+#include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "evaluation/korrekturdelegate.h"
 #include "evaluation/schuetzenmodell.h"
@@ -12,8 +13,10 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 void TAuswertungFRM::zeigePopup(const QPoint& globalPos)
 {
@@ -40,6 +43,7 @@ void TAuswertungFRM::korrigiere(int spalte)
     m_grid->setCurrentIndex(index);
     m_grid->openPersistentEditor(index);
     m_editor = index;
+    m_korrektur = Festhalten::aktuell(*m_schütze, SchuetzenModell::feld(spalte));
     if (QWidget* e = m_grid->indexWidget(index))
         e->setFocus();
 }
@@ -50,6 +54,7 @@ void TAuswertungFRM::zurZeilenwahl()
     if (m_editor.isValid())
         m_grid->closePersistentEditor(m_editor);
     m_editor = QPersistentModelIndex();
+    m_korrektur = {};
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (m_schütze->nummer() > 0)
         m_grid->selectRow(m_schütze->nummer() - 1);
@@ -57,27 +62,86 @@ void TAuswertungFRM::zurZeilenwahl()
 
 void TAuswertungFRM::RechnerClick()
 {
-    const int spalte = m_grid->currentIndex().column();
     if (m_schütze->istLeer())
         return;
-    const Rechnerwerte w = TRechnerFRM::rechne(this, m_main.zustand.QVXModus);
-    if (w.abgebrochen())
-        return;
-    m_schütze->bearbeiten();
-    m_schütze->setze(spalte == SchuetzenModell::Tag1 ? QStringLiteral("Punkte1") : QStringLiteral("Punkte2"), w.RechnerPunkte);
-    m_schütze->setze(QStringLiteral("Kill"), w.RechnerKill);
-    m_schütze->setze(QStringLiteral("Körper"), w.RechnerKoerper);
-    m_schütze->speichern();
+    const int spalte = m_grid->currentIndex().column();
+    const QString ziel = spalte == SchuetzenModell::Tag1 ? QStringLiteral("Punkte1") : QStringLiteral("Punkte2");
+    // The calculator's values go to the archer the correction was opened for.
+    Festgehalten f = m_korrektur.gültig() ? m_korrektur : Festhalten::aktuell(*m_schütze, ziel);
+    if (f.feld != ziel)
+        f = Festhalten::zeile(*m_schütze, m_schütze->nummer() - 1, ziel);
+    {
+        QScopedValueRollback halten(m_halten, m_halten + 1);
+        const Rechnerwerte w = TRechnerFRM::rechne(this, m_main.zustand.QVXModus);
+        if (w.abgebrochen())
+            return;
+        try {
+            Festhalten::übernehme(
+                *m_schütze, f, w.RechnerPunkte,
+                {{ziel, w.RechnerPunkte}, {QStringLiteral("Kill"), w.RechnerKill}, {QStringLiteral("Körper"), w.RechnerKoerper}},
+                [this](const QString& t) { return Dialoge::frage(this, t, Festhalten::frageTitel()); });
+        } catch (const DatenbankFehler& fehler) {
+            nachRollback(*m_schütze);
+            Dialoge::fehler(this, fehler.meldung());
+        }
+        zurZeilenwahl();
+    }
+    if (m_nachholen->isActive())
+        liesNeu();
+}
+
+bool TAuswertungFRM::speichereKorrektur(int zeile, const QString& feld, const QVariant& wert)
+{
+    // A question below takes the focus from the editor, which commits it again.
+    if (m_speichert)
+        return false;
+    QScopedValueRollback speichert(m_speichert, true);
+    // Rows are not read again while a correction is open: the row still shows what the user saw.
+    const Festgehalten f = m_korrektur.gültig() && m_korrektur.feld == feld ? m_korrektur : Festhalten::zeile(*m_schütze, zeile, feld);
+    if (!f.gültig())
+        return false;
+    try {
+        return Festhalten::übernehme(*m_schütze, f, wert, {{feld, wert}}, [this](const QString& t) { return frageÜberschreiben(t); });
+    } catch (const DatenbankFehler& fehler) {
+        nachRollback(*m_schütze);
+        Dialoge::fehler(this, fehler.meldung());
+        return false;
+    }
+}
+
+bool TAuswertungFRM::frageÜberschreiben(const QString& text)
+{
+    QScopedValueRollback halten(m_halten, m_halten + 1);
+    return Dialoge::frage(this, text, Festhalten::frageTitel());
 }
 
 void TAuswertungFRM::EingabeEnde()
 {
+    const qint64 gehalten = m_korrektur.rowid;
     if (m_editor.isValid())
         if (QWidget* editor = m_grid->indexWidget(m_editor))
             m_delegate->setModelData(editor, m_modell, m_editor);
     zurZeilenwahl();
+    if (m_nachholen->isActive())
+        liesNeu();
+    // Enter moves on from the archer the correction was for.
+    if (gehalten >= 0)
+        m_schütze->findeZeile(gehalten);
     m_schütze->nächster();
     AuswertungChange();
+}
+
+void TAuswertungFRM::liesNeu()
+{
+    // An open correction keeps the rows the user sees, so its editor is never closed and its
+    // values never go to another archer; the rows are read once it ends.
+    if (m_halten > 0 || m_speichert || m_editor.isValid() || m_schütze->zustand() != Cursor::Zustand::Lesen) {
+        m_nachholen->start();
+        return;
+    }
+    m_nachholen->stop();
+    // The cursor stays on its archer (by row id) while he is still selected.
+    m_schütze->aktualisieren();
 }
 
 void TAuswertungFRM::zeigeArcherInStatus()

@@ -85,6 +85,8 @@ bool SchuetzenModell::setData(const QModelIndex& index, const QVariant& value, i
             return false;
         neu = n;
     }
+    if (m_speichern)
+        return m_speichern(index.row(), feld(index.column()), neu);
     if (m_schütze.nummer() != index.row() + 1)
         m_schütze.gehezu(index.row() + 1);
     m_schütze.bearbeiten();

@@ -3,6 +3,8 @@
 
 #include "desk/cursortabelle.h"
 
+#include <functional>
+
 // The evaluation grid's view of the archer cursor: one row per record of the selection,
 // the columns below. Nothing is editable except the one column a correction unlocks;
 // an edit posts the record through the cursor (so its reactions run).
@@ -22,6 +24,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // Where an edit goes instead of the cursor's record at that row (the window keeps the
+    // archer a correction started for); returns false when nothing was stored.
+    using Speichern = std::function<bool(int zeile, const QString& feld, const QVariant& wert)>;
+    void setzeSpeichern(Speichern speichern) { m_speichern = std::move(speichern); }
+
     // The column a correction unlocks (Kill, Tag1 or Tag2); -1 locks every column.
     void setzeEditierbar(int spalte) { m_editierbar = spalte; }
     int editierbar() const { return m_editierbar; }
@@ -29,4 +36,5 @@ public:
 private:
     Cursor& m_schütze;
     int m_editierbar = -1;
+    Speichern m_speichern;
 };

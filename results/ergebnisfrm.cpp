@@ -7,6 +7,7 @@
 #include "desk/mainfrm.h"
 #include "results/ergebnisgitter.h"
 #include "results/fehlendekartenfrm.h"
+#include "results/festgehalten.h"
 #include "results/rechnerfrm.h"
 #include "results/schuetzemodell.h"
 #include "results/telefoneingabenfrm.h"
@@ -177,6 +178,10 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
             m_breiten[s] = neu;
     });
     connect(m_schütze, &Cursor::datenNeu, this, &TErgebnisFRM::nachDatenNeu);
+    m_nachholen = new QTimer(this);
+    m_nachholen->setSingleShot(true);
+    m_nachholen->setInterval(300);
+    connect(m_nachholen, &QTimer::timeout, this, &TErgebnisFRM::liesNeu);
     connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TErgebnisFRM::liesNeu);
     haupt->addWidget(m_grid, 1);
 
@@ -419,16 +424,25 @@ void TErgebnisFRM::aktuellGeändert(const QModelIndex& neu, const QModelIndex&)
 
 void TErgebnisFRM::liesNeu()
 {
-    // A cell being edited keeps what the user typed; the rows are read once it is done.
-    if (m_schütze->zustand() != Cursor::Zustand::Lesen || (m_grid->editor() && m_grid->editor()->isModified())) {
-        QTimer::singleShot(1000, this, &TErgebnisFRM::liesNeu);
+    // The calculator, a record being edited and a cell holding typed text keep the rows the
+    // user sees, so nothing he works on moves to another archer; they are read once he is done.
+    if (m_halten > 0 || m_speichert || m_schütze->zustand() != Cursor::Zustand::Lesen ||
+        (m_grid->editor() && m_grid->editor()->isModified())) {
+        m_nachholen->start();
         return;
     }
+    m_nachholen->stop();
     const bool editorOffen = m_grid->editor();
     if (editorOffen)
         m_grid->schließeEditor(false);
-    m_schütze->aktualisieren();
-    if (editorOffen)
+    {
+        // The current archer stays current (by row id) while he is still selected.
+        QScopedValueRollback stumm(m_stumm, true);
+        m_schütze->aktualisieren();
+    }
+    if (!m_schütze->istLeer())
+        wähle(m_spalte);
+    else if (editorOffen)
         m_grid->öffneEditor();
     m_grid->viewport()->update();
 }
@@ -445,23 +459,31 @@ void TErgebnisFRM::nachDatenNeu()
 
 bool TErgebnisFRM::speichereTag(int zeile, const QString& feld, const QVariant& wert)
 {
+    // A question below takes the focus from the cell, which commits it again: one store at a time.
+    if (m_speichert)
+        return false;
+    QScopedValueRollback speichert(m_speichert, true);
     QScopedValueRollback stumm(m_stumm, true);
-    const int zurück = m_schütze->nummer();
+    // The row as the grid showed it: rows are not read again while a cell holds typed text.
+    const Festgehalten f = Festhalten::zeile(*m_schütze, zeile, feld);
+    if (!f.gültig())
+        return false;
     try {
-        if (zeile + 1 != zurück && !m_schütze->gehezu(zeile + 1))
+        if (!Festhalten::übernehme(*m_schütze, f, wert, {{feld, wert}}, [this](const QString& t) { return frageÜberschreiben(t); }))
             return false;
-        m_schütze->bearbeiten();
-        m_schütze->setze(feld, wert);
-        m_schütze->speichern();
-    } catch (const DatenbankFehler& f) {
-        m_schütze->abbrechen();
-        Dialoge::fehler(this, f.meldung());
+    } catch (const DatenbankFehler& fehler) {
+        nachRollback(*m_schütze);
+        Dialoge::fehler(this, fehler.meldung());
         return false;
     }
-    if (zeile + 1 != zurück)
-        m_schütze->gehezu(zurück);
     zeigeOffeneKarten();
     return true;
+}
+
+bool TErgebnisFRM::frageÜberschreiben(const QString& text)
+{
+    QScopedValueRollback halten(m_halten, m_halten + 1);
+    return Dialoge::frage(this, text, Festhalten::frageTitel());
 }
 
 void TErgebnisFRM::fokusGrid()
@@ -681,22 +703,32 @@ void TErgebnisFRM::PunkterechnerClick()
     if (!(m_modell->flags(zelle) & Qt::ItemIsEditable))
         return;
     const QString ziel = m_spalte == SpTag1 ? QStringLiteral("Punkte1") : QStringLiteral("Punkte2");
+    // The values go to the archer the calculator was opened for, whatever happens meanwhile.
+    const Festgehalten f = Festhalten::aktuell(*m_schütze, ziel);
     m_grid->schließeEditor(false);
-    const Rechnerwerte w = TRechnerFRM::rechne(this, m_main.zustand.QVXModus);
-    if (!w.abgebrochen()) {
-        try {
-            m_schütze->bearbeiten();
-            m_schütze->setze(ziel, w.RechnerPunkte);
-            m_schütze->setze(QStringLiteral("Kill"), w.RechnerKill);
-            m_schütze->setze(QStringLiteral("Körper"), w.RechnerKoerper);
-            m_schütze->speichern();
-            zeigeOffeneKarten();
-        } catch (const DatenbankFehler& f) {
-            m_schütze->abbrechen();
-            Dialoge::fehler(this, f.meldung());
+    bool geschrieben = false;
+    {
+        QScopedValueRollback halten(m_halten, m_halten + 1);
+        const Rechnerwerte w = TRechnerFRM::rechne(this, m_main.zustand.QVXModus);
+        if (!w.abgebrochen()) {
+            QScopedValueRollback stumm(m_stumm, true);
+            try {
+                geschrieben = Festhalten::übernehme(
+                    *m_schütze, f, w.RechnerPunkte,
+                    {{ziel, w.RechnerPunkte}, {QStringLiteral("Kill"), w.RechnerKill}, {QStringLiteral("Körper"), w.RechnerKoerper}},
+                    [this](const QString& t) { return Dialoge::frage(this, t, Festhalten::frageTitel()); });
+            } catch (const DatenbankFehler& fehler) {
+                nachRollback(*m_schütze);
+                Dialoge::fehler(this, fehler.meldung());
+            }
         }
     }
+    if (geschrieben)
+        zeigeOffeneKarten();
+    if (m_nachholen->isActive())
+        liesNeu();
     m_grid->viewport()->update();
-    wähle(m_spalte);
+    if (!m_schütze->istLeer())
+        wähle(m_spalte);
     fokusGrid();
 }

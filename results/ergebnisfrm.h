@@ -16,6 +16,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QTimer;
 class SchuetzeModell;
 class TMainFRM;
 
@@ -78,6 +79,8 @@ private:
     // Rows written outside the window (a phone's score): read the file again.
     void liesNeu();
     bool speichereTag(int zeile, const QString& feld, const QVariant& wert);
+    // Yes/No through the prompt seam, for a value stored meanwhile from elsewhere.
+    bool frageÜberschreiben(const QString& text);
     void beendeKennung(const Ergebnis::Kennungsleser::Ergebnis& e, const QString& gemerkterIndex);
     bool findeKennung(int id);
     void sucheBuchstabe(QChar c);
@@ -115,4 +118,9 @@ private:
     bool m_intern = false; // the window moves the grid itself: no reaction to it
     bool m_stumm = false;  // a background post: no row change reaction
     bool m_geschlossen = false;
+    // Actions holding an archer (the calculator, its question): no re-read meanwhile.
+    int m_halten = 0;
+    bool m_speichert = false;
+    // A re-read put off while the user works on a row; it runs once he is done.
+    QTimer* m_nachholen = nullptr;
 };

@@ -63,6 +63,13 @@ void Ergebnisgitter::schließeEditor(bool übernehmen)
     m_editor = nullptr;
     if (übernehmen)
         commitData(e);
+    // Storing may read the rows again; a view that got new rows has let go of the editor.
+    if (!m_editorOrt.isValid() || indexWidget(m_editorOrt) != e) {
+        e->removeEventFilter(itemDelegate());
+        e->hide();
+        e->deleteLater();
+        return;
+    }
     closeEditor(e, QAbstractItemDelegate::NoHint);
 }
 
@@ -94,11 +101,11 @@ void Ergebnisgitter::mousePressEvent(QMouseEvent* e)
 
 Ergebnisdelegat::Ergebnisdelegat(Ergebnisgitter* gitter) : QStyledItemDelegate(gitter), m_gitter(gitter) {}
 
-QWidget* Ergebnisdelegat::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+QWidget* Ergebnisdelegat::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* e = new Tageseditor(parent);
     connect(e->knopf(), &QToolButton::clicked, m_gitter, [g = m_gitter] { g->rechnerKlick(); });
-    m_gitter->merkeEditor(e);
+    m_gitter->merkeEditor(e, index);
     return e;
 }
 

@@ -49,7 +49,11 @@ public:
 
     // The open cell editor, if any.
     Tageseditor* editor() const { return m_editor && !m_editor->isHidden() ? m_editor.data() : nullptr; }
-    void merkeEditor(Tageseditor* e) { m_editor = e; }
+    void merkeEditor(Tageseditor* e, const QModelIndex& ort)
+    {
+        m_editor = e;
+        m_editorOrt = ort;
+    }
     // Closes the open editor, storing its text first when übernehmen.
     void schließeEditor(bool übernehmen);
     // Opens the editor on the current cell when that cell may be edited.
@@ -64,6 +68,7 @@ private:
     std::function<void()> m_rechner;
     std::function<void()> m_zellKlick;
     QPointer<Tageseditor> m_editor;
+    QPersistentModelIndex m_editorOrt;
 };
 
 // Paints the grid (white and light grey rows, the current cell blue with yellow text) and

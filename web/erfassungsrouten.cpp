@@ -2,6 +2,7 @@
 #include "web/erfassungsrouten.h"
 
 #include "core/datenbank.h"
+#include "web/eigeneverbindung.h"
 #include "web/erfassungsseite.h"
 #include "web/html.h"
 #include "web/netzserver.h"
@@ -35,25 +36,43 @@ struct Grenzen
 void richteErfassung(NetzServer& server, Erfassungsumgebung u)
 {
     auto grenzen = std::make_shared<Grenzen>();
+    auto verbindung = std::make_shared<EigeneVerbindung>(Datenbank::Modus::LesenSchreiben);
+    QObject::connect(&server, &NetzServer::laeuftGeaendert, &server, [verbindung](bool läuft) {
+        if (!läuft)
+            verbindung->schließen();
+    });
     const auto methoden = QHttpServerRequest::Method::Get | QHttpServerRequest::Method::Post;
-    server.präfix(Anfang, methoden, [u, grenzen](const QHttpServerRequest& anfrage) {
+    server.präfix(Anfang, methoden, [u, grenzen, verbindung](const QHttpServerRequest& anfrage) {
         const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
         const bool post = anfrage.method() == QHttpServerRequest::Method::Post;
         const auto zuViele = [post] {
             const QString text = QStringLiteral("Zu viele Anfragen – bitte einen Moment warten.");
             return post ? json(Erfassungsseite::fehlerAntwort(text), 429) : fehlerSeite(Status::TooManyRequests);
         };
+        const auto besetzt = [post] {
+            QHttpServerResponse a = post ? json(Erfassungsseite::fehlerAntwort(QStringLiteral(
+                                                    "Die Datei ist gerade belegt – wird automatisch erneut gesendet.")),
+                                                503)
+                                         : fehlerSeite(Status::ServiceUnavailable);
+            a.setHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("2"));
+            return a;
+        };
         if (!grenzen->proAdresse.erlaubt(anfrage.remoteAddress().toString(), jetzt))
             return zuViele();
-        Datenbank* db = u.datenbank ? u.datenbank() : nullptr;
+        Datenbank* desk = u.datenbank ? u.datenbank() : nullptr;
         const QString token = anfrage.url().path().mid(Anfang.size());
         try {
+            Datenbank* db = desk ? verbindung->zu(desk->pfad()) : nullptr;
             const std::optional<Zugang::Eintrag> zugang = db ? Zugang::finde(*db, token) : std::nullopt;
             if (!zugang)
                 return fehlerSeite(Status::NotFound);
             if (!grenzen->proToken.erlaubt(zugang->token, jetzt))
                 return zuViele();
             const Erfassung::Kopf kopf = Erfassung::leseKopf(*db, u.clubModus && u.clubModus(), u.altImport && u.altImport());
+            // A day or group the tournament no longer has (switched to one day, fewer targets).
+            if (zugang->tag > kopf.ziele.Dauer || zugang->gruppe > kopf.ziele.ZieleGes)
+                return post ? json(Erfassungsseite::fehlerAntwort(QStringLiteral("Dieser Link gilt nicht mehr.")), 404)
+                            : fehlerSeite(Status::NotFound);
             if (!post) {
                 const Erfassung::Bogen bogen = Erfassung::ladeBogen(*db, kopf, zugang->gruppe, zugang->tag);
                 return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), Erfassungsseite::seite(bogen, kopf.name));
@@ -65,13 +84,18 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
             if (!eingabe)
                 return json(Erfassungsseite::fehlerAntwort(fehler), 400);
             eingabe->adresse = anfrage.remoteAddress().toString();
+            // The desk is in the middle of a transaction of its own: its file lock would
+            // refuse this store anyway, and its outcome is not known yet.
+            if (desk->transaktionsTiefe() > 0)
+                return besetzt();
             const Telefoneingabe::Antwort a = Telefoneingabe::einreichen(*db, kopf, *zugang, *eingabe);
-            if (a.art == Telefoneingabe::Antwort::Art::Gespeichert && u.gespeichert)
-                u.gespeichert();
+            if (a.art == Telefoneingabe::Antwort::Art::Gespeichert && !a.erneut && u.gespeichert)
+                u.gespeichert(eingabe->schützeId);
             return json(Erfassungsseite::antwort(a), Erfassungsseite::status(a));
-        } catch (const DatenbankFehler& f) {
-            // The phone keeps its values and sends them again.
-            return json(Erfassungsseite::fehlerAntwort(QStringLiteral("Nicht gespeichert: ") + f.meldung()), 503);
+        } catch (const DatenbankFehler&) {
+            // Busy or failing file: nothing was stored, the phone keeps its values and sends
+            // them again.
+            return besetzt();
         }
     });
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 class Datenbank;
@@ -9,15 +11,20 @@ class NetzServer;
 // What the phone entry needs from the desk.
 struct Erfassungsumgebung
 {
-    std::function<Datenbank*()> datenbank; // the open tournament, or nullptr
-    std::function<bool()> clubModus;       // club mode in effect
-    std::function<bool()> altImport;       // converted from the older format
-    std::function<void()> gespeichert;     // a phone stored a score: open grids read again
+    std::function<Datenbank*()> datenbank;      // the desk's connection to the open tournament, or nullptr
+    std::function<bool()> clubModus;            // club mode in effect
+    std::function<bool()> altImport;            // converted from the older format
+    std::function<void(qint64)> gespeichert;    // a phone's score for this archer was committed
 };
 
 // Adds the phone entry to the server:
 //   GET  /erfassen/<token>  the group's page for its day
 //   POST /erfassen/<token>  {"id": archer, "werte": [one value per target]}
-// An unknown token gets the same 404 as any unknown path. At most 120 requests a minute per
-// address and 60 per token; a body above 16 KB is refused unread.
+// An unknown token gets the same 404 as any unknown path, and so does the link of a group or
+// day the tournament no longer has. At most 120 requests a minute per address and 60 per
+// token; a body above 16 KB is refused unread.
+//
+// Phones read and store through a connection of their own to the file, never inside a desk
+// transaction: while the desk holds one open or the file is locked by another program the
+// answer is 503 with Retry-After at once, and the page sends its values again.
 void richteErfassung(NetzServer& server, Erfassungsumgebung umgebung);

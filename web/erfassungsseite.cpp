@@ -5,8 +5,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace Erfassungsseite {
 namespace {
+// Archer ids are SQLite row ids; a JSON number is exact up to 2^53 - 1.
+constexpr double GrößteId = 9007199254740991.0;
+
 // The page: the data block is read by the script, which builds one section per archer.
 // Entered values stay in the browser's local storage until the desk confirms them; a
 // pending submission is sent again after a dropped connection or a reload.
@@ -94,6 +99,15 @@ h2{margin:0;font-size:1.2rem}
     if (s.gespeichert > 0 && !e.fertig && !e.offen) { text = "Bereits erfasst: " + s.gespeichert + " — Korrekturen am Auswertungstisch"; art = "fehler"; }
     teile.status.textContent = text || "";
     teile.status.className = "status " + (art || "");
+  }
+
+  // The id of one submission: sent again after a lost answer, the desk knows it and says
+  // "Gespeichert" again. crypto.getRandomValues works on plain http in the club network.
+  function neueKennung() {
+    const b = new Uint8Array(16);
+    if (window.crypto && crypto.getRandomValues) crypto.getRandomValues(b);
+    else for (let i = 0; i < b.length; i++) b[i] = Math.floor(Math.random() * 256);
+    return Array.from(b, (x) => x.toString(16).padStart(2, "0")).join("");
   }
 
   function naechstes(e) {
@@ -188,6 +202,7 @@ h2{margin:0;font-size:1.2rem}
       const e = eintrag(s.id);
       if (e.werte.indexOf(null) >= 0) return;
       e.offen = true;
+      e.kennung = neueKennung();
       e.meldung = "Wird gesendet …"; e.art = "warten";
       sichern();
       zeichne(s, teile);
@@ -215,11 +230,12 @@ h2{margin:0;font-size:1.2rem}
     const e = eintrag(s.id);
     // The section's archer is sent: what the page shows is what is stored.
     const id = Number(a.sec.dataset.id);
+    if (!e.kennung) { e.kennung = neueKennung(); sichern(); }
     let antwort;
     try {
       antwort = await fetch(location.pathname, {
         method: "POST", cache: "no-store", headers: { "Content-Type": "application/json" },
-        body: JSON.stringify({ id: id, werte: e.werte })
+        body: JSON.stringify({ id: id, werte: e.werte, einreichung: e.kennung })
       });
     } catch (fehler) {
       e.meldung = "Keine Verbindung – wird automatisch erneut gesendet"; e.art = "warten";
@@ -319,15 +335,25 @@ std::optional<Telefoneingabe::Eingabe> leseEingabe(const QByteArray& body, QStri
     const QJsonObject o = doc.object();
     const QJsonValue id = o.value(QStringLiteral("id"));
     const QJsonValue werte = o.value(QStringLiteral("werte"));
-    if (!id.isDouble() || id.toDouble() != double(qint64(id.toDouble())) || id.toDouble() < 1 || !werte.isArray())
+    // The range is checked before any conversion: a double outside the target type's range
+    // (1e300) has no integer value at all.
+    const double idWert = id.toDouble();
+    if (!id.isDouble() || !(idWert >= 1 && idWert <= GrößteId) || idWert != std::floor(idWert) || !werte.isArray())
         return abgelehnt(QStringLiteral("Die Eingabe ist nicht lesbar."));
     Telefoneingabe::Eingabe e;
-    e.schützeId = qint64(id.toDouble());
+    e.schützeId = qint64(idWert);
     for (const QJsonValue& w : werte.toArray()) {
         // Only whole numbers in the range of the pad's values; anything else is not a score.
-        if (!w.isDouble() || w.toDouble() != double(int(w.toDouble())) || w.toDouble() < -100 || w.toDouble() > 100)
+        const double wert = w.toDouble();
+        if (!w.isDouble() || !(wert >= -100 && wert <= 100) || wert != std::floor(wert))
             return abgelehnt(QStringLiteral("Ein Wert ist keine Zahl der Wertung."));
-        e.werte.append(int(w.toDouble()));
+        e.werte.append(int(wert));
+    }
+    const QJsonValue einreichung = o.value(QStringLiteral("einreichung"));
+    if (!einreichung.isUndefined()) {
+        if (!einreichung.isString() || !Telefoneingabe::istEinreichungsForm(einreichung.toString()))
+            return abgelehnt(QStringLiteral("Die Eingabe ist nicht lesbar."));
+        e.einreichung = einreichung.toString();
     }
     return e;
 }

@@ -21,7 +21,9 @@ QByteArray seite(const Erfassung::Bogen& bogen, const QString& turnier);
 // The data block of the page (also what the tests read back).
 QByteArray daten(const Erfassung::Bogen& bogen, const QString& turnier);
 
-// {"id": 12, "werte": [20, 18, ...]}; nullopt with a German reason for anything else.
+// {"id": 12, "werte": [20, 18, ...], "einreichung": "<the page's submission id>"} (the id
+// may be missing); nullopt with a German reason for anything else, numbers out of range
+// (1e300) included.
 std::optional<Telefoneingabe::Eingabe> leseEingabe(const QByteArray& body, QString* fehler = nullptr);
 
 // The answer as JSON and its HTTP status: 200 stored, 409 already stored, 403 another

@@ -19,7 +19,14 @@ bool Ergebnisquelle::offen() const
 
 void Ergebnisquelle::zurücksetzen()
 {
+    vergiss();
+    m_desk = nullptr;
     m_db = nullptr;
+    m_lesen.schließen();
+}
+
+void Ergebnisquelle::vergiss()
+{
     m_änderungen = -1;
     m_kopfGelesen = false;
     m_kopf = {};
@@ -36,27 +43,34 @@ void Ergebnisquelle::zurücksetzen()
 
 void Ergebnisquelle::prüfeStand()
 {
-    Datenbank* db = m_zugang ? m_zugang() : nullptr;
-    if (db != m_db) {
+    Datenbank* desk = m_zugang ? m_zugang() : nullptr;
+    if (!desk || !desk->istOffen()) {
+        if (m_desk)
+            zurücksetzen();
+        return;
+    }
+    if (desk != m_desk || !m_db || m_db->pfad() != desk->pfad()) {
         zurücksetzen();
-        m_db = db;
+        m_desk = desk;
+        m_db = m_lesen.zu(desk->pfad());
         m_geändert = QDateTime::currentDateTime();
     }
-    if (!m_db || !m_db->istOffen())
+    if (!m_db)
         return;
-    // Counts every row written through this connection, which every window of the desk
-    // and the station link share.
+    // The data version of this connection moves with every commit of any other connection
+    // (desk, phones, other programs) and never with a rollback.
     QSqlQuery q(m_db->sql());
-    const qint64 änderungen = q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong() : -2;
-    if (änderungen != m_änderungen) {
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
+        return; // locked: what was read stays valid until the lock is gone
+    const qint64 version = q.value(0).toLongLong();
+    if (version != m_änderungen) {
         if (m_änderungen >= 0)
             m_geändert = QDateTime::currentDateTime();
-        Datenbank* behalten = m_db;
         const QDateTime zeit = m_geändert;
-        zurücksetzen();
-        m_db = behalten;
+        vergiss();
         m_geändert = zeit;
-        m_änderungen = änderungen;
+        m_änderungen = version;
     }
     if (m_gruppenTag != 0 && m_tag && m_tag() != m_gruppenTag) {
         m_gruppenTag = 0;
@@ -83,12 +97,13 @@ const Turnierkopf& Ergebnisquelle::kopf()
     prüfeStand();
     if (m_kopfGelesen || !m_db || !m_db->istOffen())
         return m_kopf;
-    m_kopfGelesen = true;
     QSqlQuery q(m_db->sql());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT \"Name\", \"Veranstalter\", \"Dauer\", \"Parcours\", \"Klassen\", \"Bogen\", \"ZieleP1\", "
-                               "\"NameP1\", \"NameP2\", \"Ziele1\", \"Ziele2\" FROM \"Turnier\" LIMIT 1")) ||
-        !q.next())
+                               "\"NameP1\", \"NameP2\", \"Ziele1\", \"Ziele2\" FROM \"Turnier\" LIMIT 1")))
+        throw DatenbankFehler(QStringLiteral("Das Turnier kann gerade nicht gelesen werden."));
+    m_kopfGelesen = true;
+    if (!q.next())
         return m_kopf;
     m_kopf.name = q.value(0).toString();
     m_kopf.veranstalter = q.value(1).toString();
@@ -117,8 +132,8 @@ QString Ergebnisquelle::bogen(const QString& gewünscht)
 const QVector<Ranglistenzeile>& Ergebnisquelle::alle()
 {
     if (!m_alleGelesen && m_db && m_db->istOffen()) {
-        m_alleGelesen = true;
         m_alle = ::rangliste(*m_db, kAlle, kAlle).zeilen;
+        m_alleGelesen = true;
     }
     return m_alle;
 }
@@ -177,8 +192,7 @@ QVector<Startgruppe> Ergebnisquelle::gruppen()
     const int t = tag();
     if (m_gruppenTag == t || !m_db || !m_db->istOffen())
         return m_gruppen;
-    m_gruppenTag = t;
-    m_gruppen.clear();
+    QVector<Startgruppe> gruppen; // kept only when read in full
     const Turnierkopf& k = kopf();
     Cursor s(*m_db, QStringLiteral("Schütze"));
     s.setzeIndex(QStringLiteral("ByGruppe"));
@@ -190,7 +204,7 @@ QVector<Startgruppe> Ergebnisquelle::gruppen()
     const int fVerein = s.feldNummer(QStringLiteral("Verein"));
     for (int i = 0; i < s.anzahl(); ++i) {
         const int g = s.wertIn(i, fGruppe).toInt();
-        if (m_gruppen.isEmpty() || m_gruppen.back().gruppe != g) {
+        if (gruppen.isEmpty() || gruppen.back().gruppe != g) {
             Startgruppe neu;
             neu.gruppe = g;
             const bool zweiter = k.parcours == 2 && k.zieleP1 > 0 && g > k.zieleP1;
@@ -199,10 +213,12 @@ QVector<Startgruppe> Ergebnisquelle::gruppen()
             const QStringList& namen = zweiter ? k.ziele2 : k.ziele1;
             if (neu.ziel >= 1 && neu.ziel <= namen.size())
                 neu.zielName = namen[neu.ziel - 1];
-            m_gruppen.append(neu);
+            gruppen.append(neu);
         }
-        m_gruppen.back().schützen.append({s.wertIn(i, fName).toString(), s.wertIn(i, fVerein).toString()});
+        gruppen.back().schützen.append({s.wertIn(i, fName).toString(), s.wertIn(i, fVerein).toString()});
     }
+    m_gruppen = gruppen;
+    m_gruppenTag = t;
     return m_gruppen;
 }
 

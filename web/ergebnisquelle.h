@@ -2,6 +2,7 @@
 #pragma once
 
 #include "evaluation/rangliste.h"
+#include "web/eigeneverbindung.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -38,21 +39,25 @@ struct Startgruppe
     QVector<Schütze> schützen;
 };
 
-// What the results pages read from the open tournament. Everything is read in memory and
-// kept until the file changes (SQLite's count of changes on the shared connection), so a
-// page polled by fifty phones costs one cheap query per request, not a ranking.
-// Nothing here writes to the file.
+// What the results pages read from the open tournament, through a read-only connection of
+// their own: they see committed data only, never what a desk transaction has written but not
+// yet committed (and may still roll back). Everything is read in memory and kept until
+// another connection commits (SQLite's data version of this connection), so a page polled by
+// fifty phones costs one cheap query per request, not a ranking. While the file is locked
+// the last answers are served; a read that cannot be made throws DatenbankFehler.
 class Ergebnisquelle
 {
 public:
-    // The open tournament, or nullptr; the day the start groups are shown for.
+    // The desk's connection to the open tournament (its path is read), or nullptr; the day
+    // the start groups are shown for.
     using Zugang = std::function<Datenbank*()>;
     using Tag = std::function<int()>;
 
     Ergebnisquelle(Zugang zugang, Tag tag);
 
     bool offen() const;
-    // Forgets everything read (another tournament was opened or it was closed).
+    // Forgets everything read and closes the connection (another tournament was opened or
+    // it was closed).
     void zurücksetzen();
 
     // Rises whenever the file changed since it was last looked at.
@@ -77,10 +82,13 @@ public:
 
 private:
     void prüfeStand();
+    void vergiss();
 
     Zugang m_zugang;
     Tag m_tag;
-    Datenbank* m_db = nullptr;
+    EigeneVerbindung m_lesen{Datenbank::Modus::NurLesen};
+    Datenbank* m_desk = nullptr;
+    Datenbank* m_db = nullptr; // the read-only connection while a tournament is open
     qint64 m_änderungen = -1;
     quint64 m_stand = 0;
     QDateTime m_geändert;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/ergebnisseiten.h"
 
+#include "core/datenbank.h"
 #include "evaluation/auswahl.h"
 #include "web/ergebnisdaten.h"
 #include "web/ergebnisquelle.h"
@@ -67,6 +68,20 @@ QHttpServerResponse json(Ergebnisquelle& q, const QString& schlüssel, const std
 QHttpServerResponse seite(Ergebnisquelle& q, const QString& schlüssel, const std::function<QString()>& bauen)
 {
     return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), gespeichert(q, schlüssel, [&] { return bauen().toUtf8(); }));
+}
+// A page route over the read-only connection: without a tournament 503, and 503 with
+// Retry-After while the file cannot be read (the desk is committing a large change).
+void lesend(NetzServer& server, Ergebnisquelle& q, const QString& pfad, NetzServer::Handler handler)
+{
+    server.get(pfad, [&q, handler = std::move(handler)](const QHttpServerRequest& r) {
+        if (!q.offen())
+            return geschlossen();
+        try {
+            return handler(r);
+        } catch (const DatenbankFehler&) {
+            return besetztSeite();
+        }
+    });
 }
 } // namespace
 
@@ -145,54 +160,38 @@ QString gruppenSeite(Ergebnisquelle& q)
 
 void richteErgebnisseiten(NetzServer& server, Ergebnisquelle& q)
 {
-    server.get(QStringLiteral("/"), [&q](const QHttpServerRequest& r) {
-        if (!q.offen())
-            return geschlossen();
+    lesend(server, q, QStringLiteral("/"), [&q](const QHttpServerRequest& r) -> QHttpServerResponse {
         const QString klasse = q.klasse(parameter(r, QStringLiteral("klasse")));
         const QString bogen = q.bogen(parameter(r, QStringLiteral("bogen")));
         return seite(q, QStringLiteral("seite\n") + klasse + QLatin1Char('\n') + bogen, [&] { return ranglistenSeite(q, klasse, bogen); });
     });
-    server.get(QStringLiteral("/anzeige"), [&q](const QHttpServerRequest& r) {
-        if (!q.offen())
-            return geschlossen();
+    lesend(server, q, QStringLiteral("/anzeige"), [&q](const QHttpServerRequest& r) -> QHttpServerResponse {
         bool ok = false;
         int sekunden = parameter(r, QStringLiteral("sekunden")).toInt(&ok);
         sekunden = ok ? std::clamp(sekunden, 2, 600) : 15;
         return seite(q, QStringLiteral("anzeige\n%1").arg(sekunden), [&] { return anzeigeSeite(q, sekunden); });
     });
-    server.get(QStringLiteral("/gruppen"), [&q](const QHttpServerRequest&) {
-        if (!q.offen())
-            return geschlossen();
+    lesend(server, q, QStringLiteral("/gruppen"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
         return seite(q, QStringLiteral("gruppenseite"), [&q] { return gruppenSeite(q); });
     });
     // What the pages poll every second: a few bytes, no ranking.
-    server.get(QStringLiteral("/api/stand"), [&q](const QHttpServerRequest&) {
-        if (!q.offen())
-            return geschlossen();
+    lesend(server, q, QStringLiteral("/api/stand"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
         return jsonAntwort(
             QJsonDocument(QJsonObject{{QStringLiteral("stand"), double(q.stand())}, {QStringLiteral("geaendert"), standText(q)}}));
     });
-    server.get(QStringLiteral("/api/turnier"), [&q](const QHttpServerRequest&) {
-        if (!q.offen())
-            return geschlossen();
+    lesend(server, q, QStringLiteral("/api/turnier"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
         return json(q, QStringLiteral("turnier"), [&q] { return turnierJson(q); });
     });
-    server.get(QStringLiteral("/api/ergebnisse"), [&q](const QHttpServerRequest& r) {
-        if (!q.offen())
-            return geschlossen();
+    lesend(server, q, QStringLiteral("/api/ergebnisse"), [&q](const QHttpServerRequest& r) -> QHttpServerResponse {
         const QString klasse = q.klasse(parameter(r, QStringLiteral("klasse")));
         const QString bogen = q.bogen(parameter(r, QStringLiteral("bogen")));
         return json(q, QStringLiteral("ergebnisse\n") + klasse + QLatin1Char('\n') + bogen,
                     [&] { return ergebnisseJson(q, klasse, bogen); });
     });
-    server.get(QStringLiteral("/api/anzeige"), [&q](const QHttpServerRequest&) {
-        if (!q.offen())
-            return geschlossen();
+    lesend(server, q, QStringLiteral("/api/anzeige"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
         return json(q, QStringLiteral("anzeige"), [&q] { return anzeigeJson(q); });
     });
-    server.get(QStringLiteral("/api/gruppen"), [&q](const QHttpServerRequest&) {
-        if (!q.offen())
-            return geschlossen();
+    lesend(server, q, QStringLiteral("/api/gruppen"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
         return json(q, QStringLiteral("gruppen"), [&q] { return gruppenJson(q); });
     });
 }

@@ -93,6 +93,13 @@ QHttpServerResponse fehlerSeite(QHttpServerResponse::StatusCode status)
     return htmlAntwort(fehlerHtml(status), status);
 }
 
+QHttpServerResponse besetztSeite()
+{
+    QHttpServerResponse a = fehlerSeite(QHttpServerResponse::StatusCode::ServiceUnavailable);
+    a.setHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("2"));
+    return a;
+}
+
 void sendeFehlerSeite(QHttpServerResponder& antworter, QHttpServerResponse::StatusCode status)
 {
     antworter.write(fehlerHtml(status).toUtf8(),

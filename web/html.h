@@ -19,6 +19,8 @@ QHttpServerResponse jsonAntwort(const QJsonDocument& daten);
 
 // A short German error page for 404, 405, ...
 QHttpServerResponse fehlerSeite(QHttpServerResponse::StatusCode status);
+// 503 with Retry-After: the file is busy for a moment, the client comes back.
+QHttpServerResponse besetztSeite();
 // The same, for the places where only a responder is at hand.
 void sendeFehlerSeite(QHttpServerResponder& antworter, QHttpServerResponse::StatusCode status);
 

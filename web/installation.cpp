@@ -22,7 +22,7 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
     // Phone entry: the groups' links are made the first time the server runs for a tournament.
     richteErfassung(netz->server(),
                     {[&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; }, [&main] { return main.zustand.QVXModus; },
-                     [&main] { return main.zustand.AltImport; }, [] { Dateimelder::instanz().meldeSchützen(); }});
+                     [&main] { return main.zustand.AltImport; }, [](qint64) { Dateimelder::instanz().meldeSchützen(); }});
     QObject::connect(&netz->server(), &NetzServer::laeuftGeaendert, netz, [&main](bool läuft) {
         if (!läuft || !main.turnierOffen())
             return;

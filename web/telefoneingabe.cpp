@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
+
 namespace Telefoneingabe {
 namespace {
 const QString Zeitformat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -18,6 +21,54 @@ void legeProtokollAn(Datenbank& db)
     db.ausführen(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Telefoneingabe\" (\"Nr\" INTEGER PRIMARY KEY AUTOINCREMENT, "
                                 "\"Zeit\" VARCHAR(19), \"Gruppe\" BYTE, \"Tag\" BYTE, \"SchützeID\" INTEGER, \"Name\" VARCHAR(100), "
                                 "\"Punkte\" INTEGER, \"Kill\" INTEGER, \"Körper\" INTEGER, \"Werte\" TEXT, \"Adresse\" VARCHAR(45))"));
+}
+
+void legeEinreichungenAn(Datenbank& db)
+{
+    db.ausführen(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Telefoneinreichung\" (\"Kennung\" VARCHAR(64) PRIMARY KEY, "
+                                "\"SchützeID\" INTEGER, \"Tag\" BYTE, \"Punkte\" INTEGER, \"Kill\" INTEGER, \"Körper\" INTEGER, "
+                                "\"Zeit\" VARCHAR(19))"));
+}
+
+struct Frühere
+{
+    qint64 schützeId = 0;
+    int tag = 0;
+    qint64 punkte = 0;
+    int kill = 0, körper = 0;
+};
+
+// The stored entry of a submission id, if it was stored before.
+std::optional<Frühere> früher(Datenbank& db, const QString& kennung)
+{
+    if (kennung.isEmpty())
+        return std::nullopt;
+    QSqlQuery q(db.sql());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Telefoneinreichung'")))
+        throw DatenbankFehler(QStringLiteral("Die Datei ist gerade belegt."));
+    if (!q.next())
+        return std::nullopt;
+    q.finish();
+    q.prepare(QStringLiteral("SELECT \"SchützeID\", \"Tag\", \"Punkte\", \"Kill\", \"Körper\" FROM \"Telefoneinreichung\" "
+                             "WHERE \"Kennung\" = ?"));
+    q.addBindValue(kennung);
+    if (!q.exec())
+        throw DatenbankFehler(QStringLiteral("Die Datei ist gerade belegt."));
+    if (!q.next())
+        return std::nullopt;
+    return Frühere{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toLongLong(), q.value(3).toInt(), q.value(4).toInt()};
+}
+
+Antwort gespeichert(qint64 punkte, int kill, int körper)
+{
+    Antwort a;
+    a.art = Antwort::Art::Gespeichert;
+    a.punkte = punkte;
+    a.kill = kill;
+    a.körper = körper;
+    a.meldung = QStringLiteral("Gespeichert: %1 Punkte").arg(punkte);
+    return a;
 }
 
 Antwort ungültig(const QString& text)
@@ -51,11 +102,23 @@ QString bereitsErfasst(qint64 punkte)
     return QStringLiteral("Bereits erfasst: %1 — Korrekturen am Auswertungstisch").arg(punkte);
 }
 
+bool istEinreichungsForm(QStringView text)
+{
+    if (text.size() < 8 || text.size() > 64)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+    });
+}
+
 Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e, const QDateTime& jetzt)
 {
     const QVector<Erfassung::Ziel> ziele = Erfassung::zieleDerGruppe(k, zugang.gruppe);
     if (auto fehler = prüfeWerte(k, ziele, e.werte))
         return *fehler;
+    if (!e.einreichung.isEmpty() && !istEinreichungsForm(e.einreichung))
+        return ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
 
     // The calculator adds the values up and counts kill and body hits, as at the desk.
     Punkterechner rechner;
@@ -65,7 +128,16 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
     rechner.übernehmen();
     const Rechnerwerte w = rechner.schließen();
 
+    // The checks read inside the transaction: from the first read on, no other connection
+    // can commit until this one ends, so what was checked is what is written over.
     Transaktion tx(db);
+    if (auto frühere = früher(db, e.einreichung)) {
+        if (frühere->schützeId != e.schützeId || frühere->tag != zugang.tag)
+            return ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+        Antwort a = gespeichert(frühere->punkte, frühere->kill, frühere->körper);
+        a.erneut = true;
+        return a;
+    }
     Cursor s(db, QStringLiteral("Schütze"));
     const int dauer = k.ziele.Dauer;
     s.reaktionen.vorSpeichern = [dauer](Cursor& c) { ergebnisVorSpeichern(c, dauer); };
@@ -89,6 +161,7 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
         a.meldung = bereitsErfasst(a.punkte);
         return a;
     }
+
     s.bearbeiten();
     s.setze(feld, w.RechnerPunkte);
     s.setze(QStringLiteral("Kill"), w.RechnerKill);
@@ -104,15 +177,14 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
                        "\"Körper\", \"Werte\", \"Adresse\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {jetzt.toString(Zeitformat), zugang.gruppe, zugang.tag, e.schützeId, s.text(QStringLiteral("Name")), w.RechnerPunkte, w.RechnerKill,
          w.RechnerKoerper, werte.join(QLatin1Char(',')), e.adresse.left(45)});
-    tx.bestätigen();
-
-    Antwort a;
-    a.art = Antwort::Art::Gespeichert;
-    a.punkte = w.RechnerPunkte;
-    a.kill = w.RechnerKill;
-    a.körper = w.RechnerKoerper;
-    a.meldung = QStringLiteral("Gespeichert: %1 Punkte").arg(w.RechnerPunkte);
-    return a;
+    if (!e.einreichung.isEmpty()) {
+        legeEinreichungenAn(db);
+        db.ausführen(QStringLiteral("INSERT INTO \"Telefoneinreichung\" (\"Kennung\", \"SchützeID\", \"Tag\", \"Punkte\", \"Kill\", "
+                                    "\"Körper\", \"Zeit\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {e.einreichung, e.schützeId, zugang.tag, w.RechnerPunkte, w.RechnerKill, w.RechnerKoerper, jetzt.toString(Zeitformat)});
+    }
+    tx.bestätigen(); // throws when the commit failed: then nothing is answered as stored
+    return gespeichert(w.RechnerPunkte, w.RechnerKill, w.RechnerKoerper);
 }
 
 QVector<Protokollzeile> protokoll(Datenbank& db)

@@ -14,6 +14,10 @@ class Datenbank;
 // group's targets, stored like a calculator result at the results desk, and logged in the
 // table "Telefoneingabe". The desk stays the authority: points already stored for that day
 // are never overwritten from a phone.
+//
+// Each entry carries a submission id made by the phone page. The ids of stored entries are
+// kept in the table "Telefoneinreichung", so an entry sent again (its answer was lost on
+// the way) is answered "Gespeichert" again instead of "Bereits erfasst".
 namespace Telefoneingabe {
 
 struct Eingabe
@@ -21,21 +25,30 @@ struct Eingabe
     qint64 schützeId = 0;
     QVector<int> werte; // one value per target, in the order of the group's card
     QString adresse;    // the phone's network address, for the log
+    QString einreichung; // the page's id of this submission; empty from older pages
 };
+
+// 8 to 64 characters A-Z, a-z, 0-9 and '-'.
+bool istEinreichungsForm(QStringView text);
 
 struct Antwort
 {
     enum class Art { Gespeichert, BereitsErfasst, Fremd, Ungültig };
     Art art = Art::Ungültig;
     qint64 punkte = 0; // stored now (Gespeichert) or before (BereitsErfasst)
+    bool erneut = false; // Gespeichert by an earlier send of this submission: nothing written now
     int kill = 0;
     int körper = 0;
     QString meldung; // German, for the phone
 };
 
-// Stores the entry for the group and day of `zugang`, in one transaction with its log row.
-// An archer outside that group and day is refused (Fremd); so is an archer whose points for
-// the day are above 0 already (BereitsErfasst, the stored value in punkte).
+// Stores the entry for the group and day of `zugang`, in one transaction with its log row,
+// on `db`, which must be a connection of its own (never one inside a desk transaction).
+// Every check is made before anything is written; a refusal writes nothing. An archer
+// outside that group and day is refused (Fremd); so is an archer whose points for the day
+// are above 0 already (BereitsErfasst, the stored value in punkte), unless they were stored
+// by this very submission (Gespeichert again). Gespeichert is returned only after the
+// commit returned; a busy or failing file throws DatenbankFehler and nothing is stored.
 Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e,
                    const QDateTime& jetzt = QDateTime::currentDateTime());
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
+#include "core/dateimelder.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "evaluation/auswertungfrm.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressBar>
@@ -120,6 +122,45 @@ private:
         b->setCurrentIndex(b->findText(bogen));
     }
     QVariantList platzInDatei() { return ::platzInDatei(*m_main->DBTurnier()); }
+    // A write on another connection (as a phone's store), then the announcement.
+    void vonAußen(const QString& anweisung, const QVariantList& werte)
+    {
+        Datenbank andere(m_main->DBTurnier()->pfad());
+        if (!andere.öffnen({QStringLiteral("Schütze")}))
+            QFAIL("zweite Verbindung");
+        andere.ausführen(anweisung, werte);
+        Dateimelder::instanz().meldeSchützen();
+    }
+    QVariant inDatei(const QString& name, const char* feld)
+    {
+        QSqlQuery q(m_main->DBTurnier()->sql());
+        q.prepare(QStringLiteral("SELECT \"%1\" FROM \"Schütze\" WHERE \"Name\" = ?").arg(QString::fromUtf8(feld)));
+        q.addBindValue(name);
+        return q.exec() && q.next() ? q.value(0) : QVariant(QStringLiteral("fehlt"));
+    }
+    static QStringList fragen()
+    {
+        QStringList t;
+        for (const auto& g : Dialoge::gezeigt())
+            if (g.art == QStringLiteral("frage"))
+                t << g.text;
+        return t;
+    }
+    // Opens the day-1 correction for the archer in row zeile of the class "Herren Compound"
+    // (Gerd, Bert, Emil) and types text into it; the editor's field.
+    QLineEdit* korrekturGetippt(TAuswertungFRM& f, int zeile, const QString& text)
+    {
+        wähle(f, QStringLiteral("Herren"), QStringLiteral("Compound"));
+        f.Grid()->selectRow(zeile);
+        f.korrigiere(SchuetzenModell::Tag1);
+        QWidget* editor = f.Grid()->indexWidget(f.Modell()->index(zeile, SchuetzenModell::Tag1));
+        auto* feld = editor ? editor->findChild<QLineEdit*>(QStringLiteral("Wert")) : nullptr;
+        if (feld) {
+            feld->selectAll();
+            QTest::keyClicks(feld, text);
+        }
+        return feld;
+    }
     QString druckePdf(TAuswertungFRM& f, const QString& name)
     {
         const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("pdf-") + name) + QLatin1Char('/') + name + QStringLiteral(".pdf");
@@ -401,6 +442,89 @@ private Q_SLOTS:
         QVERIFY(q.exec(QStringLiteral("SELECT \"Punkte1\", \"PunkteGes\" FROM \"Schütze\" WHERE \"Name\" = 'Anna'")) && q.next());
         QCOMPARE(q.value(0).toInt(), 120);
         QCOMPARE(q.value(1).toInt(), 280);
+    }
+
+    // A phone stores another archer of the class while a correction holds typed text: the
+    // editor stays open with the text, and Enter stores it for its archer.
+    void korrekturUeberlebtAenderungVonAussen()
+    {
+        auto* f = öffne(turnierMit(QStringLiteral("aussen"), feld()));
+        QVERIFY(f);
+        Dialoge::leereProtokoll();
+        QPointer<QLineEdit> feld = korrekturGetippt(*f, 2, QStringLiteral("120"));
+        QVERIFY(feld);
+        // Gerd falls below Bert: the rows change order.
+        vonAußen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 10, \"PunkteGes\" = 22, \"Wertung\" = 22 WHERE \"Name\" = 'Gerd'"),
+                 {});
+        QApplication::processEvents();
+        QVERIFY(feld && feld->isVisible());
+        QCOMPARE(feld->text(), QStringLiteral("120"));
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTRY_COMPARE(inDatei(QStringLiteral("Emil"), "Punkte1"), QVariant(120));
+        QCOMPARE(inDatei(QStringLiteral("Emil"), "PunkteGes"), QVariant(120));
+        QCOMPARE(inDatei(QStringLiteral("Gerd"), "Punkte1"), QVariant(10));
+        QCOMPARE(inDatei(QStringLiteral("Bert"), "Punkte1"), QVariant(200));
+        QVERIFY(fragen().isEmpty());
+        QTRY_COMPARE(spalte(*f, SchuetzenModell::Name), (QStringList{"Bert", "Emil", "Gerd"}));
+    }
+
+    // The corrected archer himself was stored meanwhile: Enter asks; "Nein" keeps the stored
+    // value. The calculator asks the same.
+    void korrekturFragtVorUeberschreiben_data()
+    {
+        QTest::addColumn<bool>("rechner");
+        QTest::addColumn<bool>("ersetzen");
+        QTest::newRow("getippt, Ja") << false << true;
+        QTest::newRow("getippt, Nein") << false << false;
+        QTest::newRow("Rechner, Ja") << true << true;
+        QTest::newRow("Rechner, Nein") << true << false;
+    }
+    void korrekturFragtVorUeberschreiben()
+    {
+        QFETCH(bool, rechner);
+        QFETCH(bool, ersetzen);
+        auto* f = öffne(turnierMit(QStringLiteral("frage"), feld()));
+        QVERIFY(f);
+        Dialoge::leereProtokoll();
+        QPointer<QLineEdit> feld = korrekturGetippt(*f, 2, rechner ? QString() : QStringLiteral("60"));
+        QVERIFY(feld);
+        const QString setzen = QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 280 WHERE \"Name\" = 'Emil'");
+        if (rechner) {
+            Dialoge::setzeNächsteAntwort(QVariant::fromValue(RechnerBedienung([&](TRechnerFRM& r) {
+                vonAußen(setzen, {});
+                for (int i = 0; i < 3; ++i)
+                    r.punktKnopf(20)->click();
+                r.findChild<QPushButton*>(QStringLiteral("Fertig"))->click();
+            })));
+            Dialoge::setzeNächsteAntwort(ersetzen ? QMessageBox::Yes : QMessageBox::No);
+            feld->parentWidget()->findChild<QToolButton*>(QStringLiteral("Rechner"))->click();
+        } else {
+            vonAußen(setzen, {});
+            Dialoge::setzeNächsteAntwort(ersetzen ? QMessageBox::Yes : QMessageBox::No);
+            QTest::keyClick(feld, Qt::Key_Return);
+        }
+        QTRY_COMPARE(Dialoge::offeneAntworten(), 0);
+        QCOMPARE(fragen(), QStringList{"Punkte Tag 1 von Emil wurden inzwischen vom Telefon gespeichert: 280. Durch 60 ersetzen?"});
+        QTRY_COMPARE(inDatei(QStringLiteral("Emil"), "Punkte1"), QVariant(ersetzen ? 60 : 280));
+        if (ersetzen && rechner)
+            QCOMPARE(inDatei(QStringLiteral("Emil"), "Kill"), QVariant(3));
+        QCOMPARE(inDatei(QStringLiteral("Bert"), "Punkte1"), QVariant(200));
+        QCOMPARE(inDatei(QStringLiteral("Gerd"), "Punkte1"), QVariant(300));
+    }
+
+    // A change from elsewhere that reorders the class keeps the current archer current.
+    void aenderungVonAussenBehaeltZeile()
+    {
+        auto* f = öffne(turnierMit(QStringLiteral("zeile"), feld()));
+        QVERIFY(f);
+        wähle(*f, QStringLiteral("Herren"), QStringLiteral("Compound"));
+        f->Grid()->selectRow(1);
+        QCOMPARE(f->Schütze().text(QStringLiteral("Name")), QStringLiteral("Bert"));
+        vonAußen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 10, \"PunkteGes\" = 22, \"Wertung\" = 22 WHERE \"Name\" = 'Gerd'"),
+                 {});
+        QTRY_COMPARE(spalte(*f, SchuetzenModell::Name), (QStringList{"Bert", "Gerd", "Emil"}));
+        QCOMPARE(f->Schütze().text(QStringLiteral("Name")), QStringLiteral("Bert"));
+        QCOMPARE(f->Grid()->currentIndex().row(), 0);
     }
 
     void rechnerAbgebrochenAendertNichts()

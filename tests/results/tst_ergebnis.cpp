@@ -11,6 +11,7 @@
 #include "core/datenbank.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
+#include "results/festgehalten.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "web/telefoneingabe.h"
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -166,6 +168,27 @@ class TstErgebnis : public QObject
     }
     QString titel() const { return m_main->findChild<QLabel*>(QStringLiteral("TopPanel"))->text(); }
     QPushButton* knopf(const char* name) const { return m_f->findChild<QPushButton*>(QLatin1String(name)); }
+
+    // A group's phone stores a day-1 score of 290 for the archer, and the windows hear of it.
+    bool telefonSpeichert(int gruppe, int id)
+    {
+        Datenbank& db = *m_main->DBTurnier();
+        QVector<int> werte(28, 10);
+        werte[0] = 20;
+        const auto a = Telefoneingabe::einreichen(db, Erfassung::leseKopf(db, false, false), {gruppe, 1, {}}, {id, werte, {}, {}});
+        Dateimelder::instanz().meldeSchützen();
+        return a.art == Telefoneingabe::Antwort::Art::Gespeichert;
+    }
+    QStringList fragen() const
+    {
+        QStringList t;
+        for (const auto& g : Dialoge::gezeigt())
+            if (g.art == QStringLiteral("frage"))
+                t << g.text;
+        return t;
+    }
+    // Every value but those of the archer with ID 1 (the first five of allePunkte()).
+    QVariantList ohneAnton() const { return allePunkte().mid(5); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -614,6 +637,108 @@ private Q_SLOTS:
         s.sage(QStringLiteral("150"));
     }
 
+    // The calculator is open for Anton on "Nur Schützen ohne Punkte" when the group's phone
+    // stores him, so he leaves the view: "Fertig" still goes to Anton, after asking, and to
+    // nobody else.
+    void rechnerBleibtBeimSchuetzen_data()
+    {
+        QTest::addColumn<bool>("ersetzen");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nein") << false;
+    }
+    void rechnerBleibtBeimSchuetzen()
+    {
+        QFETCH(bool, ersetzen);
+        QVERIFY(öffne(1));
+        knopf("Button3")->click();
+        geheZu(1);
+        QCOMPARE(spalte(), int(Ergebnis::SpTag1));
+        const QVariantList andere = ohneAnton();
+        bool gespeichert = false;
+        Dialoge::setzeNächsteAntwort(QVariant::fromValue(RechnerBedienung([&](TRechnerFRM& r) {
+            gespeichert = telefonSpeichert(3, 1);
+            for (int i = 0; i < 3; ++i)
+                r.punktKnopf(20)->click();
+            r.findChild<QPushButton*>(QStringLiteral("Fertig"))->click();
+        })));
+        Dialoge::setzeNächsteAntwort(ersetzen ? QMessageBox::Yes : QMessageBox::No);
+        m_f->PunkterechnerClick();
+        QVERIFY(gespeichert);
+        QCOMPARE(ohneAnton(), andere);
+        QCOMPARE(Dialoge::offeneAntworten(), 0);
+        QCOMPARE(fragen(), QStringList{"Punkte Tag 1 von Anton wurden inzwischen vom Telefon gespeichert: 290. Durch 60 ersetzen?"});
+        QCOMPARE(wert(1, "Punkte1").toInt(), ersetzen ? 60 : 290);
+        if (ersetzen) {
+            QCOMPARE(wert(1, "Kill").toInt(), 3);
+            QCOMPARE(wert(1, "PunkteGes").toInt(), 60);
+        }
+        QVERIFY(!namen().contains(QStringLiteral("Anton")));
+        if (ersetzen) {
+            QMessageBox box(QMessageBox::Question, Festhalten::frageTitel(), fragen().constFirst(), QMessageBox::Yes | QMessageBox::No,
+                            m_main.get());
+            box.show();
+            Testumgebung::bildschirmfotoMitDialog(*m_main, &box, QStringLiteral("ergebnisse_inzwischen_gespeichert"));
+        }
+    }
+
+    // A cell holding typed points stays open and on its archer while a phone stores; Enter
+    // asks when that archer was stored meanwhile ("Nein" keeps the phone's value) and stores
+    // without asking when someone else was.
+    void getippteZelleBleibtBeimSchuetzen_data()
+    {
+        QTest::addColumn<int>("telefonFuer");
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<QVariant>("erwartet");
+        QTest::newRow("anderer Schütze") << 3 << int(QMessageBox::NoButton) << QVariant(60);
+        QTest::newRow("derselbe, Ja") << 1 << int(QMessageBox::Yes) << QVariant(60);
+        QTest::newRow("derselbe, Nein") << 1 << int(QMessageBox::No) << QVariant(290);
+    }
+    void getippteZelleBleibtBeimSchuetzen()
+    {
+        QFETCH(int, telefonFuer);
+        QFETCH(int, antwort);
+        QFETCH(QVariant, erwartet);
+        QVERIFY(öffne(1));
+        knopf("Button3")->click();
+        geheZu(1);
+        tippe(QStringLiteral("60"));
+        QVERIFY(telefonSpeichert(telefonFuer == 1 ? 3 : 2, telefonFuer));
+        QApplication::processEvents();
+        QVERIFY(m_f->grid()->editor());
+        QCOMPARE(m_f->grid()->editor()->text(), QStringLiteral("60"));
+        QCOMPARE(gridId(), 1);
+        if (antwort != QMessageBox::NoButton)
+            Dialoge::setzeNächsteAntwort(QMessageBox::StandardButton(antwort));
+        tippe(QStringLiteral("\r"));
+        QCOMPARE(Dialoge::offeneAntworten(), 0);
+        QCOMPARE(fragen().size(), antwort != QMessageBox::NoButton ? 1 : 0);
+        QCOMPARE(wert(1, "Punkte1").toInt(), erwartet.toInt());
+        QCOMPARE(wert(3, "Punkte1").toInt(), telefonFuer == 3 ? 290 : 0);
+        QVERIFY(wert(5, "Punkte1").isNull());
+    }
+
+    // After a change from elsewhere the current archer stays current while he is still shown,
+    // though the row above him goes.
+    void aenderungVonAussenBehaeltZeile()
+    {
+        QVERIFY(öffne(1));
+        knopf("Button3")->click();
+        const Cursor& s = m_f->schütze();
+        QVERIFY(s.anzahl() >= 3);
+        const qint64 oben = s.wertIn(0, QStringLiteral("ID")).toLongLong();
+        const int letzter = int(s.wertIn(s.anzahl() - 1, QStringLiteral("ID")).toLongLong());
+        geheZu(letzter);
+        const int zeile = m_f->grid()->currentIndex().row();
+        Datenbank andere(m_main->DBTurnier()->pfad());
+        QVERIFY(andere.öffnen({QStringLiteral("Schütze")}));
+        andere.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 250 WHERE \"ID\" = ?"), {oben});
+        Dateimelder::instanz().meldeSchützen();
+        QTRY_COMPARE(m_f->grid()->currentIndex().row(), zeile - 1);
+        QCOMPARE(aktuelleId(), letzter);
+        QCOMPARE(gridId(), letzter);
+        QCOMPARE(spalte(), int(Ergebnis::SpTag1));
+    }
+
     // A score sent from a phone shows in the open grid at once, and in the list of phone
     // entries with its group, day and values.
     void eingabeVomTelefon()
@@ -623,7 +748,7 @@ private Q_SLOTS:
         const Erfassung::Kopf k = Erfassung::leseKopf(db, false, false);
         QVector<int> werte(28, 10);
         werte[0] = 20;
-        const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, werte, QStringLiteral("127.0.0.1")});
+        const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, werte, QStringLiteral("127.0.0.1"), {}});
         QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
         Dateimelder::instanz().meldeSchützen();
         int zeile = -1;
@@ -642,10 +767,10 @@ private Q_SLOTS:
         QCOMPARE(liste->Liste()->item(0, 4)->text(), QStringLiteral("290"));
         QVERIFY(liste->Liste()->item(0, 8)->text().startsWith(QStringLiteral("20,10,10")));
         // The list follows the next entry while it is open.
-        Telefoneingabe::einreichen(db, k, {2, 1, {}}, {4, werte, {}}); // Dora has 120: refused, not listed
+        Telefoneingabe::einreichen(db, k, {2, 1, {}}, {4, werte, {}, {}}); // Dora has 120: refused, not listed
         werte[1] = 4;
         db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 1 WHERE \"ID\" = 6"));
-        Telefoneingabe::einreichen(db, k, {1, 1, {}}, {6, werte, {}});
+        Telefoneingabe::einreichen(db, k, {1, 1, {}}, {6, werte, {}, {}});
         Dateimelder::instanz().meldeSchützen();
         QCOMPARE(liste->Liste()->rowCount(), 2);
         QCOMPARE(liste->Liste()->item(0, 3)->text(), QStringLiteral("Ärger"));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ergebnisregeln.h"
+#include "results/festgehalten.h"
 
 #include "core/cursor.h"
 #include "core/datenbank.h"
@@ -144,6 +145,74 @@ private Q_SLOTS:
         db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\"=5 WHERE \"ID\" IN (3, 7)"));
         QCOMPARE(ids(filterInGruppen()), (QList<int>{3, 4, 5, 6, 7}));
         QCOMPARE(ids(filterGruppe(5)), (QList<int>{3, 5, 7})); // 5 had group 5 already
+    }
+
+    // What counts as "stored meanwhile": empty and 0 are both nothing, numbers by value.
+    void festgehaltenGeaendert_data()
+    {
+        QTest::addColumn<QVariant>("gesehen");
+        QTest::addColumn<QVariant>("jetzt");
+        QTest::addColumn<bool>("geaendert");
+        QTest::newRow("leer, leer") << QVariant() << QVariant() << false;
+        QTest::newRow("leer, 0") << QVariant() << QVariant(0) << false;
+        QTest::newRow("leer, 280") << QVariant() << QVariant(280) << true;
+        QTest::newRow("280, leer") << QVariant(280) << QVariant() << true;
+        QTest::newRow("280, 280 als Text") << QVariant(280) << QVariant(QStringLiteral("280")) << false;
+        QTest::newRow("280, 60") << QVariant(280) << QVariant(60) << true;
+    }
+    void festgehaltenGeaendert()
+    {
+        QFETCH(QVariant, gesehen);
+        QFETCH(QVariant, jetzt);
+        QFETCH(bool, geaendert);
+        QCOMPARE(Festhalten::geändert(gesehen, jetzt), geaendert);
+    }
+
+    // Values go to the held row whatever the cursor shows: with the cursor's own reactions
+    // when the row is still selected, through its own row when it has left the selection, an
+    // error when it is gone. The cursor stays on its record.
+    void festgehaltenSchreibt()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("h")) + QStringLiteral("/h.tm4"), {}, 4);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        Cursor c(db, QStringLiteral("Schütze"));
+        c.setzeIndex(QStringLiteral("ByID"));
+        c.setzeFilter(filterOhnePunkte(false).ausdruck);
+        c.setzeGefiltert(true);
+        int vorher = 0;
+        c.reaktionen.vorSpeichern = [&](Cursor&) { ++vorher; };
+        c.öffnen();
+        QVERIFY(c.finde(QStringLiteral("ID"), 2));
+        const Festgehalten zwei = Festhalten::aktuell(c, QStringLiteral("Punkte1"));
+        const Festgehalten drei = Festhalten::zeile(c, 2, QStringLiteral("Punkte1"));
+        QCOMPARE(c.wertIn(2, QStringLiteral("ID")).toInt(), 3);
+        QVERIFY(c.finde(QStringLiteral("ID"), 4));
+        // Elsewhere 2 gets points and leaves the selection.
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 280 WHERE \"ID\" = 2"));
+        QCOMPARE(Festhalten::gespeichert(c, zwei), QVariant(280));
+        QStringList fragen;
+        const auto nein = [&](const QString& t) {
+            fragen << t;
+            return false;
+        };
+        QVERIFY(!Festhalten::übernehme(c, zwei, 60, {{QStringLiteral("Punkte1"), 60}}, nein));
+        QCOMPARE(fragen.size(), 1);
+        QVERIFY(Festhalten::übernehme(c, zwei, 60, {{QStringLiteral("Punkte1"), 60}}, [](const QString&) { return true; }));
+        QVERIFY(Festhalten::übernehme(c, drei, 70, {{QStringLiteral("Punkte1"), 70}}, nein));
+        QCOMPARE(fragen.size(), 1);
+        QCOMPARE(vorher, 2); // the rule ran for both posts
+        QCOMPARE(c.zahl(QStringLiteral("ID")), 4);
+        Cursor alle(db, QStringLiteral("Schütze"));
+        alle.setzeIndex(QStringLiteral("ByID"));
+        alle.öffnen();
+        QStringList punkte;
+        for (int i = 0; i < alle.anzahl(); ++i)
+            punkte << alle.wertIn(i, QStringLiteral("Punkte1")).toString();
+        QCOMPARE(punkte, (QStringList{"", "60", "70", ""}));
+        db.ausführen(QStringLiteral("DELETE FROM \"Schütze\" WHERE \"ID\" = 3"));
+        QVERIFY_THROWS_EXCEPTION(DatenbankFehler, Festhalten::schreibe(c, drei, {{QStringLiteral("Punkte1"), 1}}));
+        QCOMPARE(c.zahl(QStringLiteral("ID")), 4);
     }
 };
 

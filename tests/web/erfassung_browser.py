@@ -190,6 +190,23 @@ try:
     prüfe(warte_status(d, 4, "Dieser") == "Dieser Schütze gehört nicht zu dieser Gruppe.", "fremder Schütze abgelehnt")
     prüfe(feld(4, "Punkte1") is None and feld(8, "Punkte1") is None, "Datei unverändert")
 
+    # The answer to the first send is lost on the way back: the page sends the same
+    # submission again and hears "Gespeichert", not "Bereits erfasst".
+    d.get(BASIS + "/erfassen/" + tokens[(6, 1)])
+    d.execute_script("""
+        const echt = window.fetch; let erstes = true;
+        window.fetch = async (...a) => {
+            const r = await echt(...a);
+            if (erstes) { erstes = false; throw new TypeError("Antwort verloren"); }
+            return r;
+        };""")
+    tippe(d, 6, [10] * 6)
+    abschnitt(d, 6).find_element(By.CSS_SELECTOR, ".absenden").click()
+    prüfe(warte_status(d, 6, "Keine Verbindung").startswith("Keine Verbindung"), "Antwort verloren: wartet auf Wiederholung")
+    prüfe(feld(6, "Punkte1") == 60, "der erste Versand ist gespeichert")
+    prüfe(warte_status(d, 6, "Gespeichert") == "Gespeichert: 60 Punkte", "Wiederholung: Gespeichert (%s)" % status(d, 6))
+    prüfe(len([z for z in protokoll() if z[0] == 6]) == 1, "einmal protokolliert")
+
     # A name with markup is shown as text.
     d.get(BASIS + "/erfassen/" + tokens[(3, 1)])
     prüfe(abschnitt(d, 3).find_element(By.TAG_NAME, "h2").text == '<img src=x onerror="window.boese=1"> Maier',

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The results server with the phone entry on 127.0.0.1, as the desk runs it, for the browser
-// test: erfassungsdienst <tournament file> <port> [--neu]. With --neu it first writes a
-// tournament (6 targets, 12 archers, one day) and makes the groups' links. Prints one line
+// test: erfassungsdienst <tournament file> <port> [--neu] [--import]. With --neu it first
+// writes a tournament (6 targets, 12 archers, one day) and makes the groups' links. With
+// --import the desk imports registrations all along (100 lines a file, one file every 50 ms,
+// each in one transaction) while it serves. Prints "PORT <port>", one line
 // "TOKEN <group> <day> <token>" per link, then "BEREIT", and serves until it is ended.
+#include "core/cursor.h"
 #include "core/dateimelder.h"
 #include "core/datenbank.h"
+#include "registration/csvimport.h"
 #include "tests/support/testdaten.h"
 #include "web/erfassung.h"
 #include "web/erfassungsrouten.h"
@@ -16,6 +20,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -47,13 +52,31 @@ int main(int argc, char* argv[])
     Ergebnisquelle quelle([&db] { return &db; }, [] { return 1; });
     richteErgebnisseiten(server, quelle);
     richteErfassung(server,
-                    {[&db] { return &db; }, [] { return false; }, [] { return false; }, [] { Dateimelder::instanz().meldeSchützen(); }});
+                    {[&db] { return &db; }, [] { return false; }, [] { return false; }, [](qint64) { Dateimelder::instanz().meldeSchützen(); }});
     QString fehler;
     if (!server.starten(QHostAddress::LocalHost, quint16(a[2].toUInt()), &fehler)) {
         std::fprintf(stderr, "%s\n", qPrintable(fehler));
         return 4;
     }
+    // The desk's import, on the desk's connection, between the server's requests.
+    Cursor schütze(db, QStringLiteral("Schütze"));
+    Cursor turnier(db, QStringLiteral("Turnier"));
+    QTimer einlesen;
+    int datei = 0;
+    if (a.contains(QStringLiteral("--import"))) {
+        schütze.öffnen();
+        turnier.öffnen();
+        QObject::connect(&einlesen, &QTimer::timeout, [&] {
+            QStringList zeilen;
+            ++datei;
+            for (int i = 0; i < 100; ++i)
+                zeilen << QStringLiteral("D%1z%2;Import;;;;;;Herren;Blank;SV Import").arg(datei).arg(i);
+            ImportiereZeilen(zeilen, schütze, turnier, nullptr);
+        });
+        einlesen.start(50);
+    }
     QTextStream aus(stdout);
+    aus << "PORT " << server.port() << '\n';
     for (const Zugang::Eintrag& e : Zugang::alle(db))
         aus << "TOKEN " << e.gruppe << ' ' << e.tag << ' ' << e.token << '\n';
     aus << "BEREIT" << Qt::endl;

@@ -194,7 +194,7 @@ private Q_SLOTS:
         const Zugang::Eintrag g1{1, 1, {}};
         const QDateTime zeit(QDate(2026, 5, 3), QTime(10, 15, 0));
 
-        const auto a = Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), QStringLiteral("127.0.0.1")}, zeit);
+        const auto a = Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), QStringLiteral("127.0.0.1"), {}}, zeit);
         QCOMPARE(int(a.art), int(Art::Gespeichert));
         QCOMPARE(a.punkte, 50);
         QCOMPARE(feld(*db, 29, QStringLiteral("Punkte1")).toInt(), 50);
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(log[0].werte.startsWith(QStringLiteral("20,16,14,0,")));
 
         // The desk is the authority: a second entry is refused with the stored value.
-        const auto nochmal = Telefoneingabe::einreichen(*db, k, g1, {29, QVector<int>(28, 20), {}}, zeit);
+        const auto nochmal = Telefoneingabe::einreichen(*db, k, g1, {29, QVector<int>(28, 20), {}, {}}, zeit);
         QCOMPARE(int(nochmal.art), int(Art::BereitsErfasst));
         QCOMPARE(nochmal.punkte, 50);
         QCOMPARE(nochmal.meldung, QStringLiteral("Bereits erfasst: 50 — Korrekturen am Auswertungstisch"));
@@ -224,7 +224,7 @@ private Q_SLOTS:
 
         // A 0 stored at the desk counts as no points, like the "without points" view.
         db->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 0 WHERE \"ID\" = 57"));
-        QCOMPARE(int(Telefoneingabe::einreichen(*db, k, g1, {57, QVector<int>(28, 10), {}}, zeit).art), int(Art::Gespeichert));
+        QCOMPARE(int(Telefoneingabe::einreichen(*db, k, g1, {57, QVector<int>(28, 10), {}, {}}, zeit).art), int(Art::Gespeichert));
         QCOMPARE(feld(*db, 57, QStringLiteral("Punkte1")).toInt(), 280);
         QCOMPARE(protokollZeilen(*db), 2);
     }
@@ -259,7 +259,7 @@ private Q_SLOTS:
         Erfassung::Kopf k = Erfassung::leseKopf(*db, club, false);
         k.clubModus = club; // the rotation stays the 3D one: only the values differ here
         k.clubOderAlt = false;
-        const auto a = Telefoneingabe::einreichen(*db, k, {1, 1, {}}, {id, werte, {}});
+        const auto a = Telefoneingabe::einreichen(*db, k, {1, 1, {}}, {id, werte, {}, {}});
         QCOMPARE(int(a.art), art);
         QVERIFY(!a.meldung.isEmpty());
         if (art != int(Art::Gespeichert)) {
@@ -276,7 +276,7 @@ private Q_SLOTS:
         auto db = öffneTurnier(QStringLiteral("tag2"), t);
         db->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 300, \"Kill\" = 9 WHERE \"ID\" = 1"));
         const Erfassung::Kopf k = Erfassung::leseKopf(*db, false, false);
-        const auto a = Telefoneingabe::einreichen(*db, k, {1, 2, {}}, {1, fünfzig(), {}});
+        const auto a = Telefoneingabe::einreichen(*db, k, {1, 2, {}}, {1, fünfzig(), {}, {}});
         QCOMPARE(int(a.art), int(Art::Gespeichert));
         QCOMPARE(feld(*db, 1, QStringLiteral("Punkte1")).toInt(), 300);
         QCOMPARE(feld(*db, 1, QStringLiteral("Punkte2")).toInt(), 50);
@@ -294,7 +294,16 @@ private Q_SLOTS:
         QTest::newRow("ID als Text") << QByteArray(R"({"id":"12","werte":[20]})") << false;
         QTest::newRow("ID 0") << QByteArray(R"({"id":0,"werte":[20]})") << false;
         QTest::newRow("Bruch") << QByteArray(R"({"id":12,"werte":[20.5]})") << false;
+        // Out of any integer's range: refused before a conversion could overflow.
         QTest::newRow("riesig") << QByteArray(R"({"id":12,"werte":[1e300]})") << false;
+        QTest::newRow("riesig negativ") << QByteArray(R"({"id":12,"werte":[-1e300]})") << false;
+        QTest::newRow("ID riesig") << QByteArray(R"({"id":1e300,"werte":[20]})") << false;
+        QTest::newRow("ID ueber 2^63") << QByteArray(R"({"id":9.3e18,"werte":[20]})") << false;
+        QTest::newRow("ID ueber 2^53") << QByteArray(R"({"id":9007199254740993,"werte":[20]})") << false;
+        QTest::newRow("mit Einreichung") << QByteArray(R"({"id":12,"werte":[20,0,4],"einreichung":"a1b2c3d4e5f6"})") << true;
+        QTest::newRow("Einreichung zu kurz") << QByteArray(R"({"id":12,"werte":[20,0,4],"einreichung":"a1b2"})") << false;
+        QTest::newRow("Einreichung mit Zeichen") << QByteArray(R"({"id":12,"werte":[20,0,4],"einreichung":"a1b2c3d4;--"})") << false;
+        QTest::newRow("Einreichung als Zahl") << QByteArray(R"({"id":12,"werte":[20,0,4],"einreichung":12345678})") << false;
         QTest::newRow("Werte kein Feld") << QByteArray(R"({"id":12,"werte":20})") << false;
         QTest::newRow("ueber 16 KB") << (QByteArray(R"({"id":12,"werte":[)") + QByteArray(17000, '0').replace("00", "0,") + "0]}") << false;
     }

@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The results server under hostile and heavy load while a group's phone stores a score
+// every second, at 500 and 2,000 archers:
+//   "nicht lesend": 64 clients send requests for the full ranking without reading the
+//                   answers (and come back when they are dropped);
+//   "70 Seiten":    70 open results pages poll every second (state, then the ranking).
+// Prints the desk's memory before, at its peak and after the clients are gone, the longest
+// stall of the desk's event loop, and what the phone heard (every answer should be 200).
+// Usage: bench_netzlast [seconds per run = 20]
+#include "core/datenbank.h"
+#include "core/listenfeld.h"
+#include "results/wertung.h"
+#include "web/erfassungsrouten.h"
+#include "web/ergebnisquelle.h"
+#include "web/ergebnisseiten.h"
+#include "web/netzserver.h"
+#include "web/zugang.h"
+#include "bench/stauuhr.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+const QStringList kKlassen = {QStringLiteral("Damen"), QStringLiteral("Herren"), QStringLiteral("Jugend"), QStringLiteral("Senioren")};
+const QStringList kBogen = {QStringLiteral("Blank"), QStringLiteral("Compound"), QStringLiteral("Langbogen"), QStringLiteral("Recurve")};
+
+double speicherMB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> teile = f.readAll().split(' ');
+    return teile.size() > 1 ? teile[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// Two days on 28 targets, every archer shooting both; day 2 without points for the even
+// IDs, which the phone stores.
+void turnier(const QString& pfad, int n)
+{
+    schreibeVorlage(QStringLiteral("DATABASE"), pfad);
+    Datenbank db(pfad);
+    db.öffnen({QStringLiteral("Schütze")});
+    QRandomGenerator zufall{quint32(n)};
+    Transaktion tx(db);
+    db.ausführen(QStringLiteral("INSERT INTO \"Turnier\" (\"Name\",\"Dauer\",\"Parcours\",\"ZieleP1\",\"ZieleGes\",\"Klassen\",\"Bogen\") "
+                                "VALUES ('Bench',2,1,28,28,?,?)"),
+                 {listeZuText(kKlassen), listeZuText(kBogen)});
+    for (int i = 1; i <= n; ++i) {
+        const int p1 = 150 + int(zufall.bounded(250));
+        const QVariant p2 = i % 2 ? QVariant(150 + int(zufall.bounded(250))) : QVariant();
+        const int kill = int(zufall.bounded(20)), körper = int(zufall.bounded(20));
+        const int gesamt = p1 + p2.toInt();
+        db.ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Verein\",\"Klasse\",\"Bogen\",\"AnwTage\",\"Gruppe\",\"Punkte1\","
+                                    "\"Punkte2\",\"PunkteGes\",\"Kill\",\"Körper\",\"Wertung\") VALUES (?,?,?,?,12,?,?,?,?,?,?,?)"),
+                     {QStringLiteral("Schütze %1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Verein %1").arg(i % 60),
+                      kKlassen[i % kKlassen.size()], kBogen[(i / 4) % kBogen.size()], (i - 1) % 28 + 1, p1, p2, gesamt, kill, körper,
+                      berechneWertung(gesamt, kill, körper)});
+    }
+    tx.bestätigen();
+    Zugang::sichere(db, 28, 2);
+}
+
+// Reads one HTTP answer from a buffer; returns its status once complete, else 0.
+int vollständig(QByteArray& puffer)
+{
+    const qsizetype ende = puffer.indexOf("\r\n\r\n");
+    if (ende < 0)
+        return 0;
+    const qsizetype l = puffer.toLower().indexOf("content-length:");
+    qint64 länge = 0;
+    if (l >= 0 && l < ende)
+        länge = puffer.mid(l + 15, puffer.indexOf("\r\n", l) - l - 15).trimmed().toLongLong();
+    if (puffer.size() < ende + 4 + länge)
+        return 0;
+    const int status = puffer.mid(9, 3).toInt();
+    puffer.remove(0, ende + 4 + länge);
+    return status;
+}
+
+// All clients in their own thread with their own event loop.
+class Last : public QObject
+{
+public:
+    enum class Art { NichtLesend, Seiten };
+    Last(quint16 port, Art art, QVector<QPair<qint64, QString>> telefon) : m_port(port), m_art(art), m_telefon(std::move(telefon)) {}
+
+    void starte()
+    {
+        const int anzahl = m_art == Art::NichtLesend ? 64 : 70;
+        for (int i = 0; i < anzahl; ++i)
+            QTimer::singleShot(i * 1000 / anzahl, this, [this] { neuerKlient(); });
+        auto* takt = new QTimer(this);
+        connect(takt, &QTimer::timeout, this, [this] { telefoniere(); });
+        takt->start(1000);
+    }
+    void halte()
+    {
+        m_halt = true;
+        for (QTcpSocket* s : findChildren<QTcpSocket*>())
+            s->abort();
+    }
+
+    std::atomic<int> gesendet{0}, gespeichert{0}, besetzt{0}, abgewiesen{0}, anderes{0}, ohneAntwort{0}, seitenAntworten{0};
+    std::atomic<int> längsteTelefonMs{0};
+
+private:
+    void neuerKlient()
+    {
+        if (m_halt)
+            return;
+        auto* s = new QTcpSocket(this);
+        if (m_art == Art::NichtLesend)
+            s->setReadBufferSize(1);
+        s->connectToHost(QHostAddress::LocalHost, m_port);
+        auto* takt = new QTimer(s);
+        auto puffer = std::make_shared<QByteArray>();
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            s->deleteLater();
+            QTimer::singleShot(200, this, [this] { neuerKlient(); }); // it comes back
+        });
+        if (m_art == Art::NichtLesend) {
+            connect(takt, &QTimer::timeout, s, [s] {
+                s->write("GET /api/ergebnisse HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /api/ergebnisse HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                         "GET /api/ergebnisse HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            });
+            takt->start(10);
+        } else {
+            connect(s, &QTcpSocket::readyRead, s, [this, s, puffer] {
+                *puffer += s->readAll();
+                while (vollständig(*puffer) != 0)
+                    ++seitenAntworten;
+            });
+            connect(takt, &QTimer::timeout, s, [s] {
+                s->write("GET /api/stand HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /api/ergebnisse HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            });
+            takt->start(1000);
+        }
+    }
+
+    // One store a second: a fresh connection, as a phone after a walk to the next target.
+    void telefoniere()
+    {
+        if (m_halt || m_nächster >= m_telefon.size())
+            return;
+        const auto [id, token] = m_telefon[m_nächster++];
+        QByteArray werte = "10";
+        for (int i = 1; i < 28; ++i)
+            werte += ",10";
+        const QByteArray body = "{\"id\":" + QByteArray::number(id) + ",\"werte\":[" + werte + "],\"einreichung\":\"bench-" +
+                                QByteArray::number(id) + "-abcdef\"}";
+        auto* s = new QTcpSocket(this);
+        auto uhr = std::make_shared<QElapsedTimer>();
+        auto puffer = std::make_shared<QByteArray>();
+        auto fertig = std::make_shared<bool>(false);
+        uhr->start();
+        ++gesendet;
+        connect(s, &QTcpSocket::connected, s, [s, body, token] {
+            s->write("POST /erfassen/" + token.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        });
+        connect(s, &QTcpSocket::readyRead, s, [this, s, uhr, puffer, fertig] {
+            *puffer += s->readAll();
+            const bool vomWächter = puffer->contains("Content-Length: 0\r\n"); // refused before any parsing
+            const int status = vollständig(*puffer);
+            if (status == 0 || *fertig)
+                return;
+            *fertig = true;
+            (status == 200 ? gespeichert : status != 503 ? anderes : vomWächter ? abgewiesen : besetzt)++;
+            längsteTelefonMs = std::max(längsteTelefonMs.load(), int(uhr->elapsed()));
+            s->abort();
+            s->deleteLater();
+        });
+        connect(s, &QTcpSocket::disconnected, s, [this, s, fertig] {
+            if (!*fertig) {
+                *fertig = true;
+                ++ohneAntwort;
+            }
+            s->deleteLater();
+        });
+        s->connectToHost(QHostAddress::LocalHost, m_port);
+    }
+
+    quint16 m_port;
+    Art m_art;
+    QVector<QPair<qint64, QString>> m_telefon;
+    int m_nächster = 0;
+    bool m_halt = false;
+};
+
+void lauf(const QString& pfad, int n, Last::Art art, int sekunden)
+{
+    Datenbank db(pfad);
+    db.öffnen({QStringLiteral("Schütze")});
+    QVector<QPair<qint64, QString>> telefon; // even IDs: no day-2 points yet
+    for (qint64 id = 2; id <= n; id += 2)
+        telefon.append({id, Zugang::tokenVon(db, int((id - 1) % 28 + 1), 2)});
+
+    Ergebnisquelle quelle([&db] { return &db; }, [] { return 2; });
+    NetzServer server;
+    richteErgebnisseiten(server, quelle);
+    richteErfassung(server, {[&db] { return &db; }, [] { return false; }, [] { return false; }, [](qint64) {}});
+    double längsterHandler = 0;
+    QString längsterPfad;
+    server.setzeMessung([&](const QString& p, qint64 ns) {
+        if (ns / 1e6 > längsterHandler) {
+            längsterHandler = ns / 1e6;
+            längsterPfad = p;
+        }
+    });
+    if (!server.starten(QHostAddress::LocalHost, 0))
+        return;
+
+    Stauuhr stau;
+    const double vorher = speicherMB();
+    double spitze = vorher;
+    QTimer messen;
+    QObject::connect(&messen, &QTimer::timeout, [&] { spitze = std::max(spitze, speicherMB()); });
+    messen.start(100);
+
+    QThread faden;
+    auto* last = new Last(server.port(), art, telefon);
+    last->moveToThread(&faden);
+    QObject::connect(&faden, &QThread::finished, last, &QObject::deleteLater);
+    faden.start();
+    QMetaObject::invokeMethod(last, [last] { last->starte(); });
+    QTimer::singleShot(300, [&] { stau.starte(); }); // the clients' start is not the desk's stall
+
+    QEventLoop schleife;
+    QTimer::singleShot(sekunden * 1000, &schleife, &QEventLoop::quit);
+    schleife.exec();
+    stau.halte();
+    QMetaObject::invokeMethod(last, [last] { last->halte(); }, Qt::BlockingQueuedConnection);
+    // Eleven seconds later: what the desk still holds once the clients are gone.
+    QTimer::singleShot(11000, &schleife, &QEventLoop::quit);
+    schleife.exec();
+    const double danach = speicherMB();
+    messen.stop();
+
+    std::printf("%d archers, %s, %d s:\n", n, art == Last::Art::NichtLesend ? "64 clients not reading" : "70 pages polling", sekunden);
+    std::printf("  desk memory MB: before %.1f, peak %.1f (+%.1f), 11 s after %.1f\n", vorher, spitze, spitze - vorher, danach);
+    std::printf("  longest event-loop stall: %.2f ms; longest single request handler: %.2f ms (%s)\n", stau.längster(), längsterHandler,
+                qPrintable(längsterPfad));
+    std::printf("  phone: %d stores sent, %d answered 200, %d 503 file busy, %d 503 no connection free, %d other, %d without answer; "
+                "longest answer %d ms\n",
+                last->gesendet.load(), last->gespeichert.load(), last->besetzt.load(), last->abgewiesen.load(), last->anderes.load(),
+                last->ohneAntwort.load(), last->längsteTelefonMs.load());
+    if (art == Last::Art::Seiten)
+        std::printf("  pages: %d answers\n", last->seitenAntworten.load());
+    if (const Verbindungswächter* w = server.wächter())
+        std::printf("  guard: %d connections let through, %d refused with 503, %d closed (not reading, too slow, idle)\n", w->angenommen(),
+                    w->abgewiesen(), w->abgebrochen());
+    faden.quit();
+    faden.wait();
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int sekunden = std::clamp(argc > 1 ? atoi(argv[1]) : 20, 5, 300);
+    QTemporaryDir tmp;
+    for (int n : {500, 2000}) {
+        for (Last::Art art : {Last::Art::NichtLesend, Last::Art::Seiten}) {
+            const QString pfad = tmp.path() + QStringLiteral("/last%1-%2.tm4").arg(n).arg(int(art));
+            turnier(pfad, n);
+            lauf(pfad, n, art, sekunden);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/eigeneverbindung.h"
+
+Datenbank* EigeneVerbindung::zu(const QString& pfad)
+{
+    if (pfad.isEmpty()) {
+        m_db.reset();
+        return nullptr;
+    }
+    if (m_db && m_db->pfad() == pfad && m_db->istOffen())
+        return m_db.get();
+    m_db = std::make_unique<Datenbank>(pfad, m_modus);
+    if (!m_db->öffnen({QStringLiteral("Schütze")})) {
+        m_db.reset();
+        return nullptr;
+    }
+    // Datenbank waits up to two seconds for a lock; here the answer is 503 and the phone or
+    // page comes back, so no request ever blocks the event loop.
+    m_db->ausführen(QStringLiteral("PRAGMA busy_timeout = 0"));
+    return m_db.get();
+}
