@@ -7,6 +7,7 @@
 #include "evaluation/installation.h"
 #include "groups/installation.h"
 #include "online/aktualisierung.h"
+#include "publish/installation.h"
 #include "registration/installation.h"
 #include "results/installation.h"
 #include "setup/installation.h"
@@ -32,6 +33,7 @@ std::unique_ptr<TMainFRM> starteHauptfenster()
     installiereAuswertung(*main);
     installiereGruppen(*main);
     installiereNetz(*main);
+    installiereVeröffentlichung(*main);
     main->show();
     return main;
 }

@@ -12,6 +12,7 @@
 
 #include <QSqlDriver>
 
+#include <mutex>
 #include <set>
 
 #include <sqlite3.h>
@@ -28,6 +29,14 @@ std::set<Datenbank*>& offeneDatenbanken()
 {
     static std::set<Datenbank*> alle;
     return alle;
+}
+
+// Connections are also made and dropped on worker threads (publishing reads a copy of the
+// file there), so the set is changed under a lock.
+std::recursive_mutex& offeneDatenbankenSperre()
+{
+    static std::recursive_mutex sperre;
+    return sperre;
 }
 
 QString fehlerText(const QSqlError& e)
@@ -49,6 +58,7 @@ Datenbank::Datenbank(const QString& pfad, Modus modus, int wartezeitMs) : m_pfad
 {
     static QAtomicInt zähler;
     m_verbindung = QStringLiteral("vendrel-%1").arg(zähler.fetchAndAddRelaxed(1));
+    const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
     offeneDatenbanken().insert(this);
 }
 
@@ -56,7 +66,10 @@ Datenbank::~Datenbank()
 {
     m_versionsAbfrage.reset();
     schließen();
-    offeneDatenbanken().erase(this);
+    {
+        const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
+        offeneDatenbanken().erase(this);
+    }
 }
 
 bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
@@ -322,6 +335,7 @@ void Datenbank::zurückrollen()
 
 void Datenbank::alleZurückrollen()
 {
+    const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
     for (Datenbank* db : offeneDatenbanken()) {
         const bool offen = db->m_tiefe > 0;
         if (offen && db->istOffen())

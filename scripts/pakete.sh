@@ -12,12 +12,15 @@ pakete=(
   qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   libzint-dev libquazip1-qt6-dev libssl-dev
   qt6-httpserver-dev qt6-websockets-dev
+  libcurl4-openssl-dev qtkeychain-qt6-dev
   fonts-dejavu-core fonts-liberation2
   dpkg-dev file
 )
 if [ "${1:-}" != "--nur-laufzeit" ]; then
   pakete+=(openssl poppler-utils zbar-tools xvfb xauth clang-14 libclang-rt-14-dev
     chromium chromium-driver python3-selenium)
+  # Real servers for the publishing tests (started by the tests on 127.0.0.1 only).
+  pakete+=(openssh-server openssh-client lighttpd lighttpd-mod-webdav lighttpd-mod-openssl)
   # Checks of the menu entries, file type, AppStream data and the package.
   pakete+=(desktop-file-utils appstream shared-mime-info libxml2-utils libglib2.0-bin lintian)
 fi

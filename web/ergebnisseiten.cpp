@@ -32,27 +32,6 @@ QString auswahlListe(const QString& id, const QString& beschriftung, const QStri
     return s + QStringLiteral("</select>");
 }
 
-QString ergebnisTabelle(Ergebnisquelle& q, const QString& klasse, const QString& bogen)
-{
-    const bool tage = q.kopf().dauer == 2;
-    QString s = QStringLiteral("<table id=\"liste\"><thead><tr><th class=\"p\">Platz</th><th>Name</th>"
-                               "<th class=\"sv\">Verein</th>");
-    if (tage)
-        s += QStringLiteral("<th class=\"z\">1. Tag</th><th class=\"z\">2. Tag</th>");
-    s += QStringLiteral("<th class=\"z\">Punkte</th><th class=\"z\">Kill</th></tr></thead><tbody>");
-    for (const Ranglistenzeile& p : q.rangliste(klasse, bogen)) {
-        const Ergebniszeile z = ergebniszeile(p);
-        s += QStringLiteral("<tr><td class=\"p\">") % html(z.platz) % QStringLiteral("</td><td><div class=\"n\">") % html(z.name) %
-             QStringLiteral("</div><div class=\"v\">") % html(z.verein) % QStringLiteral("</div></td><td class=\"sv\">") % html(z.verein) %
-             QStringLiteral("</td>");
-        if (tage)
-            s += QStringLiteral("<td class=\"z\">") % html(z.tag1) % QStringLiteral("</td><td class=\"z\">") % html(z.tag2) %
-                 QStringLiteral("</td>");
-        s += QStringLiteral("<td class=\"z\">") % html(z.punkte) % QStringLiteral("</td><td class=\"z\">") % html(z.kill) %
-             QStringLiteral("</td></tr>");
-    }
-    return s + QStringLiteral("</tbody></table>");
-}
 
 QString kopfzeile(Ergebnisquelle& q)
 {
@@ -105,6 +84,28 @@ void lesend(NetzServer& server, Ergebnisquelle& q, const QString& pfad, NetzServ
     });
 }
 } // namespace
+
+QString ergebnisTabelle(Ergebnisquelle& q, const QString& klasse, const QString& bogen)
+{
+    const bool tage = q.kopf().dauer == 2;
+    QString s = QStringLiteral("<table id=\"liste\"><thead><tr><th class=\"p\">Platz</th><th>Name</th>"
+                               "<th class=\"sv\">Verein</th>");
+    if (tage)
+        s += QStringLiteral("<th class=\"z\">1. Tag</th><th class=\"z\">2. Tag</th>");
+    s += QStringLiteral("<th class=\"z\">Punkte</th><th class=\"z\">Kill</th></tr></thead><tbody>");
+    for (const Ranglistenzeile& p : q.rangliste(klasse, bogen)) {
+        const Ergebniszeile z = ergebniszeile(p);
+        s += QStringLiteral("<tr><td class=\"p\">") % html(z.platz) % QStringLiteral("</td><td><div class=\"n\">") % html(z.name) %
+             QStringLiteral("</div><div class=\"v\">") % html(z.verein) % QStringLiteral("</div></td><td class=\"sv\">") % html(z.verein) %
+             QStringLiteral("</td>");
+        if (tage)
+            s += QStringLiteral("<td class=\"z\">") % html(z.tag1) % QStringLiteral("</td><td class=\"z\">") % html(z.tag2) %
+                 QStringLiteral("</td>");
+        s += QStringLiteral("<td class=\"z\">") % html(z.punkte) % QStringLiteral("</td><td class=\"z\">") % html(z.kill) %
+             QStringLiteral("</td></tr>");
+    }
+    return s + QStringLiteral("</tbody></table>");
+}
 
 QString ranglistenSeite(Ergebnisquelle& q, const QString& klasse, const QString& bogen)
 {

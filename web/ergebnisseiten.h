@@ -19,3 +19,5 @@ void richteErgebnisseiten(NetzServer& server, Ergebnisquelle& quelle);
 QString ranglistenSeite(Ergebnisquelle& q, const QString& klasse, const QString& bogen);
 QString anzeigeSeite(Ergebnisquelle& q, int sekunden);
 QString gruppenSeite(Ergebnisquelle& q);
+// The results table of one class and bow class (id "liste"), also used by the published site.
+QString ergebnisTabelle(Ergebnisquelle& q, const QString& klasse, const QString& bogen);
