@@ -2,6 +2,8 @@
 #include "cards/installation.h"
 
 #include "cards/schiesskartenfrm.h"
+#include "cards/tageswechsel.h"
+#include "core/cursor.h"
 #include "desk/mainfrm.h"
 #include "desk/modulfenster.h"
 
@@ -9,4 +11,14 @@ void installiereSchiesskarten(TMainFRM& main)
 {
     Kartenformulare::von(main);
     Modulfenster::registriere(Modulfenster::Schießkarten, [](TMainFRM& m) -> QWidget* { return new TSchießkartenFRM(m); });
+    // A new working day on two courses puts that day's groups in place, as the score-card
+    // window's day switch does (moving them twice moves nothing).
+    QObject::connect(&main, &TMainFRM::arbeitstagGeaendert, &main, [&main](int tag) {
+        Cursor* t = main.Turnier();
+        if (!main.turnierOffen() || !t || t->zahl(QStringLiteral("Parcours")) != 2)
+            return;
+        Cursor s(*main.DBTurnier(), QStringLiteral("Schütze"));
+        s.öffnen();
+        wechsleTag(s, tag, int(t->zahl(QStringLiteral("ZieleP1")))); // announced by the owner
+    });
 }

@@ -134,7 +134,7 @@ void TSchießkartenFRM::TagChange()
 {
     Cursor& s = *m_schütze;
     Tag->setEnabled(false);
-    m_main.zustand.TurnierTag = gewählterTag();
+    m_main.setzeArbeitstag(gewählterTag());
     {
         BlätternAus still(s);
         const QString index = s.index();

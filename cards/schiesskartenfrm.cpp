@@ -246,6 +246,13 @@ void TSchießkartenFRM::baueOberfläche()
     connect(RB5, &QRadioButton::clicked, this, [this] { RB5Click(); });
     connect(Gruppen, &QComboBox::activated, this, [this] { GruppenChange(); });
     connect(Tag, &QComboBox::activated, this, [this] { TagChange(); });
+    // The working day switched elsewhere (status bar): the window shows that day.
+    connect(&m_main, &TMainFRM::arbeitstagGeaendert, this, [this](int tag) {
+        if (Dauer == 2 && !m_main.zustand.QVXEinTag && gewählterTag() != tag) {
+            Tag->setCurrentIndex(tag - 1);
+            TagChange();
+        }
+    });
     connect(PrintÜbersicht, &QPushButton::clicked, this, [this] { PrintÜbersichtClick(); });
     connect(PrintZugangskarten, &QPushButton::clicked, this, [this] { PrintZugangskartenClick(); });
     connect(NeueZugaenge, &QPushButton::clicked, this, [this] { NeueZugängeClick(); });

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/mainfrm.h"
 
-#include "desk/bilder.h"
 #include "core/internet.h"
+#include "core/pfade.h"
+#include "desk/bilder.h"
 #include "desk/led.h"
 #include "desk/modulfenster.h"
-#include "core/pfade.h"
 #include "desk/splashfrm.h"
 #include "desk/turniertagfrm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
@@ -236,6 +237,49 @@ void TMainFRM::baueStatusleiste()
     leiste->addWidget(m_status0);
     leiste->addWidget(m_status1);
     leiste->addWidget(panel2);
+
+    // The working day of a two-day tournament, switchable from here.
+    m_arbeitstagPanel = new QWidget(this);
+    m_arbeitstagPanel->setObjectName(QStringLiteral("ArbeitstagPanel"));
+    auto* tagLayout = new QHBoxLayout(m_arbeitstagPanel);
+    tagLayout->setContentsMargins(4, 0, 4, 0);
+    auto* tagLabel = new QLabel(QStringLiteral("Arbeitstag:"), m_arbeitstagPanel);
+    m_arbeitstag = new QComboBox(m_arbeitstagPanel);
+    m_arbeitstag->setObjectName(QStringLiteral("CB_Arbeitstag"));
+    m_arbeitstag->addItems({QStringLiteral("Tag 1"), QStringLiteral("Tag 2")});
+    m_arbeitstag->setAccessibleName(QStringLiteral("Arbeitstag"));
+    m_arbeitstag->setToolTip(QStringLiteral("Der Tag, für den Punkte eingegeben werden"));
+    m_arbeitstag->setFocusPolicy(Qt::StrongFocus);
+    tagLabel->setBuddy(m_arbeitstag);
+    tagLayout->addWidget(tagLabel);
+    tagLayout->addWidget(m_arbeitstag);
+    connect(m_arbeitstag, &QComboBox::activated, this, [this](int i) { setzeArbeitstag(i + 1); });
+    leiste->addPermanentWidget(m_arbeitstagPanel);
+    m_arbeitstagPanel->hide();
+}
+
+bool TMainFRM::zweiTage() const
+{
+    return turnierOffen() && m_turnier && m_turnier->istOffen() && m_turnier->zahl(QStringLiteral("Dauer")) == 2;
+}
+
+void TMainFRM::setzeArbeitstag(int tag)
+{
+    tag = tag == 2 && zweiTage() ? 2 : 1;
+    const bool neu = tag != arbeitstag();
+    zustand.TurnierTag = tag;
+    zeigeArbeitstag();
+    if (neu)
+        Q_EMIT arbeitstagGeaendert(tag);
+}
+
+void TMainFRM::zeigeArbeitstag()
+{
+    const bool zwei = zweiTage();
+    if (!zwei && turnierOffen())
+        zustand.TurnierTag = 1;
+    m_arbeitstagPanel->setVisible(zwei);
+    m_arbeitstag->setCurrentIndex(arbeitstag() - 1);
 }
 
 void TMainFRM::setzeStationsLink(StationsLink* link)
@@ -336,6 +380,7 @@ void TMainFRM::zeigeModul(int art, QWidget* fenster)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setGeometry(m_mdi->viewport()->rect());
     m_module[art] = fenster;
+    zeigeArbeitstag(); // the settings may have changed the number of days
     // A module window that closes by itself takes its frame along.
     connect(fenster, &QObject::destroyed, sub, [sub] { QTimer::singleShot(0, sub, [sub] { sub->close(); }); });
     // Its closing hands the input back to the main window: that counts as an activation.

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -118,6 +119,12 @@ public:
     // the first one names the tournament OpenParamTurnier opens.
     void setzeBefehlszeile(const QStringList& argumente) { m_argumente = argumente; }
     TTurnierTagFRM* TurnierTagFRM() const { return m_turnierTag; }
+    // The working day (zustand.TurnierTag): the day the results desk enters points for and
+    // the score-card window loads first. In two-day tournaments the status bar shows it and
+    // switches it; setzeArbeitstag() announces a change with arbeitstagGeaendert().
+    int arbeitstag() const { return zustand.TurnierTag == 2 ? 2 : 1; }
+    void setzeArbeitstag(int tag);
+    bool zweiTage() const;
 
     // --- skins ---
     QMenu* SkinMen() const { return m_skinMen; }
@@ -145,6 +152,8 @@ Q_SIGNALS:
     // close: its connection is still usable.
     void turnierGeoeffnet(const QString& pfad);
     void turnierWirdGeschlossen();
+    // The working day was switched (status bar, results window, score-card window).
+    void arbeitstagGeaendert(int tag);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -179,6 +188,7 @@ private:
     void setzeKnöpfeGeschlossen();
     void setzeKnöpfeOffen();
     void kompaktiere(Datenbank& db);
+    void zeigeArbeitstag();
 
     std::unique_ptr<IniDatei> m_ini;
     std::unique_ptr<OffenesTurnier> m_offen = std::make_unique<OffenesTurnier>();
@@ -212,6 +222,8 @@ private:
     QLabel* m_status0 = nullptr;
     QLabel* m_status1 = nullptr;
     QProgressBar* m_fortschritt = nullptr;
+    QWidget* m_arbeitstagPanel = nullptr;
+    QComboBox* m_arbeitstag = nullptr;
     TLed* m_led = nullptr;
     TTurnierTagFRM* m_turnierTag = nullptr;
     QMenu* m_skinMen = nullptr;

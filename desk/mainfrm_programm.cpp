@@ -2,11 +2,11 @@
 // Start, activation and end of the main window; section "Programm" of the settings file.
 #include "desk/mainfrm.h"
 
-#include "desk/dialoge.h"
-#include "desk/led.h"
 #include "core/pfade.h"
 #include "core/poollisten.h"
 #include "core/programmeinstellungen.h"
+#include "desk/dialoge.h"
+#include "desk/led.h"
 #include "desk/splashfrm.h"
 
 #include <QApplication>
@@ -181,6 +181,7 @@ void TMainFRM::changeEvent(QEvent* e)
 
 void TMainFRM::FormActivate()
 {
+    zeigeArbeitstag();
     if (OpenParamTurnier())
         knopf(QStringLiteral("BT_TurnierNeu"))->setText(QStringLiteral("Turniereinstellungen"));
     aktion(QStringLiteral("Stoppen1"))->setEnabled(m_station->timerLäuft());

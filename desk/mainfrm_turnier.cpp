@@ -2,12 +2,12 @@
 // Opening, converting and closing the tournament file of the main window.
 #include "desk/mainfrm.h"
 
-#include "desk/dialoge.h"
 #include "core/konvertierung.h"
-#include "desk/led.h"
-#include "desk/modulfenster.h"
 #include "core/pfade.h"
 #include "core/turnierdatei.h"
+#include "desk/dialoge.h"
+#include "desk/led.h"
+#include "desk/modulfenster.h"
 #include "desk/turniertagfrm.h"
 
 #include <QDate>
@@ -63,6 +63,7 @@ bool TMainFRM::öffneTurnierDatei(const QString& pfad, QString* fehler)
         return false;
     }
     zustand.TurnierDatei = pfad;
+    zeigeArbeitstag();
     Q_EMIT turnierGeoeffnet(pfad);
     return true;
 }
@@ -197,6 +198,7 @@ void TMainFRM::schließeTurnierDatenbank()
     m_schütze = nullptr;
     m_turnier = nullptr;
     m_offen->schließen();
+    zeigeArbeitstag();
     if (fehler)
         std::rethrow_exception(fehler);
 }

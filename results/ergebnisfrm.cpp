@@ -2,7 +2,7 @@
 #include "results/ergebnisfrm.h"
 
 #include "core/cursor.h"
-#include "core/dateimelder.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "results/ergebnisgitter.h"
@@ -145,13 +145,30 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     label->setBuddy(m_gruppen);
     links->addWidget(m_gruppen);
     links->addSpacing(8);
+    // The working day of a two-day tournament: which day column Enter and the scanner pick.
+    auto* tagLabel = new QLabel(QStringLiteral("Arbeitstag:"), m_panel2);
+    tagLabel->setObjectName(QStringLiteral("LArbeitstag"));
+    tagLabel->setStyleSheet(label->styleSheet());
+    m_arbeitstag = new QComboBox(m_panel2);
+    m_arbeitstag->setObjectName(QStringLiteral("CB_Arbeitstag"));
+    m_arbeitstag->setAccessibleName(QStringLiteral("Arbeitstag"));
+    m_arbeitstag->addItems({QStringLiteral("Tag 1"), QStringLiteral("Tag 2")});
+    tagLabel->setBuddy(m_arbeitstag);
+    links->addWidget(tagLabel);
+    links->addWidget(m_arbeitstag);
+    tagLabel->setVisible(zweiTage());
+    m_arbeitstag->setVisible(zweiTage());
+    m_arbeitstag->setCurrentIndex(arbeitsTag() - 1);
+    connect(m_arbeitstag, &QComboBox::activated, this, [this](int i) { m_main.setzeArbeitstag(i + 1); });
+    connect(&m_main, &TMainFRM::arbeitstagGeaendert, this, &TErgebnisFRM::arbeitstagGewechselt);
+    links->addSpacing(8);
     auto* fehlend = knopf(QStringLiteral("BT_FehlendeKarten"), QStringLiteral("Fehlende Karten..."));
     connect(fehlend, &QPushButton::clicked, this, &TErgebnisFRM::BT_FehlendeKartenClick);
     links->addStretch();
     auto* telefon = knopf(QStringLiteral("TelefonEingaben"), QStringLiteral("Eingaben vom Telefon"));
     telefon->setToolTip(QStringLiteral("Punkte, die Gruppen per Telefon gesendet haben"));
     connect(telefon, &QPushButton::clicked, this, [this] {
-        auto* liste = new TTelefonEingabenFRM(*m_main.DBTurnier(), this);
+        auto* liste = new TTelefonEingabenFRM(*m_main.DBTurnier(), this, &m_main.offenesTurnier());
         liste->setAttribute(Qt::WA_DeleteOnClose);
         liste->show();
     });
@@ -177,7 +194,11 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
             m_breiten[s] = neu;
     });
     connect(m_schütze, &Cursor::datenNeu, this, &TErgebnisFRM::nachDatenNeu);
-    connect(&Dateimelder::instanz(), &Dateimelder::schuetzenGeaendert, this, &TErgebnisFRM::liesNeu);
+    // Every committed change of the archers, from wherever (desk, phone, import, station).
+    connect(&m_main.offenesTurnier(), &OffenesTurnier::geaendert, this, [this](const Aenderung& a) {
+        if (a.betrifftTabelle(QStringLiteral("Schütze")))
+            nachÄnderung();
+    });
     haupt->addWidget(m_grid, 1);
 
     auto* status = new QStatusBar(this);
@@ -265,7 +286,7 @@ void TErgebnisFRM::FormShow()
     m_main.setzeTitel(QStringLiteral("Ergebnisse"));
     m_schütze->setzeIndex(QStringLiteral("ByGruppe"));
     if (m_grid->isEnabled() && m_schütze->anzahl() > 0) {
-        m_spalte = SpTag2;
+        m_spalte = tagesspalte(arbeitsTag());
         DBGrid1ColEnter();
     }
     leseSpaltenbreiten();
@@ -296,7 +317,24 @@ void TErgebnisFRM::FormActivate()
 
 int TErgebnisFRM::arbeitsTag() const
 {
-    return zweiTage() && m_main.zustand.TurnierTag == 2 ? 2 : 1;
+    return zweiTage() ? m_main.arbeitstag() : 1;
+}
+
+void TErgebnisFRM::arbeitstagGewechselt(int tag)
+{
+    m_arbeitstag->setCurrentIndex(tag - 1);
+    zeigeOffeneKarten();
+    if (m_schütze->istLeer() || m_schütze->zustand() != Cursor::Zustand::Lesen)
+        return;
+    // An archer of both days moves to the new day's column at once.
+    if (int(m_schütze->zahl(QStringLiteral("AnwTage"))) == 12)
+        wähle(tagesspalte(arbeitsTag()));
+}
+
+void TErgebnisFRM::nachÄnderung()
+{
+    zeigeOffeneKarten();
+    liesNeu();
 }
 
 Cursor& TErgebnisFRM::alleSchützen()
@@ -316,6 +354,9 @@ Cursor& TErgebnisFRM::alleSchützen()
 void TErgebnisFRM::zeigeOffeneKarten()
 {
     m_offeneKarten->setText(offeneKartenText(offeneKarten(alleSchützen(), arbeitsTag())));
+    // An open list of the missing cards counts with it (the desk's own stores included).
+    for (TFehlendeKartenFRM* k : findChildren<TFehlendeKartenFRM*>())
+        k->aktualisieren();
 }
 
 void TErgebnisFRM::BT_FehlendeKartenClick()
@@ -443,8 +484,24 @@ void TErgebnisFRM::nachDatenNeu()
         SchützeAfterScroll();
 }
 
+bool TErgebnisFRM::darfErsetzen(int zeile, const QString& feld, const QVariant& wert)
+{
+    // What the file holds now, not what the grid read last: a phone may have stored since.
+    QVariant alt = m_schütze->wertIn(zeile, feld);
+    Cursor& alle = alleSchützen();
+    if (alle.findeZeile(m_schütze->rowidIn(zeile)))
+        alt = alle.wert(feld);
+    if (!mussFragen(alt, wert))
+        return true;
+    const int tag = feld == QLatin1String("Punkte2") ? 2 : 1;
+    const QString name = m_schütze->wertIn(zeile, QStringLiteral("Name")).toString();
+    return Dialoge::frage(this, ersetzenFrage(tag, name, alt.toLongLong(), wert), QStringLiteral("Punkte ersetzen"));
+}
+
 bool TErgebnisFRM::speichereTag(int zeile, const QString& feld, const QVariant& wert)
 {
+    if (!darfErsetzen(zeile, feld, wert))
+        return false;
     QScopedValueRollback stumm(m_stumm, true);
     const int zurück = m_schütze->nummer();
     try {
@@ -536,7 +593,7 @@ void TErgebnisFRM::DBGrid1TitleClick(int spalte)
     if (spalte >= SpName && spalte <= SpGruppe) {
         m_schütze->setzeIndex(QStringLiteral("By") + feld(spalte));
         m_modell->setzeSortierspalte(spalte);
-        m_spalte = SpTag2;
+        m_spalte = tagesspalte(arbeitsTag());
         DBGrid1ColEnter();
     }
     if (m_spalte > SpGesamt)
@@ -599,8 +656,7 @@ void TErgebnisFRM::beendeKennung(const Kennungsleser::Ergebnis& e, const QString
     m_grid->setEnabled(true);
     if (zweiTage()) {
         m_schütze->aktualisieren();
-        const Tagesspalten t =
-            nachEnter(int(m_schütze->zahl(QStringLiteral("AnwTage"))), m_schütze->zahl(QStringLiteral("Punkte1")), m_spalte);
+        const Tagesspalten t = nachEnter(int(m_schütze->zahl(QStringLiteral("AnwTage"))), arbeitsTag(), m_spalte);
         wähle(t.auswahl);
     } else {
         wähle(SpTag1);
@@ -634,7 +690,7 @@ void TErgebnisFRM::nächsteZeileNachEnter()
     m_grid->schließeEditor(true);
     m_schütze->nächster();
     m_schütze->aktualisieren();
-    const Tagesspalten t = nachEnter(int(m_schütze->zahl(QStringLiteral("AnwTage"))), m_schütze->zahl(QStringLiteral("Punkte1")), m_spalte);
+    const Tagesspalten t = nachEnter(int(m_schütze->zahl(QStringLiteral("AnwTage"))), arbeitsTag(), m_spalte);
     wähle(t.auswahl);
     fokusGrid();
 }

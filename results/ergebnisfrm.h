@@ -55,8 +55,9 @@ public:
     void PunkterechnerClick();
     // "Fehlende Karten...": the list of cards still out for the current day (not blocking).
     void BT_FehlendeKartenClick();
-    // The day the desk works on: the score-card window's day in two-day tournaments.
+    // The day the desk works on: the main window's working day in two-day tournaments.
     int arbeitsTag() const;
+    QComboBox* Arbeitstag() const { return m_arbeitstag; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -92,6 +93,11 @@ private:
     void schreibeSpaltenbreiten();
     bool zweiTage() const;
     void zeigeOffeneKarten();
+    // Archer rows were written (announcement): counter now, grid when no typing is lost.
+    void nachÄnderung();
+    void arbeitstagGewechselt(int tag);
+    // Asks before a typed value replaces stored points above 0; true to go on.
+    bool darfErsetzen(int zeile, const QString& feld, const QVariant& wert);
     Cursor& alleSchützen();
 
     TMainFRM& m_main;
@@ -104,6 +110,7 @@ private:
     QWidget* m_panel2 = nullptr;
     QComboBox* m_gruppen = nullptr;
     QLabel* m_offeneKarten = nullptr;
+    QComboBox* m_arbeitstag = nullptr;
     Ergebnis::Kennungsleser m_leser;
     QElapsedTimer m_uhr;
     bool m_ansageOffen = false;

@@ -67,7 +67,7 @@ Tagesspalten nachBlättern(int anwTage)
     }
 }
 
-Tagesspalten nachEnter(int anwTage, qint64 punkte1, int bisher)
+Tagesspalten nachEnter(int anwTage, int arbeitstag, int bisher)
 {
     switch (anwTage) {
     case 1:
@@ -75,10 +75,28 @@ Tagesspalten nachEnter(int anwTage, qint64 punkte1, int bisher)
     case 2:
         return {false, true, SpTag2};
     case 12:
-        return {true, true, punkte1 > 0 ? SpTag2 : SpTag1};
+        return {true, true, tagesspalte(arbeitstag)};
     default:
         return {false, false, bisher};
     }
+}
+
+int tagesspalte(int tag)
+{
+    return tag == 2 ? SpTag2 : SpTag1;
+}
+
+QString ersetzenFrage(int tag, const QString& name, qint64 alt, const QVariant& neu)
+{
+    const QString neuText = neu.isNull() || !neu.isValid() ? QStringLiteral("nichts") : QString::number(neu.toLongLong());
+    return QStringLiteral("Punkte Tag %1 von %2: %3 durch %4 ersetzen?").arg(tag).arg(name).arg(alt).arg(neuText);
+}
+
+bool mussFragen(const QVariant& alt, const QVariant& neu)
+{
+    if (alt.isNull() || alt.toLongLong() <= 0)
+        return false;
+    return neu.isNull() || !neu.isValid() || neu.toLongLong() != alt.toLongLong();
 }
 
 int spalteBeimEintritt(int spalte, bool zweiTage)

@@ -41,8 +41,17 @@ bool tag1Erlaubt(int anwTage);
 bool tag2Erlaubt(int anwTage);
 // After moving to a row (and on entering the grid).
 Tagesspalten nachBlättern(int anwTage);
-// After Enter or an ID lookup: both days → day 2 once day 1 has points.
-Tagesspalten nachEnter(int anwTage, qint64 punkte1, int bisher);
+// After Enter or an ID lookup: an archer present on both days gets the column of the
+// working day (arbeitstag 1 or 2), whatever is stored on the other day.
+Tagesspalten nachEnter(int anwTage, int arbeitstag, int bisher);
+// The day column of a day: "Tag 2" for 2, else "Tag 1".
+int tagesspalte(int tag);
+// The question before a typed value replaces stored points above 0:
+// "Punkte Tag 1 von Lea Walter: 348 durch 344 ersetzen?" (an empty new value reads "nichts").
+QString ersetzenFrage(int tag, const QString& name, qint64 alt, const QVariant& neu);
+// Whether storing neu over alt needs that question: points above 0 stored and a different
+// value typed.
+bool mussFragen(const QVariant& alt, const QVariant& neu);
 // A newly selected column: never left of "Tag 1"; with two days either "Tag 1" or "Tag 2".
 // With one day the hidden "Tag 2" is not kept either.
 int spalteBeimEintritt(int spalte, bool zweiTage);

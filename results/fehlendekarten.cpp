@@ -57,8 +57,9 @@ FehlendeKarten fehlendeKarten(Cursor& s, int tag, const Zielnamen& ziele)
         if (g < 0 || g > ziele.zieleGes)
             g = 0;
         gruppen[g] << s.text(QStringLiteral("Name"));
-        ++k.anzahl;
     }
+    // The status bar's counter is the same rule over the same rows.
+    k.anzahl = offeneKarten(s, tag);
     QCollator sortierung(QLocale(QLocale::German, QLocale::Germany));
     sortierung.setCaseSensitivity(Qt::CaseInsensitive);
     const auto ordne = [&](int g, QStringList namen) {

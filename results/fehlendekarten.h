@@ -37,7 +37,7 @@ struct Zielnamen
 // once and leaves it unfiltered.
 FehlendeKarten fehlendeKarten(Cursor& schütze, int tag, const Zielnamen& ziele);
 
-// The number fehlendeKarten counts, read from the cursor's rows in memory (whatever its
+// The number fehlendeKarten counts (its `anzahl` comes from here), read from the cursor's rows in memory (whatever its
 // order; it should be unfiltered) without moving it.
 int offeneKarten(const Cursor& schütze, int tag);
 

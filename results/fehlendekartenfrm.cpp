@@ -2,9 +2,10 @@
 #include "results/fehlendekartenfrm.h"
 
 #include "core/cursor.h"
+#include "core/listenfeld.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/listendrucker.h"
-#include "core/listenfeld.h"
 #include "desk/mainfrm.h"
 
 #include <QComboBox>
@@ -91,6 +92,16 @@ TFehlendeKartenFRM::TFehlendeKartenFRM(TMainFRM& main, int tag, QWidget* parent)
     haupt->addLayout(unten);
     connect(drucken, &QPushButton::clicked, this, &TFehlendeKartenFRM::DruckenClick);
     connect(schließen, &QPushButton::clicked, this, &QDialog::close);
+
+    // The list follows every change of the archers and the working day.
+    connect(&m_main.offenesTurnier(), &OffenesTurnier::geaendert, this, [this](const Aenderung& a) {
+        if (a.betrifftTabelle(QStringLiteral("Schütze")))
+            aktualisieren();
+    });
+    connect(&m_main, &TMainFRM::arbeitstagGeaendert, this, [this](int t) {
+        if (m_tagWahl)
+            m_tagWahl->setCurrentIndex(t - 1); // reads the list again
+    });
 
     resize(560, 600);
     aktualisieren();

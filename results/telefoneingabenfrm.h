@@ -1,26 +1,74 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+#include <QStringList>
+#include <QVector>
 
 class Datenbank;
+class OffenesTurnier;
 class QLabel;
+class QPushButton;
 class QTableWidget;
+class QTextBrowser;
 
-// "Eingaben vom Telefon": every score a group's phone stored, newest first, with time,
-// group, day, archer, points, kill and body hits and the values per target. The list follows
-// new entries while it is open.
+// "Eingaben vom Telefon": every submission of the groups' phones, newest first: accepted
+// ones, refused ones and conflicts (a phone sent other values than the file holds), with
+// time, group, day, archer, sent and stored points, the reason and the phone's address. The
+// detail below shows every target's values of the chosen row; for an open conflict
+// "Telefonwert übernehmen" stores the phone's values after asking. The list follows every
+// change while it is open.
 class TTelefonEingabenFRM : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TTelefonEingabenFRM(Datenbank& db, QWidget* parent = nullptr);
+    // With the owner of the open tournament the list follows its announcements; without,
+    // the phone's stores alone.
+    explicit TTelefonEingabenFRM(Datenbank& db, QWidget* parent = nullptr, OffenesTurnier* besitzer = nullptr);
+
+    enum Spalte { SpZeit, SpArt, SpGruppe, SpTag, SpName, SpGesendet, SpGespeichert, SpGrund, SpAdresse, AnzahlSpalten };
 
     QTableWidget* Liste() const { return m_liste; }
+    QTextBrowser* Detail() const { return m_detail; }
+    QPushButton* Übernehmen() const { return m_übernehmen; }
     void aktualisiere();
+    void UebernehmenClick();
+
+    // One row of the list, from either log.
+    struct Eintrag
+    {
+        enum class Art { Angenommen, Abgewiesen, Konflikt, Übernommen };
+        Art art = Art::Angenommen;
+        qint64 abweisung = 0; // number in the refused log, 0 for accepted entries
+        QDateTime zeit;
+        int gruppe = 0;
+        int tag = 0;
+        qint64 schützeId = 0;
+        QString name;
+        QVector<int> werte;
+        qint64 gesendet = 0;
+        qint64 gespeichert = 0;
+        int kill = 0, körper = 0; // accepted entries
+        QString grund;
+        QString adresse;
+    };
+    const QVector<Eintrag>& einträge() const { return m_einträge; }
 
 private:
+    void zeigeDetail();
+    const Eintrag* gewählt() const;
+    // The values the file holds per target for an archer's day, from its accepted phone entry.
+    const Eintrag* angenommen(qint64 schützeId, int tag) const;
+    QStringList zielNamen(int gruppe, int anzahl) const;
+
     Datenbank& m_db;
+    OffenesTurnier* m_besitzer = nullptr;
+    int m_dauer = 1;
+    bool m_club = false, m_alt = false;
+    QVector<Eintrag> m_einträge;
     QTableWidget* m_liste = nullptr;
     QLabel* m_anzahl = nullptr;
+    QTextBrowser* m_detail = nullptr;
+    QPushButton* m_übernehmen = nullptr;
 };

@@ -527,6 +527,20 @@ private Q_SLOTS:
         f.TagChange();
         QCOMPARE(gruppen(), tag1);
 
+        // The working day switched in the status bar: the open window shows it, the groups
+        // move with it.
+        auto* arbeitstag = m_main->findChild<QComboBox*>(QStringLiteral("CB_Arbeitstag"));
+        QVERIFY(arbeitstag && arbeitstag->isVisible());
+        QCOMPARE(arbeitstag->currentIndex(), 0);
+        arbeitstag->setCurrentIndex(1);
+        Q_EMIT arbeitstag->activated(1);
+        QCOMPARE(f.Tag->currentIndex(), 1);
+        QCOMPARE(gruppen(), tag2);
+        m_main->setzeArbeitstag(1);
+        QCOMPARE(arbeitstag->currentIndex(), 0);
+        QCOMPARE(f.Tag->currentIndex(), 0);
+        QCOMPARE(gruppen(), tag1);
+
         // The card of day 2 names the other course.
         f.Tag->setCurrentIndex(1);
         f.TagChange();
@@ -546,6 +560,28 @@ private Q_SLOTS:
         QCOMPARE(gruppen(), geschlossen);
     }
 
+    // Without the score-card window the working day's switch moves the groups all the same.
+    void arbeitstagOhneKartenfenster()
+    {
+        Testdaten::Turnier kopf;
+        kopf.dauer = 2;
+        kopf.parcours = 2;
+        const QString pfad = neueDatei(kopf, 31);
+        m_main = std::make_unique<TMainFRM>();
+        installiereSchiesskarten(*m_main);
+        QVERIFY(m_main->öffneTurnierDatei(pfad));
+        const auto gruppe = [&](int id) {
+            Cursor c(*m_main->DBTurnier(), QStringLiteral("Schütze"));
+            c.öffnen();
+            return c.finde(QStringLiteral("ID"), id) ? int(c.zahl(QStringLiteral("Gruppe"))) : -1;
+        };
+        QCOMPARE(gruppe(3), 3);
+        m_main->setzeArbeitstag(2);
+        QCOMPARE(gruppe(3), 31);
+        QCOMPARE(gruppe(31), 3);
+        m_main->setzeArbeitstag(1);
+        QCOMPARE(gruppe(3), 3);
+    }
     void neuHinzugefuegte()
     {
         Testdaten::Turnier kopf;

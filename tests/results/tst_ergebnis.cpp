@@ -5,10 +5,12 @@
 #include "results/rechnerfrm.h"
 #include "results/schuetzemodell.h"
 #include "results/telefoneingabenfrm.h"
+#include "results/telefonprotokoll.h"
 
 #include "core/cursor.h"
 #include "core/dateimelder.h"
 #include "core/datenbank.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "tests/support/testdaten.h"
@@ -22,8 +24,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <memory>
@@ -232,12 +236,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ansicht"); // button or group item
         QTest::addColumn<int>("id");
         QTest::addColumn<int>("erwartet");
-        QTest::newRow("Tag 2 nur") << 0 << "" << 3 << 6;
-        QTest::newRow("beide Tage ohne Tag 1") << 1 << "" << 1 << 5;
-        QTest::newRow("beide Tage mit Tag 1") << 2 << "" << 2 << 6;
-        QTest::newRow("Tag 1 nur") << -1 << "Button2" << 4 << 5;
-        QTest::newRow("ausserhalb der Gruppe") << 0 << "Gruppe 2" << 1 << 5;
-        QTest::newRow("ausserhalb der Ansicht") << -1 << "Button2" << 6 << 5;
+        QTest::addColumn<int>("arbeitstag");
+        QTest::newRow("Tag 2 nur") << 0 << "" << 3 << 6 << 1;
+        QTest::newRow("beide Tage ohne Tag 1") << 1 << "" << 1 << 5 << 1;
+        // Points on day 1 do not send the desk to day 2: the working day decides.
+        QTest::newRow("beide Tage mit Tag 1") << 2 << "" << 2 << 5 << 1;
+        QTest::newRow("beide Tage, Arbeitstag 2") << 2 << "" << 2 << 6 << 2;
+        QTest::newRow("Tag 1 nur, Arbeitstag 2") << -1 << "Button2" << 4 << 5 << 2;
+        QTest::newRow("ausserhalb der Gruppe") << 0 << "Gruppe 2" << 1 << 5 << 1;
+        QTest::newRow("ausserhalb der Ansicht") << -1 << "Button2" << 6 << 5 << 1;
     }
     void scannerWaehlt()
     {
@@ -245,7 +252,9 @@ private Q_SLOTS:
         QFETCH(QString, ansicht);
         QFETCH(int, id);
         QFETCH(int, erwartet);
+        QFETCH(int, arbeitstag);
         QVERIFY(öffne());
+        m_main->setzeArbeitstag(arbeitstag);
         QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         if (titelKlick >= 0)
             m_f->DBGrid1TitleClick(titelKlick);
@@ -364,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(öffne());
         QAbstractItemModelTester tester(m_f->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         geheZu(1);
-        QCOMPARE(spalte(), 6); // both days: moving to the row keeps the day column
+        QCOMPARE(spalte(), 5); // both days: the working day's column, kept when moving
         m_f->grid()->setCurrentIndex(m_f->modell()->index(m_f->grid()->currentIndex().row(), 5));
         QCOMPARE(spalte(), 5);
         // The calculator adds kill and body hits to the day's points.
@@ -384,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(wert(1, "PunkteGes").toInt(), 312);
         QCOMPARE(wert(1, "Wertung").toDouble(), 312.0507);
         QCOMPARE(aktuelleId(), 1); // the last row: Enter has nowhere to go
-        QCOMPARE(spalte(), 6);
+        QCOMPARE(spalte(), 5);     // and prepares the working day's column
 
         // Zero on both days: total empty, rating 0.
         geheZu(5);
@@ -406,8 +415,8 @@ private Q_SLOTS:
         // Order: Ärger, Emil, Berta, Cäsar, Dora, Anton.
         geheZu(5); // Emil, both days, no points
         tippe(QStringLiteral("\r"));
-        QCOMPARE(aktuelleId(), 2); // Berta has day-1 points: day 2
-        QCOMPARE(spalte(), 6);
+        QCOMPARE(aktuelleId(), 2); // Berta has day-1 points, the working day is day 1
+        QCOMPARE(spalte(), 5);
         tippe(QStringLiteral("\r"));
         QCOMPARE(aktuelleId(), 3); // day 2 only
         QCOMPARE(spalte(), 6);
@@ -472,8 +481,8 @@ private Q_SLOTS:
     void ansichtWechseltSchuetzen()
     {
         QVERIFY(öffne());
-        geheZu(1); // Anton, the last row, both days, day 2 selected
-        QCOMPARE(spalte(), 6);
+        geheZu(1); // Anton, the last row, both days, working day 1 selected
+        QCOMPARE(spalte(), 5);
         // Anton is not in group 2: the cursor lands on another archer, whose days decide.
         m_f->GruppenChange(m_f->Gruppen()->findText(QStringLiteral("Gruppe 2")));
         QCOMPARE(namen(), (QStringList{"Cäsar", "Dora"}));
@@ -572,6 +581,7 @@ private Q_SLOTS:
         QCOMPARE(g_ansagen.texte, QStringList{QStringLiteral("120")});
         QVERIFY(!m_f->AnsageOffen());
         QVERIFY(statusTexte().contains(QStringLiteral("Dora: 120 Punkte")));
+        m_main->setzeArbeitstag(2);
         tippe(QStringLiteral("$2\r")); // day 2 selected, still empty: nothing said
         QCOMPARE(g_ansagen.texte.size(), 1);
         tippe(QStringLiteral("$999\r")); // unknown: nothing said
@@ -625,7 +635,6 @@ private Q_SLOTS:
         werte[0] = 20;
         const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, werte, QStringLiteral("127.0.0.1")});
         QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
-        Dateimelder::instanz().meldeSchützen();
         int zeile = -1;
         for (int r = 0; r < m_f->modell()->rowCount(); ++r)
             if (m_f->modell()->index(r, Ergebnis::SpName).data().toString() == QStringLiteral("Anton"))
@@ -636,21 +645,160 @@ private Q_SLOTS:
         m_f->findChild<QPushButton*>(QStringLiteral("TelefonEingaben"))->click();
         auto* liste = m_f->findChild<TTelefonEingabenFRM*>();
         QVERIFY(liste && liste->isVisible());
-        QCOMPARE(liste->Liste()->rowCount(), 1);
-        QCOMPARE(liste->Liste()->item(0, 1)->text(), QStringLiteral("3"));
-        QCOMPARE(liste->Liste()->item(0, 3)->text(), QStringLiteral("Anton"));
-        QCOMPARE(liste->Liste()->item(0, 4)->text(), QStringLiteral("290"));
-        QVERIFY(liste->Liste()->item(0, 8)->text().startsWith(QStringLiteral("20,10,10")));
-        // The list follows the next entry while it is open.
-        Telefoneingabe::einreichen(db, k, {2, 1, {}}, {4, werte, {}}); // Dora has 120: refused, not listed
-        werte[1] = 4;
-        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 1 WHERE \"ID\" = 6"));
-        Telefoneingabe::einreichen(db, k, {1, 1, {}}, {6, werte, {}});
-        Dateimelder::instanz().meldeSchützen();
-        QCOMPARE(liste->Liste()->rowCount(), 2);
-        QCOMPARE(liste->Liste()->item(0, 3)->text(), QStringLiteral("Ärger"));
-        Testumgebung::bildschirmfoto(liste, QStringLiteral("eingaben_vom_telefon"));
+        QTableWidget* l = liste->Liste();
+        using S = TTelefonEingabenFRM;
+        QCOMPARE(l->rowCount(), 1);
+        QCOMPARE(l->item(0, S::SpArt)->text(), QStringLiteral("angenommen"));
+        QCOMPARE(l->item(0, S::SpGruppe)->text(), QStringLiteral("3"));
+        QCOMPARE(l->item(0, S::SpName)->text(), QStringLiteral("Anton"));
+        QCOMPARE(l->item(0, S::SpGesendet)->text(), QStringLiteral("290"));
+        QCOMPARE(l->item(0, S::SpGespeichert)->text(), QStringLiteral("290"));
+        QVERIFY(!liste->Übernehmen()->isEnabled());
+
+        // Accepted, refused and conflicting submissions follow while the list is open: the
+        // phone path logs what it refuses and announces it after its commit.
+        const auto weise = [&](qint64 id, const char* name, int gruppe, const QVector<int>& w, qint64 gespeichert, const QString& grund) {
+            Telefonprotokoll::Abweisung a;
+            a.zeit = QDateTime::currentDateTime().addSecs(1);
+            a.gruppe = gruppe;
+            a.tag = 1;
+            a.schützeId = id;
+            a.name = QString::fromUtf8(name);
+            a.werte = w;
+            a.gespeichert = gespeichert;
+            a.grund = grund;
+            a.adresse = QStringLiteral("127.0.0.2");
+            Telefonprotokoll::protokolliereAbgewiesen(db, a);
+        };
+        {
+            OffenesTurnier::Schreiben telefon(m_main->offenesTurnier(), Herkunft::Telefon);
+            weise(4, "Dora", 2, werte, 120, Telefoneingabe::bereitsErfasst(120));
+            weise(5, "Emil", 3, werte, 0, QStringLiteral("Dieser Schütze gehört nicht zu dieser Gruppe."));
+            QVector<int> zweitesTelefon = werte;
+            zweitesTelefon[27] = 8;
+            weise(1, "Anton", 3, zweitesTelefon, 290, Telefoneingabe::bereitsErfasst(290));
+            telefon.bestätigen();
+        }
+        QTRY_COMPARE(l->rowCount(), 4);
+        QStringList arten;
+        for (int r = 0; r < l->rowCount(); ++r)
+            arten << l->item(r, S::SpArt)->text();
+        QCOMPARE(arten, (QStringList{"Konflikt", "abgewiesen", "Konflikt", "angenommen"}));
+        QCOMPARE(l->item(0, S::SpGesendet)->text(), QStringLiteral("288"));
+        QCOMPARE(l->item(0, S::SpGespeichert)->text(), QStringLiteral("290"));
+        QVERIFY(l->item(0, S::SpGrund)->text().startsWith(QStringLiteral("Bereits erfasst: 290")));
+        QCOMPARE(l->item(0, S::SpAdresse)->text(), QStringLiteral("127.0.0.2"));
+
+        // The detail shows all 28 values of both phones, the differing one marked.
+        l->selectRow(0);
+        const QString detail = liste->Detail()->toPlainText();
+        QVERIFY2(!detail.contains(QChar(0x2026)), qPrintable(detail));
+        QVERIFY(detail.contains(QStringLiteral("Gesendet")) && detail.contains(QStringLiteral("Gespeichert")));
+        // Every cell a line: 26 tens sent beside 27 stored, the 8 sent at the last target.
+        const QStringList zellen = detail.split(QRegularExpression(QStringLiteral("\\s*\\n\\s*")));
+        QCOMPARE(zellen.count(QStringLiteral("10")), 26 + 27 + 1); // and target 10 in the heading
+        QCOMPARE(zellen.count(QStringLiteral("8")), 1 + 1);
+        QCOMPARE(zellen.count(QStringLiteral("28")), 1); // the last target's number
+        m_main->resize(1366, 768);
+        Testumgebung::bildschirmfotoMitDialog(*m_main, liste, QStringLiteral("eingaben_vom_telefon"));
+
+        // "Telefonwert übernehmen" asks; No keeps the stored 290, Yes stores 288 and logs it.
+        QVERIFY(liste->Übernehmen()->isEnabled());
+        Dialoge::setzeNächsteAntwort(QMessageBox::No);
+        liste->Übernehmen()->click();
+        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Punkte Tag 1 von Anton: 290 durch 288 ersetzen?"));
+        QCOMPARE(wert(1, "Punkte1").toInt(), 290);
+        // Corrected at the desk meanwhile: the question names the value stored now.
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 289 WHERE \"ID\" = 1"));
+        Dialoge::setzeNächsteAntwort(QMessageBox::No);
+        liste->Übernehmen()->click();
+        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Punkte Tag 1 von Anton: 289 durch 288 ersetzen?"));
+        Dialoge::setzeNächsteAntwort(QMessageBox::Yes);
+        liste->Übernehmen()->click();
+        QCOMPARE(wert(1, "Punkte1").toInt(), 288);
+        QTRY_COMPARE(m_f->modell()->index(zeile, Ergebnis::SpTag1).data().toString(), QStringLiteral("288"));
+        QCOMPARE(l->item(0, S::SpArt)->text(), QStringLiteral("übernommen"));
+        QVERIFY(l->item(0, S::SpGrund)->text().contains(QStringLiteral("übernommen")));
+        QVERIFY(!liste->Übernehmen()->isEnabled());
         liste->close();
+    }
+
+    // Two days, working day 1: a phone filled Anton's day 1; the desk's correction after a
+    // scan goes into day 1 and asks before replacing. Switching the working day in the
+    // status bar (by keyboard) moves the scanner to day 2 in this window too.
+    void arbeitstag()
+    {
+        QVERIFY(öffne());
+        auto* leiste = m_main->findChild<QComboBox*>(QStringLiteral("CB_Arbeitstag"));
+        QVERIFY(leiste && leiste->isVisible() && m_f->Arbeitstag()->isVisible());
+        QCOMPARE(leiste->accessibleName(), QStringLiteral("Arbeitstag"));
+        QVERIFY(leiste->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(leiste->currentText(), QStringLiteral("Tag 1"));
+        QCOMPARE(m_f->Arbeitstag()->currentText(), QStringLiteral("Tag 1"));
+
+        Datenbank& db = *m_main->DBTurnier();
+        const Erfassung::Kopf k = Erfassung::leseKopf(db, false, false);
+        const auto a = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, QVector<int>(28, 10) << 0, {}});
+        QCOMPARE(int(a.art), int(Telefoneingabe::Antwort::Art::Ungültig)); // 29 values: refused
+        QCOMPARE(int(Telefoneingabe::einreichen(db, k, {3, 1, {}}, {1, QVector<int>(28, 10), {}}).art),
+                 int(Telefoneingabe::Antwort::Art::Gespeichert));
+        QApplication::processEvents(); // the owner's announcement
+
+        tippe(QStringLiteral("$1\r"));
+        QCOMPARE(aktuelleId(), 1);
+        QCOMPARE(spalte(), 5);
+        Dialoge::setzeNächsteAntwort(QMessageBox::No);
+        tippe(QStringLiteral("276\r"));
+        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Punkte Tag 1 von Anton: 280 durch 276 ersetzen?"));
+        QCOMPARE(wert(1, "Punkte1").toInt(), 280);
+        tippe(QStringLiteral("$1\r"));
+        Dialoge::setzeNächsteAntwort(QMessageBox::Yes);
+        tippe(QStringLiteral("276\r"));
+        QCOMPARE(wert(1, "Punkte1").toInt(), 276);
+        QVERIFY(wert(1, "Punkte2").isNull());
+        QCOMPARE(wert(1, "PunkteGes").toInt(), 276);
+        QCOMPARE(Dialoge::gezeigt().size(), 2);
+
+        // By keyboard in the status bar: day 2 everywhere, the counter with it.
+        leiste->setFocus();
+        QTest::keyClick(leiste, Qt::Key_Down);
+        QCOMPARE(m_main->arbeitstag(), 2);
+        QCOMPARE(m_f->Arbeitstag()->currentText(), QStringLiteral("Tag 2"));
+        QCOMPARE(m_f->arbeitsTag(), 2);
+        tippe(QStringLiteral("$1\r"));
+        QCOMPARE(spalte(), 6);
+        tippe(QStringLiteral("250\r"));
+        QCOMPARE(wert(1, "Punkte2").toInt(), 250);
+        QCOMPARE(wert(1, "Punkte1").toInt(), 276);
+        QCOMPARE(Dialoge::gezeigt().size(), 2); // nothing stored on day 2 before: no question
+        // Stored elsewhere after the grid read the row: the question names the file's value.
+        tippe(QStringLiteral("$2\r"));
+        QCOMPARE(spalte(), 6);
+        {
+            Datenbank andere(db.pfad());
+            QVERIFY(andere.öffnen({}));
+            andere.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte2\" = 270 WHERE \"ID\" = 2"));
+        }
+        Dialoge::setzeNächsteAntwort(QMessageBox::Yes);
+        tippe(QStringLiteral("265\r"));
+        QCOMPARE(Dialoge::gezeigt().last().text, QStringLiteral("Punkte Tag 2 von Berta: 270 durch 265 ersetzen?"));
+        QCOMPARE(wert(2, "Punkte2").toInt(), 265);
+
+        // And back from the results window itself.
+        m_f->Arbeitstag()->setFocus();
+        QTest::keyClick(m_f->Arbeitstag(), Qt::Key_Up);
+        QCOMPARE(m_main->arbeitstag(), 1);
+        QCOMPARE(leiste->currentText(), QStringLiteral("Tag 1"));
+    }
+
+    // One day: no working day to show or switch.
+    void arbeitstagEinTag()
+    {
+        QVERIFY(öffne(1));
+        QVERIFY(!m_main->findChild<QComboBox*>(QStringLiteral("CB_Arbeitstag"))->isVisible());
+        QVERIFY(!m_f->Arbeitstag()->isVisible());
+        m_main->setzeArbeitstag(2);
+        QCOMPARE(m_main->arbeitstag(), 1);
     }
 };
 

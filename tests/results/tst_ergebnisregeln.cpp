@@ -72,6 +72,31 @@ private Q_SLOTS:
         }
     }
 
+    // Typing over stored points asks first; an equal value or empty stored points does not.
+    void ersetzen_data()
+    {
+        QTest::addColumn<QVariant>("alt");
+        QTest::addColumn<QVariant>("neu");
+        QTest::addColumn<bool>("fragen");
+        QTest::newRow("nothing stored") << QVariant() << QVariant(344) << false;
+        QTest::newRow("0 stored") << QVariant(0) << QVariant(344) << false;
+        QTest::newRow("other value") << QVariant(348) << QVariant(344) << true;
+        QTest::newRow("same value") << QVariant(348) << QVariant(348) << false;
+        QTest::newRow("emptied") << QVariant(348) << QVariant() << true;
+        QTest::newRow("set to 0") << QVariant(348) << QVariant(0) << true;
+    }
+    void ersetzen()
+    {
+        QFETCH(QVariant, alt);
+        QFETCH(QVariant, neu);
+        QFETCH(bool, fragen);
+        QCOMPARE(mussFragen(alt, neu), fragen);
+        QCOMPARE(ersetzenFrage(1, QStringLiteral("Lea Walter"), 348, 344),
+                 QStringLiteral("Punkte Tag 1 von Lea Walter: 348 durch 344 ersetzen?"));
+        QCOMPARE(ersetzenFrage(2, QStringLiteral("Lea Walter"), 348, QVariant()),
+                 QStringLiteral("Punkte Tag 2 von Lea Walter: 348 durch nichts ersetzen?"));
+    }
+
     void tagesspalten()
     {
         QCOMPARE(nachBlättern(1), (Tagesspalten{true, false, SpTag1}));
@@ -79,11 +104,12 @@ private Q_SLOTS:
         QCOMPARE(nachBlättern(12), (Tagesspalten{true, true, -1}));
         QCOMPARE(nachBlättern(0), Tagesspalten{});
         QCOMPARE(nachBlättern(3), Tagesspalten{});
-        QCOMPARE(nachEnter(12, 0, SpTag2).auswahl, int(SpTag1));
-        QCOMPARE(nachEnter(12, 1, SpTag1).auswahl, int(SpTag2));
-        QCOMPARE(nachEnter(1, 200, SpTag2).auswahl, int(SpTag1));
-        QCOMPARE(nachEnter(2, 0, SpTag1).auswahl, int(SpTag2));
-        QCOMPARE(nachEnter(0, 0, SpTag2), (Tagesspalten{false, false, SpTag2}));
+        // Both days: the working day's column, whatever the other day holds.
+        QCOMPARE(nachEnter(12, 1, SpTag2).auswahl, int(SpTag1));
+        QCOMPARE(nachEnter(12, 2, SpTag1).auswahl, int(SpTag2));
+        QCOMPARE(nachEnter(1, 2, SpTag2).auswahl, int(SpTag1));
+        QCOMPARE(nachEnter(2, 1, SpTag1).auswahl, int(SpTag2));
+        QCOMPARE(nachEnter(0, 1, SpTag2), (Tagesspalten{false, false, SpTag2}));
         // Column entry: with two days only the day columns, with one day never the hidden day 2.
         const QList<int> zwei = {5, 5, 5, 5, 5, 5, 6, 6, 6};
         const QList<int> eins = {5, 5, 5, 5, 5, 5, 5, 7, 8};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cursor.h"
 #include "core/datenbank.h"
+#include "core/offenesturnier.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "results/ergebnisfrm.h"
@@ -10,6 +11,8 @@
 #include "results/schuetzemodell.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
+#include "web/erfassung.h"
+#include "web/telefoneingabe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -173,6 +176,98 @@ private Q_SLOTS:
         QVERIFY(neun >= 0);
         QVERIFY(f->modell()->setData(f->modell()->index(neun, 6), 205));
         QCOMPARE(status->text(), QStringLiteral("Noch 3 Karten offen"));
+        karten->close();
+        main->SchließeAlleModulfenster();
+    }
+    // "Noch n Karten offen" and the open "Fehlende Karten" window count the same at every
+    // step, whoever wrote: the desk's grid, a group's phone, an import in one transaction,
+    // the station's group change, and a switch of the working day.
+    void zaehlerGleichFenster()
+    {
+        auto main = std::make_unique<TMainFRM>();
+        installiereErgebnisse(*main);
+        const QString pfad = zweiTage(QStringLiteral("gleich"));
+        QVERIFY(main->öffneTurnierDatei(pfad));
+        main->resize(1366, 768);
+        main->show();
+        main->setzeArbeitstag(1);
+        main->oeffneModulKnopf(ModulErgebnisse);
+        auto* f = qobject_cast<TErgebnisFRM*>(main->modul(ModulErgebnisse));
+        QVERIFY(f);
+        QApplication::processEvents();
+        auto* status = f->findChild<QLabel*>(QStringLiteral("LB_OffeneKarten"));
+        f->BT_FehlendeKartenClick();
+        auto* karten = f->findChild<TFehlendeKartenFRM*>();
+        QVERIFY(karten);
+        Datenbank& db = *main->DBTurnier();
+        // Both views, and a fresh count from the file through a connection of its own.
+        const auto zähle = [&] {
+            Datenbank frisch(pfad);
+            if (!frisch.öffnen({QStringLiteral("Schütze")}))
+                return -1;
+            Cursor c(frisch, QStringLiteral("Schütze"));
+            c.öffnen();
+            const int datei = offeneKarten(c, main->arbeitstag());
+            const QString titel = fehlendeKartenTitel(karten->karten(), true);
+            if (status->text() != offeneKartenText(datei) || karten->karten().anzahl != datei || karten->tag() != main->arbeitstag())
+                return -100 - datei;
+            return titel.endsWith(QStringLiteral(": ") + QString::number(datei)) ? datei : -1;
+        };
+        QCOMPARE(zähle(), 4);
+
+        // Desk: Schütze 0002 gets day-1 points in the grid.
+        int zeile = -1;
+        for (int i = 0; i < f->schütze().anzahl(); ++i)
+            if (f->schütze().wertIn(i, QStringLiteral("ID")).toInt() == 2)
+                zeile = i;
+        QVERIFY(zeile >= 0);
+        QVERIFY(f->modell()->setData(f->modell()->index(zeile, 5), 230));
+        QCOMPARE(zähle(), 3);
+
+        // Phone: group 3 stores Schütze 0009 (0 on day 1 so far).
+        const Erfassung::Kopf k = Erfassung::leseKopf(db, false, false);
+        const QVector<int> werte(int(Erfassung::zieleDerGruppe(k, 3).size()), 10);
+        const auto antwort = Telefoneingabe::einreichen(db, k, {3, 1, {}}, {9, werte, QStringLiteral("127.0.0.1")});
+        QCOMPARE(int(antwort.art), int(Telefoneingabe::Antwort::Art::Gespeichert));
+        QTRY_COMPARE(zähle(), 2);
+
+        // Import: three late archers for both days in one transaction.
+        {
+            OffenesTurnier::Schreiben tx(main->offenesTurnier(), Herkunft::Import);
+            Cursor c(db, QStringLiteral("Schütze"));
+            c.öffnen();
+            for (int i = 0; i < 3; ++i) {
+                c.anhängen();
+                c.setze(QStringLiteral("Name"), QStringLiteral("Nachmeldung %1").arg(i));
+                c.setze(QStringLiteral("AnwTage"), 12);
+                c.setze(QStringLiteral("Gruppe"), 4);
+                c.speichern();
+            }
+            tx.bestätigen();
+        }
+        QTRY_COMPARE(zähle(), 5);
+
+        // Station: Schütze 0010 gets a group; the count stays, the window's groups follow.
+        {
+            OffenesTurnier::Schreiben station(main->offenesTurnier(), Herkunft::Station);
+            db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 2 WHERE \"ID\" = 10"));
+            station.schütze(10, {QStringLiteral("Gruppe")});
+            station.bestätigen();
+        }
+        const auto ohneGruppe = [&] {
+            for (const FehlendeGruppe& g : karten->karten().gruppen)
+                if (g.gruppe == 0)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(!ohneGruppe());
+        QCOMPARE(zähle(), 5);
+
+        // Working day 2, switched in the results window: both follow.
+        f->Arbeitstag()->setCurrentIndex(1);
+        Q_EMIT f->Arbeitstag()->activated(1);
+        QCOMPARE(main->arbeitstag(), 2);
+        QCOMPARE(zähle(), 9);
         karten->close();
         main->SchließeAlleModulfenster();
     }
