@@ -93,6 +93,8 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
             const Telefoneingabe::Antwort a = Telefoneingabe::einreichen(*db, kopf, *zugang, *eingabe);
             if (a.art == Telefoneingabe::Antwort::Art::Gespeichert && !a.erneut && u.gespeichert)
                 u.gespeichert(eingabe->schützeId);
+            else if (a.protokolliert && u.abgewiesen)
+                u.abgewiesen(eingabe->schützeId);
             return json(Erfassungsseite::antwort(a), Erfassungsseite::status(a));
         } catch (const DatenbankFehler&) {
             // Busy or failing file: nothing was stored, the phone keeps its values and sends

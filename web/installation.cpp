@@ -26,6 +26,14 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
                          // The store was committed on the phones' own connection: the owner
                          // announces it like a change of the desk's.
                          main.offenesTurnier().meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {id}));
+                     },
+                     [&main](qint64) {
+                         // A refusal was logged, committed on the phones' connection: only
+                         // the phone log changed.
+                         Aenderung a;
+                         a.herkunft = Herkunft::Telefon;
+                         a.tabellen = {QStringLiteral("Telefonabweisung")};
+                         main.offenesTurnier().meldeAenderung(a);
                      }});
     QObject::connect(&netz->server(), &NetzServer::laeuftGeaendert, netz, [&main](bool läuft) {
         if (!läuft || !main.turnierOffen())

@@ -4,6 +4,7 @@
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "results/punkterechner.h"
+#include "results/telefonprotokoll.h"
 #include "results/wertung.h"
 
 #include <QSqlQuery>
@@ -95,6 +96,23 @@ std::optional<Antwort> prüfeWerte(const Erfassung::Kopf& k, const QVector<Erfas
             return ungültig(QStringLiteral("Ungültiger Wert %1 bei Ziel %2.").arg(werte[i]).arg(zielText(ziele[i])));
     return std::nullopt;
 }
+// Logs a refusal for the desk's phone list, in the transaction the caller commits.
+void protokolliere(Datenbank& db, const Zugang::Eintrag& zugang, const Eingabe& e, const QString& name, qint64 gespeichert,
+                   Antwort& a, const QDateTime& jetzt)
+{
+    Telefonprotokoll::Abweisung x;
+    x.zeit = jetzt;
+    x.gruppe = zugang.gruppe;
+    x.tag = zugang.tag;
+    x.schützeId = e.schützeId;
+    x.name = name;
+    x.werte = e.werte;
+    x.gespeichert = gespeichert;
+    x.grund = a.meldung;
+    x.adresse = e.adresse;
+    Telefonprotokoll::protokolliereAbgewiesen(db, x);
+    a.protokolliert = true;
+}
 } // namespace
 
 QString bereitsErfasst(qint64 punkte)
@@ -115,10 +133,15 @@ bool istEinreichungsForm(QStringView text)
 Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e, const QDateTime& jetzt)
 {
     const QVector<Erfassung::Ziel> ziele = Erfassung::zieleDerGruppe(k, zugang.gruppe);
-    if (auto fehler = prüfeWerte(k, ziele, e.werte))
+    std::optional<Antwort> fehler = prüfeWerte(k, ziele, e.werte);
+    if (!fehler && !e.einreichung.isEmpty() && !istEinreichungsForm(e.einreichung))
+        fehler = ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+    if (fehler) {
+        Transaktion tx(db);
+        protokolliere(db, zugang, e, QString(), 0, *fehler, jetzt);
+        tx.bestätigen();
         return *fehler;
-    if (!e.einreichung.isEmpty() && !istEinreichungsForm(e.einreichung))
-        return ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+    }
 
     // The calculator adds the values up and counts kill and body hits, as at the desk.
     Punkterechner rechner;
@@ -132,8 +155,12 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
     // can commit until this one ends, so what was checked is what is written over.
     Transaktion tx(db);
     if (auto frühere = früher(db, e.einreichung)) {
-        if (frühere->schützeId != e.schützeId || frühere->tag != zugang.tag)
-            return ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+        if (frühere->schützeId != e.schützeId || frühere->tag != zugang.tag) {
+            Antwort a = ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+            protokolliere(db, zugang, e, QString(), 0, a, jetzt);
+            tx.bestätigen();
+            return a;
+        }
         Antwort a = gespeichert(frühere->punkte, frühere->kill, frühere->körper);
         a.erneut = true;
         return a;
@@ -151,6 +178,8 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
         Antwort a;
         a.art = Antwort::Art::Fremd;
         a.meldung = QStringLiteral("Dieser Schütze gehört nicht zu dieser Gruppe.");
+        protokolliere(db, zugang, e, s.istLeer() ? QString() : s.text(QStringLiteral("Name")), 0, a, jetzt);
+        tx.bestätigen();
         return a;
     }
     const QString feld = Erfassung::punkteFeld(zugang.tag);
@@ -159,6 +188,8 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
         a.art = Antwort::Art::BereitsErfasst;
         a.punkte = s.zahl(feld);
         a.meldung = bereitsErfasst(a.punkte);
+        protokolliere(db, zugang, e, s.text(QStringLiteral("Name")), a.punkte, a, jetzt);
+        tx.bestätigen();
         return a;
     }
 

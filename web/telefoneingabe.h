@@ -40,11 +40,13 @@ struct Antwort
     int kill = 0;
     int körper = 0;
     QString meldung; // German, for the phone
+    bool protokolliert = false; // a refusal committed to "Telefonabweisung": the caller announces it
 };
 
 // Stores the entry for the group and day of `zugang`, in one transaction with its log row,
 // on `db`, which must be a connection of its own (never one inside a desk transaction).
-// Every check is made before anything is written; a refusal writes nothing. An archer
+// Every check is made before anything is written; a refusal writes only its row of
+// "Telefonabweisung" (see Telefonprotokoll), committed before the answer. An archer
 // outside that group and day is refused (Fremd); so is an archer whose points for the day
 // are above 0 already (BereitsErfasst, the stored value in punkte), unless they were stored
 // by this very submission (Gespeichert again). Gespeichert is returned only after the

@@ -5,6 +5,7 @@
 #include "web/erfassung.h"
 #include "web/erfassungsseite.h"
 #include "web/ratenbegrenzung.h"
+#include "results/telefonprotokoll.h"
 #include "web/telefoneingabe.h"
 #include "web/zugang.h"
 
@@ -221,6 +222,23 @@ private Q_SLOTS:
         QCOMPARE(nochmal.meldung, QStringLiteral("Bereits erfasst: 50 — Korrekturen am Auswertungstisch"));
         QCOMPARE(feld(*db, 29, QStringLiteral("Punkte1")).toInt(), 50);
         QCOMPARE(protokollZeilen(*db), 1);
+        // The refusal is committed to the desk's phone list: other values than the stored
+        // ones are a conflict; the accepted values again (an older page without an id) are not.
+        QCOMPARE(Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), QStringLiteral("127.0.0.9"), {}}, zeit.addSecs(60)).art,
+                 Art::BereitsErfasst);
+        const auto abgewiesen = Telefonprotokoll::abgewiesene(*db);
+        QCOMPARE(abgewiesen.size(), 2);
+        QCOMPARE(abgewiesen[1].schützeId, 29);
+        QCOMPARE(abgewiesen[1].name, QStringLiteral("Schütze 0029"));
+        QCOMPARE(abgewiesen[1].gruppe, 1);
+        QCOMPARE(abgewiesen[1].gespeichert, 50);
+        QCOMPARE(abgewiesen[1].werte, QVector<int>(28, 20));
+        QCOMPARE(abgewiesen[1].grund, nochmal.meldung);
+        QVERIFY(abgewiesen[1].konflikt);
+        QVERIFY(!abgewiesen[0].konflikt);
+        QCOMPARE(abgewiesen[0].adresse, QStringLiteral("127.0.0.9"));
+        QCOMPARE(abgewiesen[0].zeit, zeit.addSecs(60));
+        QCOMPARE(db->transaktionsTiefe(), 0);
 
         // A 0 stored at the desk counts as no points, like the "without points" view.
         db->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 0 WHERE \"ID\" = 57"));
@@ -266,6 +284,16 @@ private Q_SLOTS:
             QVERIFY(feld(*db, 1, QStringLiteral("Punkte1")).isNull());
             QVERIFY(feld(*db, 2, QStringLiteral("Punkte1")).isNull());
             QCOMPARE(protokollZeilen(*db), 0);
+            // Refused, yet the desk learns of it: one committed row with the phone's reason.
+            const auto abgewiesen = Telefonprotokoll::abgewiesene(*db);
+            QCOMPARE(abgewiesen.size(), 1);
+            QCOMPARE(abgewiesen[0].schützeId, id);
+            QCOMPARE(abgewiesen[0].werte, werte);
+            QCOMPARE(abgewiesen[0].grund, a.meldung);
+            QVERIFY(!abgewiesen[0].konflikt);
+            QCOMPARE(db->transaktionsTiefe(), 0);
+        } else {
+            QVERIFY(Telefonprotokoll::abgewiesene(*db).isEmpty());
         }
     }
 
