@@ -32,6 +32,7 @@ Ergebniszeile ergebniszeile(const Ranglistenzeile& p)
         z.tag1 = zahl(p.punkte1);
         z.tag2 = zahl(p.punkte2);
         z.kill = QString::number(p.kill);
+        z.körper = QString::number(p.körper);
     }
     return z;
 }
@@ -61,7 +62,8 @@ QJsonObject ergebnisseJson(Ergebnisquelle& q, const QString& klasse, const QStri
                                   {QStringLiteral("tag1"), z.tag1},
                                   {QStringLiteral("tag2"), z.tag2},
                                   {QStringLiteral("punkte"), z.punkte},
-                                  {QStringLiteral("kill"), z.kill}});
+                                  {QStringLiteral("kill"), z.kill},
+                                  {QStringLiteral("koerper"), z.körper}});
     }
     return {{QStringLiteral("klasse"), klasse},          {QStringLiteral("bogen"), bogen},
             {QStringLiteral("dauer"), q.kopf().dauer},   {QStringLiteral("stand"), double(q.stand())},

@@ -8,11 +8,12 @@
 class Ergebnisquelle;
 struct Ranglistenzeile;
 
-// One line of the results table as the result list prints it: "-" as place and empty day
-// and kill fields for an archer without points.
+// One line of the results table as the result list prints it: "-" as place and empty day,
+// kill and body-hit fields for an archer without points. Body hits decide ties after kill
+// hits, so the pages show them beside the kills.
 struct Ergebniszeile
 {
-    QString platz, name, verein, tag1, tag2, punkte, kill;
+    QString platz, name, verein, tag1, tag2, punkte, kill, körper;
 };
 
 Ergebniszeile ergebniszeile(const Ranglistenzeile& p);

@@ -39,7 +39,7 @@ QString ergebnisTabelle(Ergebnisquelle& q, const QString& klasse, const QString&
                                "<th class=\"sv\">Verein</th>");
     if (tage)
         s += QStringLiteral("<th class=\"z\">1. Tag</th><th class=\"z\">2. Tag</th>");
-    s += QStringLiteral("<th class=\"z\">Punkte</th><th class=\"z\">Kill</th></tr></thead><tbody>");
+    s += QStringLiteral("<th class=\"z\">Punkte</th><th class=\"z\">Kill</th><th class=\"z\">Körper</th></tr></thead><tbody>");
     for (const Ranglistenzeile& p : q.rangliste(klasse, bogen)) {
         const Ergebniszeile z = ergebniszeile(p);
         s += QStringLiteral("<tr><td class=\"p\">") % html(z.platz) % QStringLiteral("</td><td><div class=\"n\">") % html(z.name) %
@@ -49,7 +49,7 @@ QString ergebnisTabelle(Ergebnisquelle& q, const QString& klasse, const QString&
             s += QStringLiteral("<td class=\"z\">") % html(z.tag1) % QStringLiteral("</td><td class=\"z\">") % html(z.tag2) %
                  QStringLiteral("</td>");
         s += QStringLiteral("<td class=\"z\">") % html(z.punkte) % QStringLiteral("</td><td class=\"z\">") % html(z.kill) %
-             QStringLiteral("</td></tr>");
+             QStringLiteral("</td><td class=\"z\">") % html(z.körper) % QStringLiteral("</td></tr>");
     }
     return s + QStringLiteral("</tbody></table>");
 }

@@ -13,7 +13,7 @@ function zeile(z, tage) {
   var d2 = document.createElement('div'); d2.className = 'v'; d2.textContent = z.verein; n.appendChild(d2);
   td(z.verein, 'sv');
   if (tage) { td(z.tag1, 'z'); td(z.tag2, 'z'); }
-  td(z.punkte, 'z'); td(z.kill, 'z');
+  td(z.punkte, 'z'); td(z.kill, 'z'); td(z.koerper, 'z');
   return tr;
 }
 function zeigeTabelle(d) {

@@ -109,6 +109,11 @@ private Q_SLOTS:
         QCOMPARE(spalte(o, QStringLiteral("name")), QStringList({"Mayer", "Adler", "Zander", "Vier", "Dreineun", "Äbert", "Ohne"}));
         QCOMPARE(spalte(o, QStringLiteral("platz")), QStringList({"1", "2", "2", "4", "5", "-", "-"}));
         QCOMPARE(spalte(o, QStringLiteral("kill")), QStringList({"0", "5", "5", "4", "3", "", ""}));
+        // Body hits beside the kills: they decide ties, so 99 body hits behind 4 kills stay fifth.
+        QCOMPARE(spalte(o, QStringLiteral("koerper")), QStringList({"0", "7", "7", "0", "99", "", ""}));
+        const QString seite = QString::fromUtf8(hole(m_server->port(), "/?klasse=Herren&bogen=Compound").körper);
+        QVERIFY(seite.contains(QStringLiteral("<th class=\"z\">Kill</th><th class=\"z\">Körper</th>")));
+        QVERIFY(seite.contains(QStringLiteral("<td class=\"z\">3</td><td class=\"z\">99</td>")));
         QCOMPARE(spalte(o, QStringLiteral("tag1")), QStringList({"310", "300", "300", "300", "300", "", ""}));
         QCOMPARE(o.value(QStringLiteral("klasse")).toString(), QStringLiteral("Herren"));
 
