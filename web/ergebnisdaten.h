@@ -14,6 +14,7 @@ struct Ranglistenzeile;
 struct Ergebniszeile
 {
     QString platz, name, verein, tag1, tag2, punkte, kill, körper;
+    bool oben = false; // places 1 to 3 with points: shown bold
 };
 
 Ergebniszeile ergebniszeile(const Ranglistenzeile& p);
@@ -21,6 +22,8 @@ Ergebniszeile ergebniszeile(const Ranglistenzeile& p);
 // The JSON answers of /api/...; the pages' scripts read the same.
 QJsonObject turnierJson(Ergebnisquelle& q);
 QJsonObject ergebnisseJson(Ergebnisquelle& q, const QString& klasse, const QString& bogen);
+// The big screen's data: every class and bow class pair with points ("kombinationen") and,
+// in "tafeln", each one's archers with points in ranking order.
 QJsonObject anzeigeJson(Ergebnisquelle& q);
 QJsonObject gruppenJson(Ergebnisquelle& q);
 
