@@ -15,7 +15,7 @@ struct Erfassungsumgebung
     std::function<bool()> clubModus;            // club mode in effect
     std::function<bool()> altImport;            // converted from the older format
     std::function<void(qint64)> gespeichert;    // a phone's score for this archer was committed
-    std::function<void(qint64)> abgewiesen;     // a refusal for this archer was committed to the phone log
+    std::function<void(qint64)> abgewiesen = {}; // a refusal for this archer was committed to the phone log
 };
 
 // Adds the phone entry to the server:

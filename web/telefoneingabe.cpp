@@ -5,6 +5,7 @@
 #include "core/datenbank.h"
 #include "results/punkterechner.h"
 #include "results/telefonprotokoll.h"
+#include "web/telefonsitzung.h"
 #include "results/wertung.h"
 
 #include <QSqlQuery>
@@ -163,6 +164,15 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
         }
         Antwort a = gespeichert(frühere->punkte, frühere->kill, frühere->körper);
         a.erneut = true;
+        return a;
+    }
+    // Another phone took the group over: this one's values stay on it, nothing is stored.
+    if (const Telefonsitzung::Halter h = Telefonsitzung::prüfe(db, zugang.gruppe, zugang.tag, e.gerät); !h.frei) {
+        Antwort a;
+        a.art = Antwort::Art::AnderesTelefon;
+        a.meldung = Telefonsitzung::belegtText(h);
+        protokolliere(db, zugang, e, QString(), 0, a, jetzt);
+        tx.bestätigen();
         return a;
     }
     Cursor s(db, QStringLiteral("Schütze"));

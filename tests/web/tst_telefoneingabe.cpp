@@ -7,6 +7,7 @@
 #include "web/ratenbegrenzung.h"
 #include "results/telefonprotokoll.h"
 #include "web/telefoneingabe.h"
+#include "web/telefonsitzung.h"
 #include "web/zugang.h"
 
 #include <QApplication>
@@ -295,6 +296,52 @@ private Q_SLOTS:
         } else {
             QVERIFY(Telefonprotokoll::abgewiesene(*db).isEmpty());
         }
+    }
+
+    // One phone per group: a second phone sees who holds it since when and at which target,
+    // may take it over, and the first is refused when it sends, with nothing stored.
+    void einTelefonJeGruppe()
+    {
+        auto db = öffneTurnier(QStringLiteral("sitzung"));
+        const Erfassung::Kopf k = Erfassung::leseKopf(*db, false, false);
+        const Zugang::Eintrag g1{1, 1, {}};
+        const QString erstes = QStringLiteral("telefon-eins-0001"), zweites = QStringLiteral("telefon-zwei-0002");
+        const QDateTime früh(QDate(2026, 5, 3), QTime(10, 14, 0));
+        using Telefonsitzung::belege;
+
+        QVERIFY(belege(*db, 1, 1, erstes, 0, false, früh).frei);
+        QVERIFY(belege(*db, 1, 1, erstes, 12, false, früh.addSecs(900)).frei); // the same phone moves on
+        QVERIFY(belege(*db, 2, 1, zweites, 0, false, früh).frei);              // another group is free
+        const Telefonsitzung::Halter h = belege(*db, 1, 1, zweites, 0, false, früh.addSecs(1000));
+        QVERIFY(!h.frei);
+        QCOMPARE(Telefonsitzung::belegtText(h), QStringLiteral("Diese Gruppe wird auf einem anderen Telefon erfasst (seit 10:14, Ziel 12)"));
+        QCOMPARE(db->transaktionsTiefe(), 0);
+
+        // Still the first phone's: the second cannot send; a page without a phone id can.
+        auto zweitesSendet = Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), {}, {}, zweites}, früh);
+        QCOMPARE(zweitesSendet.art, Art::AnderesTelefon);
+
+        // Taken over: now the first phone hears it when it sends, and nothing is stored.
+        QVERIFY(belege(*db, 1, 1, zweites, 3, true, früh.addSecs(1200)).frei);
+        const auto a = Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), {}, QStringLiteral("einreichung-1"), erstes}, früh);
+        QCOMPARE(a.art, Art::AnderesTelefon);
+        QCOMPARE(a.meldung, QStringLiteral("Diese Gruppe wird auf einem anderen Telefon erfasst (seit 10:34, Ziel 3)"));
+        QCOMPARE(Erfassungsseite::status(a), 423);
+        QVERIFY(feld(*db, 29, QStringLiteral("Punkte1")).isNull());
+        QCOMPARE(Telefonprotokoll::abgewiesene(*db).size(), 2); // both refusals reach the desk's list
+        QVERIFY(!belege(*db, 1, 1, erstes, 20, false, früh.addSecs(1300)).frei);
+
+        const auto b = Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), {}, QStringLiteral("einreichung-2"), zweites}, früh);
+        QCOMPARE(b.art, Art::Gespeichert);
+        QCOMPARE(feld(*db, 29, QStringLiteral("Punkte1")).toInt(), 50);
+
+        // What the page posts to claim its group.
+        const auto bel = Erfassungsseite::leseBelegung(R"({"aktion":"belegen","geraet":"telefon-eins-0001","ziel":12,"uebernehmen":true})");
+        QVERIFY(bel && bel->gerät == erstes && bel->ziel == 12 && bel->übernehmen);
+        QVERIFY(Erfassungsseite::istBelegung(R"({"aktion":"belegen"})"));
+        QVERIFY(!Erfassungsseite::leseBelegung(R"({"aktion":"belegen","geraet":"<b>","ziel":1})"));
+        QVERIFY(!Erfassungsseite::leseBelegung(R"({"aktion":"belegen","geraet":"telefon-eins-0001","ziel":1e300})"));
+        QCOMPARE(Erfassungsseite::leseEingabe(R"({"id":29,"werte":[20],"geraet":"telefon-eins-0001"})")->gerät, erstes);
     }
 
     void zweiterTagZaehltZumGesamt()
