@@ -107,6 +107,9 @@ void protokolliere(Datenbank& db, const Zugang::Eintrag& zugang, const Eingabe& 
     x.tag = zugang.tag;
     x.schützeId = e.schützeId;
     x.name = name;
+    if (x.name.isEmpty() && e.schützeId > 0) // the desk's list names the archer when there is one
+        db.liesZeilen(QStringLiteral("SELECT \"Name\" FROM \"Schütze\" WHERE \"ID\" = ?"), {e.schützeId},
+                      [&x](const Zeilenleser::Zeile& z) { x.name = z.wert(0).toString(); });
     x.werte = e.werte;
     x.gespeichert = gespeichert;
     x.grund = a.meldung;

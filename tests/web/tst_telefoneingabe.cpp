@@ -289,6 +289,7 @@ private Q_SLOTS:
             const auto abgewiesen = Telefonprotokoll::abgewiesene(*db);
             QCOMPARE(abgewiesen.size(), 1);
             QCOMPARE(abgewiesen[0].schützeId, id);
+            QCOMPARE(abgewiesen[0].name, id == 9999 ? QString() : QStringLiteral("Schütze %1").arg(id, 4, 10, QLatin1Char('0')));
             QCOMPARE(abgewiesen[0].werte, werte);
             QCOMPARE(abgewiesen[0].grund, a.meldung);
             QVERIFY(!abgewiesen[0].konflikt);
