@@ -25,7 +25,7 @@ struct Eingabe
     qint64 schützeId = 0;
     QVector<int> werte; // one value per target, in the order of the group's card
     QString adresse;    // the phone's network address, for the log
-    QString einreichung; // the page's id of this submission; empty from older pages
+    QString einreichung = {}; // the page's id of this submission; empty from older pages
     QString gerät = {};  // the page's phone id (see Telefonsitzung); empty from older pages
 };
 
