@@ -75,6 +75,8 @@ Halter belege(Datenbank& db, int gruppe, int tag, const QString& gerät, int zie
     const auto z = lies(db, gruppe, tag);
     if (z && z->gerät != gerät && !übernehmen)
         return belegt(*z);
+    if (z && z->gerät == gerät && z->ziel == ziel)
+        return {}; // nothing new: no write, so the result pages keep their cached answers
     db.ausführen(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Telefonsitzung\" (\"Gruppe\" BYTE, \"Tag\" BYTE, \"Gerät\" VARCHAR(64), "
                                 "\"Seit\" VARCHAR(19), \"Ziel\" INTEGER, \"Zuletzt\" VARCHAR(19), PRIMARY KEY (\"Gruppe\", \"Tag\"))"));
     const QDateTime seit = z && z->gerät == gerät ? z->seit : jetzt;
