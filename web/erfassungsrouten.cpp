@@ -8,11 +8,14 @@
 #include "web/netzserver.h"
 #include "web/ratenbegrenzung.h"
 #include "web/telefoneingabe.h"
+#include "web/telefonsitzung.h"
 #include "web/zugang.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <memory>
 
@@ -81,6 +84,18 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
             }
             if (anfrage.body().size() > Erfassungsseite::HöchsteLänge)
                 return json(Erfassungsseite::fehlerAntwort(QStringLiteral("Die Eingabe ist zu groß.")), 413);
+            if (Erfassungsseite::istBelegung(anfrage.body())) {
+                const auto b = Erfassungsseite::leseBelegung(anfrage.body());
+                if (!b)
+                    return json(Erfassungsseite::fehlerAntwort(QStringLiteral("Die Eingabe ist nicht lesbar.")), 400);
+                if (desk->transaktionsTiefe() > 0)
+                    return besetzt();
+                const Telefonsitzung::Halter h = Telefonsitzung::belege(*db, zugang->gruppe, zugang->tag, b->gerät, b->ziel, b->übernehmen);
+                QJsonObject o{{QStringLiteral("ok"), h.frei}};
+                if (!h.frei)
+                    o.insert(QStringLiteral("meldung"), Telefonsitzung::belegtText(h));
+                return json(QJsonDocument(o).toJson(QJsonDocument::Compact), 200);
+            }
             QString fehler;
             auto eingabe = Erfassungsseite::leseEingabe(anfrage.body(), &fehler);
             if (!eingabe)
@@ -93,6 +108,8 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
             const Telefoneingabe::Antwort a = Telefoneingabe::einreichen(*db, kopf, *zugang, *eingabe);
             if (a.art == Telefoneingabe::Antwort::Art::Gespeichert && !a.erneut && u.gespeichert)
                 u.gespeichert(eingabe->schützeId);
+            else if (a.protokolliert && u.abgewiesen)
+                u.abgewiesen(eingabe->schützeId);
             return json(Erfassungsseite::antwort(a), Erfassungsseite::status(a));
         } catch (const DatenbankFehler&) {
             // Busy or failing file: nothing was stored, the phone keeps its values and sends

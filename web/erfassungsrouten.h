@@ -15,11 +15,15 @@ struct Erfassungsumgebung
     std::function<bool()> clubModus;            // club mode in effect
     std::function<bool()> altImport;            // converted from the older format
     std::function<void(qint64)> gespeichert;    // a phone's score for this archer was committed
+    std::function<void(qint64)> abgewiesen = {}; // a refusal for this archer was committed to the phone log
 };
 
 // Adds the phone entry to the server:
 //   GET  /erfassen/<token>  the group's page for its day
-//   POST /erfassen/<token>  {"id": archer, "werte": [one value per target]}
+//   POST /erfassen/<token>  {"id": archer, "werte": [one value per target], "einreichung": ..., "geraet": ...}
+//   POST /erfassen/<token>  {"aktion": "belegen", "geraet": ..., "ziel": n, "uebernehmen": bool}: claims
+//                           the group for one phone (see Telefonsitzung); {"ok": false, "meldung": ...}
+//                           while another phone holds it
 // An unknown token gets the same 404 as any unknown path, and so does the link of a group or
 // day the tournament no longer has. At most 120 requests a minute per address and 60 per
 // token; a body above 16 KB is refused unread.

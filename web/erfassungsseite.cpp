@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/erfassungsseite.h"
 
+#include "web/telefonsitzung.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,10 +49,15 @@ h2{margin:0;font-size:1.2rem}
 .absenden{width:100%;min-height:50px;font-size:1.2rem;font-weight:bold;border:0;border-radius:6px;background:#00695c;color:#fff}
 .status{margin:6px 0 0;font-weight:bold}
 .status.ok{color:#1b5e20}.status.warten{color:#8a3b00}.status.fehler{color:#b71c1c}
+.belegt{background:#fff3e0;border:2px solid #e65100;border-radius:8px;margin:8px;padding:10px}
+.belegt p{margin:0 0 8px;font-weight:bold}
+.belegt button{width:100%;min-height:48px;font-size:1.1rem;font-weight:bold;border:0;border-radius:6px;background:#e65100;color:#fff}
+[hidden]{display:none!important}
 </style>
 </head>
 <body>
 <header><h1 id="titel"></h1><p id="turnier"></p></header>
+<div id="belegt" class="belegt" role="alert" hidden><p id="belegt-text"></p><button type="button" id="uebernehmen">Hier weiter erfassen</button></div>
 <main id="schuetzen"></main>
 <script type="application/json" id="daten">@DATEN@</script>
 <script>
@@ -64,6 +71,14 @@ h2{margin:0;font-size:1.2rem}
   const zielText = (z) => (z.runde === 2 ? z.nummer + " (2. Runde)" : String(z.nummer));
   const n = daten.ziele.length;
   let wartezeit = 2000, wiederholung = null;
+  // This phone's id, kept across reloads: one phone holds a group at a time.
+  let geraet = null;
+  try { geraet = localStorage.getItem("vendrel-geraet"); } catch (e) { geraet = null; }
+  if (!geraet || !/^[A-Za-z0-9-]{8,64}$/.test(geraet)) {
+    geraet = neueKennung();
+    try { localStorage.setItem("vendrel-geraet", geraet); } catch (e) {}
+  }
+  let fremd = false, meldeTimer = null;
 
   document.getElementById("titel").textContent = daten.titel + " · Tag " + daten.tag;
   document.getElementById("turnier").textContent = daten.turnier;
@@ -78,7 +93,7 @@ h2{margin:0;font-size:1.2rem}
 
   function zeichne(s, teile) {
     const e = eintrag(s.id);
-    const gesperrt = e.fertig || e.offen || s.gespeichert > 0;
+    const gesperrt = e.fertig || e.offen || s.gespeichert > 0 || fremd;
     let summe = 0, kill = 0, koerper = 0;
     const fehlt = [];
     e.werte.forEach((v, i) => {
@@ -116,6 +131,42 @@ h2{margin:0;font-size:1.2rem}
   }
 
   const ansichten = {};
+
+  function zeichneAlle() { for (const id in ansichten) zeichne(ansichten[id].s, ansichten[id].teile); }
+
+  // The furthest target with a value on this phone, as the other phones are told.
+  function erreicht() {
+    let weiteste = -1;
+    for (const s of daten.schuetzen) eintrag(s.id).werte.forEach((v, i) => { if (v !== null && i > weiteste) weiteste = i; });
+    return weiteste < 0 ? 0 : daten.ziele[weiteste].nummer;
+  }
+
+  function zeigeFremd(text) {
+    fremd = !!text;
+    document.getElementById("belegt").hidden = !fremd;
+    document.getElementById("belegt-text").textContent = text || "";
+    zeichneAlle();
+  }
+
+  // Claims the group for this phone (or takes it over); drafts stay on the phone either way.
+  async function belegen(uebernehmen) {
+    try {
+      const r = await fetch(location.pathname, {
+        method: "POST", cache: "no-store", headers: { "Content-Type": "application/json" },
+        body: JSON.stringify({ aktion: "belegen", geraet: geraet, ziel: erreicht(), uebernehmen: uebernehmen })
+      });
+      if (r.status !== 200) return;
+      const a = await r.json();
+      zeigeFremd(a.ok ? "" : a.meldung);
+      if (a.ok && uebernehmen) alleOffenen();
+    } catch (x) {}
+  }
+
+  function melden() {
+    clearTimeout(meldeTimer);
+    meldeTimer = setTimeout(() => belegen(false), 1500);
+  }
+  document.getElementById("uebernehmen").addEventListener("click", () => belegen(true));
 
   function knopf(klasse, text, aktion) {
     const b = document.createElement("button");
@@ -179,6 +230,7 @@ h2{margin:0;font-size:1.2rem}
         e.meldung = ""; e.art = "";
         sichern();
         zeichne(s, teile);
+        melden();
       });
       b.dataset.wert = String(w);
       pad.appendChild(b);
@@ -235,7 +287,7 @@ h2{margin:0;font-size:1.2rem}
     try {
       antwort = await fetch(location.pathname, {
         method: "POST", cache: "no-store", headers: { "Content-Type": "application/json" },
-        body: JSON.stringify({ id: id, werte: e.werte, einreichung: e.kennung })
+        body: JSON.stringify({ id: id, werte: e.werte, einreichung: e.kennung, geraet: geraet })
       });
     } catch (fehler) {
       e.meldung = "Keine Verbindung – wird automatisch erneut gesendet"; e.art = "warten";
@@ -251,6 +303,13 @@ h2{margin:0;font-size:1.2rem}
     } else if (antwort.status === 409) {
       e.offen = false; e.fertig = true;
       e.meldung = inhalt.meldung || "Bereits erfasst"; e.art = "fehler";
+    } else if (antwort.status === 423) {
+      // Another phone took the group over: the values stay here, nothing was stored.
+      e.offen = false;
+      e.meldung = inhalt.meldung || "Diese Gruppe wird auf einem anderen Telefon erfasst"; e.art = "fehler";
+      sichern();
+      zeigeFremd(e.meldung);
+      return;
     } else if (antwort.status === 403 || antwort.status === 422 || antwort.status === 400 || antwort.status === 404) {
       e.offen = false;
       e.meldung = inhalt.meldung || (antwort.status === 404 ? "Dieser Link gilt nicht mehr." : "Abgelehnt"); e.art = "fehler";
@@ -275,7 +334,7 @@ h2{margin:0;font-size:1.2rem}
     document.getElementById("schuetzen").appendChild(p);
   }
   window.addEventListener("online", () => { wartezeit = 2000; alleOffenen(); });
-  alleOffenen();
+  belegen(false).then(() => { if (!fremd) alleOffenen(); });
 })();
 </script>
 </body>
@@ -349,6 +408,12 @@ std::optional<Telefoneingabe::Eingabe> leseEingabe(const QByteArray& body, QStri
             return abgelehnt(QStringLiteral("Ein Wert ist keine Zahl der Wertung."));
         e.werte.append(int(wert));
     }
+    const QJsonValue gerät = o.value(QStringLiteral("geraet"));
+    if (!gerät.isUndefined()) {
+        if (!gerät.isString() || !Telefonsitzung::istGerätForm(gerät.toString()))
+            return abgelehnt(QStringLiteral("Die Eingabe ist nicht lesbar."));
+        e.gerät = gerät.toString();
+    }
     const QJsonValue einreichung = o.value(QStringLiteral("einreichung"));
     if (!einreichung.isUndefined()) {
         if (!einreichung.isString() || !Telefoneingabe::istEinreichungsForm(einreichung.toString()))
@@ -362,6 +427,8 @@ QByteArray antwort(const Telefoneingabe::Antwort& a)
 {
     using Art = Telefoneingabe::Antwort::Art;
     QJsonObject o{{QStringLiteral("ok"), a.art == Art::Gespeichert}, {QStringLiteral("meldung"), a.meldung}};
+    if (a.art == Art::AnderesTelefon)
+        o.insert(QStringLiteral("belegt"), true);
     if (a.art == Art::Gespeichert || a.art == Art::BereitsErfasst)
         o.insert(QStringLiteral("punkte"), a.punkte);
     if (a.art == Art::Gespeichert) {
@@ -380,10 +447,35 @@ int status(const Telefoneingabe::Antwort& a)
         return 409;
     case Telefoneingabe::Antwort::Art::Fremd:
         return 403;
+    case Telefoneingabe::Antwort::Art::AnderesTelefon:
+        return 423;
     case Telefoneingabe::Antwort::Art::Ungültig:
         break;
     }
     return 422;
+}
+
+bool istBelegung(const QByteArray& body)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    return doc.isObject() && doc.object().value(QStringLiteral("aktion")).toString() == QLatin1String("belegen");
+}
+
+std::optional<Belegung> leseBelegung(const QByteArray& body)
+{
+    if (body.size() > HöchsteLänge)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+    const QJsonValue gerät = o.value(QStringLiteral("geraet"));
+    const QJsonValue ziel = o.value(QStringLiteral("ziel"));
+    const double z = ziel.toDouble();
+    if (!gerät.isString() || !Telefonsitzung::istGerätForm(gerät.toString()) || !ziel.isDouble() || !(z >= 0 && z <= 999) ||
+        z != std::floor(z))
+        return std::nullopt;
+    return Belegung{gerät.toString(), int(z), o.value(QStringLiteral("uebernehmen")).toBool()};
 }
 
 QByteArray fehlerAntwort(const QString& meldung)

@@ -28,7 +28,19 @@ std::optional<Telefoneingabe::Eingabe> leseEingabe(const QByteArray& body, QStri
 
 // The answer as JSON and its HTTP status: 200 stored, 409 already stored, 403 another
 // group's archer, 422 values the calculator does not know.
+// 423 another phone holds the group now.
 QByteArray antwort(const Telefoneingabe::Antwort& a);
 int status(const Telefoneingabe::Antwort& a);
 QByteArray fehlerAntwort(const QString& meldung);
+
+// {"aktion": "belegen", "geraet": "<phone id>", "ziel": 12, "uebernehmen": false}: the page
+// claims its group when opened, notes the target it reached, or takes the group over.
+struct Belegung
+{
+    QString gerät;
+    int ziel = 0;
+    bool übernehmen = false;
+};
+bool istBelegung(const QByteArray& body);
+std::optional<Belegung> leseBelegung(const QByteArray& body);
 } // namespace Erfassungsseite

@@ -32,6 +32,8 @@ Ergebniszeile ergebniszeile(const Ranglistenzeile& p)
         z.tag1 = zahl(p.punkte1);
         z.tag2 = zahl(p.punkte2);
         z.kill = QString::number(p.kill);
+        z.körper = QString::number(p.körper);
+        z.oben = p.platz >= 1 && p.platz <= 3; // never without points, whatever the place
     }
     return z;
 }
@@ -61,7 +63,9 @@ QJsonObject ergebnisseJson(Ergebnisquelle& q, const QString& klasse, const QStri
                                   {QStringLiteral("tag1"), z.tag1},
                                   {QStringLiteral("tag2"), z.tag2},
                                   {QStringLiteral("punkte"), z.punkte},
-                                  {QStringLiteral("kill"), z.kill}});
+                                  {QStringLiteral("kill"), z.kill},
+                                  {QStringLiteral("koerper"), z.körper},
+                                  {QStringLiteral("oben"), z.oben}});
     }
     return {{QStringLiteral("klasse"), klasse},          {QStringLiteral("bogen"), bogen},
             {QStringLiteral("dauer"), q.kopf().dauer},   {QStringLiteral("stand"), double(q.stand())},
@@ -70,10 +74,29 @@ QJsonObject ergebnisseJson(Ergebnisquelle& q, const QString& klasse, const QStri
 
 QJsonObject anzeigeJson(Ergebnisquelle& q)
 {
-    QJsonArray kombinationen;
-    for (const auto& [klasse, bogen] : q.kombinationen())
+    QJsonArray kombinationen, tafeln;
+    for (const auto& [klasse, bogen] : q.kombinationen()) {
         kombinationen.append(QJsonObject{{QStringLiteral("klasse"), klasse}, {QStringLiteral("bogen"), bogen}});
+        QJsonArray zeilen;
+        for (const Ranglistenzeile& p : q.rangliste(klasse, bogen)) {
+            if (!p.mitPunkten())
+                continue;
+            const Ergebniszeile z = ergebniszeile(p);
+            zeilen.append(QJsonObject{{QStringLiteral("platz"), z.platz},
+                                      {QStringLiteral("name"), z.name},
+                                      {QStringLiteral("verein"), z.verein},
+                                      {QStringLiteral("tag1"), z.tag1},
+                                      {QStringLiteral("tag2"), z.tag2},
+                                      {QStringLiteral("punkte"), z.punkte},
+                                      {QStringLiteral("kill"), z.kill},
+                                      {QStringLiteral("koerper"), z.körper},
+                                      {QStringLiteral("oben"), z.oben}});
+        }
+        tafeln.append(QJsonObject{{QStringLiteral("klasse"), klasse}, {QStringLiteral("bogen"), bogen}, {QStringLiteral("zeilen"), zeilen}});
+    }
     return {{QStringLiteral("name"), q.kopf().name},
+            {QStringLiteral("dauer"), q.kopf().dauer},
+            {QStringLiteral("tafeln"), tafeln},
             {QStringLiteral("stand"), double(q.stand())},
             {QStringLiteral("geaendert"), standText(q)},
             {QStringLiteral("kombinationen"), kombinationen}};

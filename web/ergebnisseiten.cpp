@@ -33,6 +33,19 @@ QString auswahlListe(const QString& id, const QString& beschriftung, const QStri
 }
 
 
+// A name search that filters the page while one types (seitenskripte.cpp).
+QString suchfeld(const QString& hinweis)
+{
+    return QStringLiteral("<label for=\"suche\">Name suchen</label><input type=\"search\" id=\"suche\" autocomplete=\"off\" "
+                          "enterkeyhint=\"search\" placeholder=\"") %
+           html(hinweis) % QStringLiteral("\">");
+}
+
+QString trefferZeile()
+{
+    return QStringLiteral("<p id=\"treffer\" class=\"treffer\" role=\"status\" aria-live=\"polite\"></p>");
+}
+
 QString kopfzeile(Ergebnisquelle& q)
 {
     return QStringLiteral("<header><h1>") % html(q.kopf().name) % QStringLiteral("</h1><p class=\"stand\">Stand: <span id=\"stand\">") %
@@ -92,17 +105,17 @@ QString ergebnisTabelle(Ergebnisquelle& q, const QString& klasse, const QString&
                                "<th class=\"sv\">Verein</th>");
     if (tage)
         s += QStringLiteral("<th class=\"z\">1. Tag</th><th class=\"z\">2. Tag</th>");
-    s += QStringLiteral("<th class=\"z\">Punkte</th><th class=\"z\">Kill</th></tr></thead><tbody>");
+    s += QStringLiteral("<th class=\"z\">Punkte</th><th class=\"z\">Kill</th><th class=\"z\">Körper</th></tr></thead><tbody>");
     for (const Ranglistenzeile& p : q.rangliste(klasse, bogen)) {
         const Ergebniszeile z = ergebniszeile(p);
-        s += QStringLiteral("<tr><td class=\"p\">") % html(z.platz) % QStringLiteral("</td><td><div class=\"n\">") % html(z.name) %
+        s += QStringLiteral("<tr") % (z.oben ? QStringLiteral(" class=\"oben\"") : QString()) % QStringLiteral("><td class=\"p\">") % html(z.platz) % QStringLiteral("</td><td><div class=\"n\">") % html(z.name) %
              QStringLiteral("</div><div class=\"v\">") % html(z.verein) % QStringLiteral("</div></td><td class=\"sv\">") % html(z.verein) %
              QStringLiteral("</td>");
         if (tage)
             s += QStringLiteral("<td class=\"z\">") % html(z.tag1) % QStringLiteral("</td><td class=\"z\">") % html(z.tag2) %
                  QStringLiteral("</td>");
         s += QStringLiteral("<td class=\"z\">") % html(z.punkte) % QStringLiteral("</td><td class=\"z\">") % html(z.kill) %
-             QStringLiteral("</td></tr>");
+             QStringLiteral("</td><td class=\"z\">") % html(z.körper) % QStringLiteral("</td></tr>");
     }
     return s + QStringLiteral("</tbody></table>");
 }
@@ -113,7 +126,9 @@ QString ranglistenSeite(Ergebnisquelle& q, const QString& klasse, const QString&
     const QString inhalt = kopfzeile(q) % QStringLiteral("<form id=\"wahl\" method=\"get\" action=\"/\">") %
                            auswahlListe(QStringLiteral("klasse"), QStringLiteral("Schützenklasse"), k.klassen, klasse) %
                            auswahlListe(QStringLiteral("bogen"), QStringLiteral("Bogenklasse"), k.bogen, bogen) %
-                           QStringLiteral("<noscript><button>Anzeigen</button></noscript></form>") % ergebnisTabelle(q, klasse, bogen) %
+                           suchfeld(QStringLiteral("Name oder Verein")) %
+                           QStringLiteral("<noscript><button>Anzeigen</button></noscript></form>") % trefferZeile() %
+                           ergebnisTabelle(q, klasse, bogen) %
                            navigation();
     return htmlSeite(QStringLiteral("Ergebnisse ") + k.name, ranglistenStil(), inhalt,
                      QStringLiteral("var STAND=%1;").arg(q.stand()) + ranglistenSkript());
@@ -121,14 +136,11 @@ QString ranglistenSeite(Ergebnisquelle& q, const QString& klasse, const QString&
 
 QString anzeigeSeite(Ergebnisquelle& q, int sekunden)
 {
-    const auto kombinationen = q.kombinationen();
-    const QString klasse = kombinationen.isEmpty() ? kAlle : kombinationen.front().first;
-    const QString bogen = kombinationen.isEmpty() ? kAlle : kombinationen.front().second;
+    // The script lays the classes out side by side in pages that fit the screen.
     const QString inhalt = QStringLiteral("<header><h1>") % html(q.kopf().name) %
                            QStringLiteral("</h1><p class=\"stand\">Stand: <span id=\"stand\">") % html(standText(q)) %
-                           QStringLiteral("</span></p></header><h2 id=\"wahl\" data-klasse=\"") % html(klasse) %
-                           QStringLiteral("\" data-bogen=\"") % html(bogen) % QStringLiteral("\">") % html(klassenZeile(klasse, bogen)) %
-                           QStringLiteral("</h2>") % ergebnisTabelle(q, klasse, bogen);
+                           QStringLiteral("</span> · <span id=\"seite\"></span></p></header>"
+                                          "<main id=\"seiten\" aria-label=\"Ergebnisse\"></main>");
     return htmlSeite(QStringLiteral("Anzeige ") + q.kopf().name, anzeigeStil(), inhalt,
                      QStringLiteral("var TAKT=%1;").arg(sekunden * 1000) + anzeigeSkript());
 }
@@ -136,7 +148,8 @@ QString anzeigeSeite(Ergebnisquelle& q, int sekunden)
 QString gruppenSeite(Ergebnisquelle& q)
 {
     const Turnierkopf& k = q.kopf();
-    QString inhalt = kopfzeile(q) % QStringLiteral("<h2>Startgruppen Tag %1</h2>").arg(q.tag());
+    QString inhalt = kopfzeile(q) % QStringLiteral("<h2>Startgruppen Tag %1</h2><form id=\"wahl\" role=\"search\">").arg(q.tag()) %
+                     suchfeld(QStringLiteral("Name, Verein oder Gruppe")) % QStringLiteral("</form>") % trefferZeile();
     const auto gruppen = q.gruppen();
     if (gruppen.isEmpty())
         inhalt += QStringLiteral("<p>Es sind noch keine Gruppen eingeteilt.</p>");
@@ -148,7 +161,7 @@ QString gruppenSeite(Ergebnisquelle& q)
         const QString parcours = g.parcours == 2 ? k.nameP2 : k.nameP1;
         if (k.parcours == 2)
             ziel += QStringLiteral(", Parcours ") + (parcours.isEmpty() ? QString::number(g.parcours) : parcours);
-        inhalt += QStringLiteral("<section><h3>Gruppe %1</h3><p class=\"ziel\">").arg(g.gruppe) % html(ziel) % QStringLiteral("</p><ul>");
+        inhalt += QStringLiteral("<section data-gruppe=\"%1\"><h3>Gruppe %1</h3><p class=\"ziel\">").arg(g.gruppe) % html(ziel) % QStringLiteral("</p><ul>");
         for (const auto& s : g.schützen)
             inhalt += QStringLiteral("<li><span class=\"n\">") % html(s.name) % QStringLiteral("</span> <span class=\"v\">") %
                       html(s.verein) % QStringLiteral("</span></li>");

@@ -26,8 +26,18 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
                     {[&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; }, [&main] { return main.zustand.QVXModus; },
                      [&main] { return main.zustand.AltImport; },
                      [&main](qint64 id) {
+                         // The store was committed on the phones' own connection: the owner
+                         // announces it like a change of the desk's.
                          Aenderung a = Aenderung::fürSchützen(Herkunft::Telefon, {id}, {});
                          a.tabellen.insert(QStringLiteral("Telefoneingabe"));
+                         main.offenesTurnier().meldeAenderung(a);
+                     },
+                     [&main](qint64) {
+                         // A refusal was logged, committed on the phones' connection: only
+                         // the phone log changed.
+                         Aenderung a;
+                         a.herkunft = Herkunft::Telefon;
+                         a.tabellen = {QStringLiteral("Telefonabweisung")};
                          main.offenesTurnier().meldeAenderung(a);
                      }});
     QObject::connect(&netz->server(), &NetzServer::laeuftGeaendert, netz, [&main](bool läuft) {

@@ -9,6 +9,6 @@
 QString ranglistenStil();
 QString ranglistenSkript(); // expects STAND (the data's stand when the page was built)
 QString anzeigeStil();
-QString anzeigeSkript(); // expects TAKT (milliseconds per combination)
+QString anzeigeSkript(); // expects TAKT (at most this many milliseconds per page)
 QString gruppenStil();
 QString gruppenSkript();

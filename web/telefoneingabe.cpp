@@ -4,6 +4,8 @@
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "results/punkterechner.h"
+#include "results/telefonprotokoll.h"
+#include "web/telefonsitzung.h"
 #include "results/wertung.h"
 
 #include <QSqlQuery>
@@ -95,6 +97,26 @@ std::optional<Antwort> prüfeWerte(const Erfassung::Kopf& k, const QVector<Erfas
             return ungültig(QStringLiteral("Ungültiger Wert %1 bei Ziel %2.").arg(werte[i]).arg(zielText(ziele[i])));
     return std::nullopt;
 }
+// Logs a refusal for the desk's phone list, in the transaction the caller commits.
+void protokolliere(Datenbank& db, const Zugang::Eintrag& zugang, const Eingabe& e, const QString& name, qint64 gespeichert,
+                   Antwort& a, const QDateTime& jetzt)
+{
+    Telefonprotokoll::Abweisung x;
+    x.zeit = jetzt;
+    x.gruppe = zugang.gruppe;
+    x.tag = zugang.tag;
+    x.schützeId = e.schützeId;
+    x.name = name;
+    if (x.name.isEmpty() && e.schützeId > 0) // the desk's list names the archer when there is one
+        db.liesZeilen(QStringLiteral("SELECT \"Name\" FROM \"Schütze\" WHERE \"ID\" = ?"), {e.schützeId},
+                      [&x](const Zeilenleser::Zeile& z) { x.name = z.wert(0).toString(); });
+    x.werte = e.werte;
+    x.gespeichert = gespeichert;
+    x.grund = a.meldung;
+    x.adresse = e.adresse;
+    Telefonprotokoll::protokolliereAbgewiesen(db, x);
+    a.protokolliert = true;
+}
 } // namespace
 
 QString bereitsErfasst(qint64 punkte)
@@ -115,10 +137,15 @@ bool istEinreichungsForm(QStringView text)
 Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e, const QDateTime& jetzt)
 {
     const QVector<Erfassung::Ziel> ziele = Erfassung::zieleDerGruppe(k, zugang.gruppe);
-    if (auto fehler = prüfeWerte(k, ziele, e.werte))
+    std::optional<Antwort> fehler = prüfeWerte(k, ziele, e.werte);
+    if (!fehler && !e.einreichung.isEmpty() && !istEinreichungsForm(e.einreichung))
+        fehler = ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+    if (fehler) {
+        Transaktion tx(db);
+        protokolliere(db, zugang, e, QString(), 0, *fehler, jetzt);
+        tx.bestätigen();
         return *fehler;
-    if (!e.einreichung.isEmpty() && !istEinreichungsForm(e.einreichung))
-        return ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+    }
 
     // The calculator adds the values up and counts kill and body hits, as at the desk.
     Punkterechner rechner;
@@ -132,10 +159,23 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
     // can commit until this one ends, so what was checked is what is written over.
     Transaktion tx(db);
     if (auto frühere = früher(db, e.einreichung)) {
-        if (frühere->schützeId != e.schützeId || frühere->tag != zugang.tag)
-            return ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+        if (frühere->schützeId != e.schützeId || frühere->tag != zugang.tag) {
+            Antwort a = ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+            protokolliere(db, zugang, e, QString(), 0, a, jetzt);
+            tx.bestätigen();
+            return a;
+        }
         Antwort a = gespeichert(frühere->punkte, frühere->kill, frühere->körper);
         a.erneut = true;
+        return a;
+    }
+    // Another phone took the group over: this one's values stay on it, nothing is stored.
+    if (const Telefonsitzung::Halter h = Telefonsitzung::prüfe(db, zugang.gruppe, zugang.tag, e.gerät); !h.frei) {
+        Antwort a;
+        a.art = Antwort::Art::AnderesTelefon;
+        a.meldung = Telefonsitzung::belegtText(h);
+        protokolliere(db, zugang, e, QString(), 0, a, jetzt);
+        tx.bestätigen();
         return a;
     }
     Cursor s(db, QStringLiteral("Schütze"));
@@ -151,6 +191,8 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
         Antwort a;
         a.art = Antwort::Art::Fremd;
         a.meldung = QStringLiteral("Dieser Schütze gehört nicht zu dieser Gruppe.");
+        protokolliere(db, zugang, e, s.istLeer() ? QString() : s.text(QStringLiteral("Name")), 0, a, jetzt);
+        tx.bestätigen();
         return a;
     }
     const QString feld = Erfassung::punkteFeld(zugang.tag);
@@ -159,6 +201,8 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
         a.art = Antwort::Art::BereitsErfasst;
         a.punkte = s.zahl(feld);
         a.meldung = bereitsErfasst(a.punkte);
+        protokolliere(db, zugang, e, s.text(QStringLiteral("Name")), a.punkte, a, jetzt);
+        tx.bestätigen();
         return a;
     }
 

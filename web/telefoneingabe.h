@@ -25,7 +25,8 @@ struct Eingabe
     qint64 schützeId = 0;
     QVector<int> werte; // one value per target, in the order of the group's card
     QString adresse;    // the phone's network address, for the log
-    QString einreichung; // the page's id of this submission; empty from older pages
+    QString einreichung = {}; // the page's id of this submission; empty from older pages
+    QString gerät = {};  // the page's phone id (see Telefonsitzung); empty from older pages
 };
 
 // 8 to 64 characters A-Z, a-z, 0-9 and '-'.
@@ -33,21 +34,24 @@ bool istEinreichungsForm(QStringView text);
 
 struct Antwort
 {
-    enum class Art { Gespeichert, BereitsErfasst, Fremd, Ungültig };
+    enum class Art { Gespeichert, BereitsErfasst, Fremd, Ungültig, AnderesTelefon };
     Art art = Art::Ungültig;
     qint64 punkte = 0; // stored now (Gespeichert) or before (BereitsErfasst)
     bool erneut = false; // Gespeichert by an earlier send of this submission: nothing written now
     int kill = 0;
     int körper = 0;
     QString meldung; // German, for the phone
+    bool protokolliert = false; // a refusal committed to "Telefonabweisung": the caller announces it
 };
 
 // Stores the entry for the group and day of `zugang`, in one transaction with its log row,
 // on `db`, which must be a connection of its own (never one inside a desk transaction).
-// Every check is made before anything is written; a refusal writes nothing. An archer
+// Every check is made before anything is written; a refusal writes only its row of
+// "Telefonabweisung" (see Telefonprotokoll), committed before the answer. An archer
 // outside that group and day is refused (Fremd); so is an archer whose points for the day
 // are above 0 already (BereitsErfasst, the stored value in punkte), unless they were stored
-// by this very submission (Gespeichert again). Gespeichert is returned only after the
+// by this very submission (Gespeichert again), and so is a phone that no longer holds the
+// group because another took it over (AnderesTelefon). Gespeichert is returned only after the
 // commit returned; a busy or failing file throws DatenbankFehler and nothing is stored.
 Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e,
                    const QDateTime& jetzt = QDateTime::currentDateTime());

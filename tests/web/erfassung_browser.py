@@ -5,10 +5,11 @@
 Starts erfassungsdienst (the desk's server with a fresh tournament), opens a group's link,
 taps the scores of two archers, submits, and checks the file, the ranking JSON and the live
 page; then a second submission, a dropped connection, a wrong token, another group's archer,
-escaping, the body limit and the rate limit. Usage: erfassung_browser.py <erfassungsdienst>
+escaping, a second phone taking a group over, the body limit and the rate limit. Usage: erfassung_browser.py <erfassungsdienst>
 """
 import json
 import os
+import re
 import socket
 import sqlite3
 import subprocess
@@ -85,12 +86,12 @@ def prüfe(bedingung, text):
     print("ok:", text)
 
 
-def browser():
+def browser(profil="profil"):
     o = Options()
     o.binary_location = "/usr/bin/chromium"
     for f in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-              "--user-data-dir=" + os.path.join(ORDNER, "profil"), "--window-size=360,2400"]:
+              "--user-data-dir=" + os.path.join(ORDNER, profil), "--window-size=360,2400"]:
         o.add_argument(f)
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
 
@@ -103,6 +104,11 @@ def tippe(d, id_, werte):
     s = abschnitt(d, id_)
     for w in werte:
         s.find_element(By.CSS_SELECTOR, '.pad button[data-wert="%d"]' % w).click()
+
+
+def sitzung(gruppe):
+    with sqlite3.connect(DATEI) as db:
+        return db.execute('SELECT "Gerät", "Ziel" FROM "Telefonsitzung" WHERE "Gruppe" = ? AND "Tag" = 1', (gruppe,)).fetchone()
 
 
 def status(d, id_):
@@ -213,6 +219,44 @@ try:
           "Name als Text")
     prüfe(d.execute_script("return window.boese === undefined && document.querySelectorAll('section img').length === 0"),
           "kein Markup aus dem Namen")
+
+    # One phone per group: the first fills archer 4 of group 4 and tells the desk how far it got.
+    d.get(BASIS + "/erfassen/" + tokens[(4, 1)])
+    tippe(d, 4, [20] * 6)
+    # Group 4 starts at target 4: after six targets it stands at target 3.
+    WebDriverWait(d, 30, 0.2).until(lambda _: (sitzung(4) or (None, 0))[1] == 3)
+    erstes = sitzung(4)[0]
+    d2 = browser("profil-zwei")
+    try:
+        d2.set_window_size(360, 640)
+        d2.get(BASIS + "/erfassen/" + tokens[(4, 1)])
+        banner = d2.find_element(By.ID, "belegt")
+        WebDriverWait(d2, 20, 0.2).until(lambda _: banner.is_displayed())
+        text = d2.find_element(By.ID, "belegt-text").text
+        prüfe(re.fullmatch(r"Diese Gruppe wird auf einem anderen Telefon erfasst \(seit \d\d:\d\d, Ziel 3\)", text),
+              "zweites Telefon sieht: " + text)
+        prüfe(not abschnitt(d2, 10).find_element(By.CSS_SELECTOR, ".pad button").is_enabled(), "zweites Telefon gesperrt")
+        d2.save_screenshot(os.path.join(BILDER, "telefon_belegt_360.png"))
+        d2.find_element(By.ID, "uebernehmen").click()
+        WebDriverWait(d2, 20, 0.2).until(lambda _: not banner.is_displayed())
+        prüfe(sitzung(4)[0] != erstes, "Gruppe übernommen")
+        tippe(d2, 10, [10] * 6)
+        abschnitt(d2, 10).find_element(By.CSS_SELECTOR, ".absenden").click()
+        prüfe(warte_status(d2, 10, "Gespeichert") == "Gespeichert: 60 Punkte", "übernehmendes Telefon speichert")
+    finally:
+        d2.quit()
+    # The first phone learns it when it sends; its values stay on it, nothing is stored.
+    abschnitt(d, 4).find_element(By.CSS_SELECTOR, ".absenden").click()
+    prüfe(warte_status(d, 4, "Diese Gruppe").startswith("Diese Gruppe wird auf einem anderen Telefon erfasst (seit "),
+          "erstes Telefon beim Senden abgewiesen: " + status(d, 4))
+    prüfe(d.find_element(By.ID, "belegt").is_displayed(), "erstes Telefon kann zurückholen")
+    prüfe(feld(4, "Punkte1") is None, "nichts gespeichert")
+    d.refresh()
+    werte = [b.text for b in abschnitt(d, 4).find_elements(By.CSS_SELECTOR, ".ziele button b")]
+    prüfe(werte == ["20"] * 6, "Entwurf bleibt auf dem Telefon: %s" % werte)
+    with sqlite3.connect(DATEI) as db:
+        grund = db.execute('SELECT "Grund" FROM "Telefonabweisung" WHERE "SchützeID" = 4 ORDER BY "Nr" DESC').fetchone()[0]
+    prüfe(grund.startswith("Diese Gruppe wird auf einem anderen Telefon erfasst"), "Abweisung im Protokoll des Tisches")
 
     # Wrong tokens: the same 404 as any unknown path.
     fremd = anfrage("/gibt-es-nicht")

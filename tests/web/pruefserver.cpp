@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The results server over a fixture tournament, for the browser test: prints "PORT <n>" and
-// then follows commands on stdin, one per line:
+// then follows commands on stdin, one per line. With the argument "gross" the tournament
+// has 7 classes and 6 bow classes, 41 of their 42 pairs with 4 to 16 archers with points,
+// and every archer in a start group of four.
+//
 //   speichere <name> <punkte> <kill> <körper>   stores day-1 points as the results entry does
 //   ende                                         stops
 // Binds 127.0.0.1 only.
@@ -51,17 +54,49 @@ QVector<Testschütze> fixture()
         s.append({QStringLiteral("Gerd Gans %1").arg(i + 1, 2, 10, QLatin1Char('0')), 200 + i, 0, i % 4, 0, h, b});
     return s;
 }
+
+const QStringList kGrosseKlassen = {QStringLiteral("Damen"),   QStringLiteral("Herren"),   QStringLiteral("Jugend"),  QStringLiteral("Junioren"),
+                                    QStringLiteral("Kinder"),  QStringLiteral("Senioren"), QStringLiteral("Seniorinnen")};
+const QStringList kGrosseBogen = {QStringLiteral("Blank"),    QStringLiteral("Compound"), QStringLiteral("Instinktiv"),
+                                  QStringLiteral("Jagd"),     QStringLiteral("Langbogen"), QStringLiteral("Recurve")};
+
+QVector<Testschütze> grosseFixture()
+{
+    const QStringList vornamen = {"Anna", "Bernd", "Clara", "Dirk", "Eva", "Felix", "Greta", "Hans", "Ida", "Jonas", "Karla", "Lukas", "Mia"};
+    const QStringList nachnamen = {"Adler", "Bär", "Dachs", "Eule", "Fuchs", "Hirsch", "Igel", "Luchs", "Marder", "Otter", "Reh", "Wolf"};
+    QVector<Testschütze> s;
+    int n = 0;
+    for (int k = 0; k < kGrosseKlassen.size(); ++k)
+        for (int b = 0; b < kGrosseBogen.size(); ++b) {
+            const int paar = k * int(kGrosseBogen.size()) + b;
+            if (paar == 41)
+                continue; // one pair without any archer with points
+            const int anzahl = 4 + (paar * 7) % 13;
+            for (int i = 0; i < anzahl; ++i, ++n) {
+                const int punkte = 380 - (i * 17 + paar) % 200;
+                s.append({vornamen[n % vornamen.size()] + QLatin1Char(' ') + nachnamen[(n / vornamen.size()) % nachnamen.size()] +
+                              QStringLiteral(" %1").arg(n),
+                          punkte, punkte - 10, qint64(i % 7), qint64(i % 5), kGrosseKlassen[k], kGrosseBogen[b]});
+            }
+        }
+    return s;
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
     Testumgebung::einrichten();
     QCoreApplication app(argc, argv);
-    const QString pfad = turnierMit(QStringLiteral("browser"), fixture());
+    const bool gross = argc > 1 && QByteArray(argv[1]) == "gross";
+    const QString pfad = gross ? turnierMit(QStringLiteral("browser-gross"), grosseFixture(), 2, kGrosseKlassen, kGrosseBogen)
+                               : turnierMit(QStringLiteral("browser"), fixture());
     Datenbank db(pfad);
     if (!db.öffnen({QStringLiteral("Schütze")}))
         return 2;
     db.ausführen(QStringLiteral("UPDATE \"Turnier\" SET \"Name\" = ?"), {QStringLiteral("3D-Turnier am Waldrand")});
+    // Start groups of four on both days, and a club for every archer.
+    db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = (\"ID\" - 1) / 4 + 1, \"AnwTage\" = 12, "
+                                "\"Verein\" = 'SV Tal ' || (\"ID\" % 5)"));
     Ergebnisquelle quelle([&db] { return &db; }, [] { return 1; });
     NetzServer server;
     richteErgebnisseiten(server, quelle);

@@ -4,8 +4,10 @@
 
 Usage: tst_browser.py <pruefserver> <screenshot folder>
 Loads "/" and checks names and places, stores a score through the results code and waits
-for the page to change without a reload (the time it took is printed), watches the big screen move on, and saves
-screenshots at phone width (360 px) and on a 1920 x 1080 screen.
+for the page to change without a reload (the time it took is printed), filters names while typing at phone
+width, watches the big screen lay classes side by side and move from page to page, and saves screenshots at
+phone width (360 px) and on a 1920 x 1080 screen. A second server with 41 class and bow pairs shows that the
+big screen goes round them all in at most three minutes.
 """
 import os
 import subprocess
@@ -47,6 +49,41 @@ def tabelle(driver):
     return zeilen
 
 
+def sichtbar(driver):
+    return [z for z, tr in zip(tabelle(driver), driver.find_elements(By.CSS_SELECTOR, "#liste tbody tr")) if tr.is_displayed()]
+
+
+def tippe(driver, text):
+    feld = driver.find_element(By.ID, "suche")
+    feld.clear()
+    feld.send_keys(text)  # one input event per character, as on a phone
+
+
+def starte_server(server_exe, umgebung, *argumente):
+    server = subprocess.Popen([server_exe, *argumente], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                              env=umgebung)
+    zeile = server.stdout.readline()
+    if not zeile.startswith("PORT "):
+        raise RuntimeError("Server startet nicht: " + zeile)
+    return server, "http://127.0.0.1:%d" % int(zeile.split()[1])
+
+
+def beende(server):
+    try:
+        server.stdin.write("ende\n")
+        server.stdin.flush()
+    except Exception:
+        pass
+    try:
+        server.wait(10)
+    except subprocess.TimeoutExpired:
+        server.kill()
+
+
+def anzeige(driver):
+    return driver.execute_script("return window.__anzeige || null")
+
+
 def ansicht(driver, breite, höhe, handy):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": breite, "height": höhe, "deviceScaleFactor": 1, "mobile": handy})
@@ -58,12 +95,8 @@ def main():
     arbeit = tempfile.mkdtemp(prefix="vendrel-browser-")
     umgebung = dict(os.environ, HOME=arbeit, XDG_CONFIG_HOME=os.path.join(arbeit, "config"),
                     XDG_CACHE_HOME=os.path.join(arbeit, "cache"))
-    server = subprocess.Popen([server_exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=umgebung)
-    zeile = server.stdout.readline()
-    if not zeile.startswith("PORT "):
-        print("Server startet nicht:", zeile)
-        return 1
-    basis = "http://127.0.0.1:%d" % int(zeile.split()[1])
+    server, basis = starte_server(server_exe, umgebung)
+    gross = None
 
     def befehl(text):
         server.stdin.write(text + "\n")
@@ -90,7 +123,25 @@ def main():
         prüfe(driver.find_element(By.ID, "klasse").get_attribute("value") == "Herren", "Klasse nicht gewählt")
         prüfe(driver.execute_script("return document.documentElement.scrollWidth") <= 360,
               "Seite breiter als 360 px: %s" % driver.execute_script("return document.documentElement.scrollWidth"))
+        köpfe = [th.text for th in driver.find_elements(By.CSS_SELECTOR, "#liste thead th")]
+        prüfe(köpfe[-2:] == ["Kill", "Körper"], "Körpertreffer fehlen: %r" % köpfe)
+        fett = driver.execute_script("return Array.prototype.map.call(document.querySelectorAll('#liste tbody tr'),"
+                                     " function (tr) { return getComputedStyle(tr.querySelector('.n')).fontWeight; })")
+        prüfe([int(f) >= 600 for f in fett] == [True, True, True, False, False], "Fett: %r" % fett)
         driver.save_screenshot(os.path.join(bilder, "web-rangliste-360.png"))
+
+        # The name search filters while one types; nothing is loaded for it.
+        tippe(driver, "dach")
+        prüfe(warte(lambda: sichtbar(driver) == [("3", "Dieter Dachs")], 10), "Suche: %r" % sichtbar(driver))
+        prüfe(driver.find_element(By.ID, "treffer").text == "1 Treffer", "Trefferzahl fehlt")
+        tippe(driver, "xyz")
+        prüfe(warte(lambda: sichtbar(driver) == [], 10), "Suche ohne Treffer: %r" % sichtbar(driver))
+        prüfe(driver.find_element(By.ID, "treffer").text == "Kein Name gefunden", "Keine Meldung ohne Treffer")
+        tippe(driver, "")
+        driver.find_element(By.ID, "suche").send_keys(" ")
+        prüfe(warte(lambda: len(sichtbar(driver)) == 5, 10), "Suche geleert: %r" % sichtbar(driver))
+        prüfe(driver.execute_script("return document.documentElement.scrollWidth") <= 360, "Suchfeld breiter als 360 px")
+        driver.find_element(By.ID, "suche").clear()
 
         # A score stored at the desk shows within 5 s, without reloading the page.
         driver.execute_script("window.__ohneNeuladen = 42;")
@@ -111,36 +162,73 @@ def main():
         prüfe(driver.execute_script("return window.__ohneNeuladen") == 42, "Seite wurde beim Wählen neu geladen")
         prüfe("klasse=Alle" in driver.current_url, "Adresse folgt der Wahl nicht: " + driver.current_url)
 
+        # Start groups on a phone: typing a name leaves that archer's group, marked.
+        ansicht(driver, 360, 640, True)
         driver.get(basis + "/gruppen")
         prüfe("Startgruppen Tag 1" in driver.find_element(By.TAG_NAME, "h2").text, "Gruppenseite")
-        driver.save_screenshot(os.path.join(bilder, "web-gruppen-360.png"))
+        gruppen = lambda: [g.find_element(By.TAG_NAME, "h3").text for g in driver.find_elements(By.CSS_SELECTOR, "main section")
+                           if g.is_displayed()]
+        prüfe(len(gruppen()) == 5, "Gruppen: %r" % gruppen())
+        tippe(driver, "gans 07")
+        prüfe(warte(lambda: gruppen() == ["Gruppe 4"], 10), "Gruppensuche: %r" % gruppen())
+        markiert = [li.text for li in driver.find_elements(By.CSS_SELECTOR, "li.gefunden")]
+        prüfe(len(markiert) == 1 and "Gerd Gans 07" in markiert[0], "Markiert: %r" % markiert)
+        prüfe(driver.find_element(By.ID, "treffer").text == "1 Gruppe", "Gruppenzahl fehlt")
+        prüfe(driver.execute_script("return document.documentElement.scrollWidth") <= 360, "Gruppenseite breiter als 360 px")
+        prüfe(driver.execute_script("return document.documentElement.scrollHeight") <= 640,
+              "Ein Treffer passt nicht auf den Schirm: %s" % driver.execute_script("return document.documentElement.scrollHeight"))
+        driver.save_screenshot(os.path.join(bilder, "web-gruppen-suche-360.png"))
+        tippe(driver, "2")
+        prüfe(warte(lambda: gruppen() == ["Gruppe 2"], 10), "Gruppennummer: %r" % gruppen())
 
-        # Big screen: moves on to the next combination with points.
+        # Big screen: every class with points side by side on one page, top three bold.
         ansicht(driver, 1920, 1080, False)
         driver.get(basis + "/anzeige?sekunden=4")
-        titel = lambda: driver.find_element(By.ID, "wahl").get_attribute("textContent").split()
-        prüfe(titel() == ["Damen", "Blank"], "Anzeige beginnt mit %r" % titel())
+        prüfe(warte(lambda: anzeige(driver) is not None, 30), "Anzeige baut nichts")
         prüfe("3D-Turnier am Waldrand" in driver.find_element(By.TAG_NAME, "h1").text, "Turniername fehlt")
+        titel = [h.text for h in driver.find_elements(By.CSS_SELECTOR, ".blatt:not(.weg) .tafel h2")]
+        prüfe(titel == ["Damen Blank", "Damen Compound", "Herren Blank", "Herren Compound"], "Anzeige: %r" % titel)
+        prüfe(driver.find_element(By.ID, "seite").text == "Seite 1 von 1", "Seitenzahl: " + driver.find_element(By.ID, "seite").text)
+        namen = [td.text for td in driver.find_elements(By.CSS_SELECTOR, ".blatt .tafel td.name .n")]
+        prüfe(len(namen) == 19 and namen[:2] == ["Frieda Fuchs", "Anna Adler"], "Namen: %r" % namen)
+        prüfe(driver.execute_script("return window.__xss === undefined"), "Skript aus einem Namen lief (Anzeige)")
+        prüfe(driver.execute_script("return document.documentElement.scrollHeight") <= 1080, "Anzeige rollt")
         driver.save_screenshot(os.path.join(bilder, "web-anzeige-1920.png"))
-        prüfe(warte(lambda: titel() == ["Damen", "Compound"], 30), "Anzeige wechselt nicht: %r" % titel())
-        prüfe(warte(lambda: tabelle(driver) == [("1", "Anna Adler")], 30), "Anzeige-Tabelle: %r" % tabelle(driver))
-        prüfe(warte(lambda: titel() == ["Herren", "Blank"], 30), "Anzeige wechselt nicht weiter: %r" % titel())
-        prüfe(warte(lambda: len(tabelle(driver)) == 12, 30), "Anzeige Herren Blank")
-        driver.save_screenshot(os.path.join(bilder, "web-anzeige-1920-herren.png"))
+
+        # 41 pairs with points: several pages, shown in turn, the round at most three minutes.
+        gross, basis_gross = starte_server(server_exe, umgebung, "gross")
+        driver.get(basis_gross + "/anzeige")
+        prüfe(warte(lambda: anzeige(driver) is not None, 30), "Große Anzeige baut nichts")
+        a = anzeige(driver)
+        print("Große Anzeige: %d Seiten zu %d Spalten, %.1f s je Seite" % (a["seiten"], a["spalten"], a["takt"] / 1000),
+              flush=True)
+        prüfe(a["spalten"] >= 3, "Zu wenige Spalten: %r" % a)
+        prüfe(a["seiten"] >= 2 and a["seiten"] * a["takt"] <= 180000, "Runde länger als 3 Minuten: %r" % a)
+        alle = driver.execute_script("return Array.prototype.map.call(document.querySelectorAll('.tafel h2'),"
+                                     " function (h) { return h.textContent; })")
+        paare = [t for t in alle if "(Fortsetzung)" not in t]
+        prüfe(len(paare) == 41 and "Seniorinnen Recurve" not in paare, "Paare: %d %r" % (len(paare), paare[-3:]))
+        überlauf = driver.execute_script("return Array.prototype.filter.call(document.querySelectorAll('.spalte'),"
+                                         " function (s) { return s.scrollHeight > s.clientHeight + 1; }).length")
+        prüfe(überlauf == 0, "%d Spalten laufen über" % überlauf)
+        prüfe(driver.find_element(By.ID, "seite").text == "Seite 1 von %d" % a["seiten"], "Seitenzahl fehlt")
+        driver.save_screenshot(os.path.join(bilder, "web-anzeige-1920-gross.png"))
+        driver.get(basis_gross + "/anzeige?sekunden=4")
+        prüfe(warte(lambda: driver.find_element(By.ID, "seite").text.startswith("Seite 2 von"), 30), "Blättert nicht weiter")
+        fett = driver.execute_script(
+            "return Array.prototype.map.call(document.querySelectorAll('.blatt:not(.weg) .tafel tbody tr'),"
+            " function (tr) { return [tr.cells[0].textContent, getComputedStyle(tr.querySelector('.n')).fontWeight]; })")
+        prüfe(all((int(w) >= 600) == (p in ("1", "2", "3")) for p, w in fett), "Fett nur die ersten drei: %r" % fett[:8])
+        driver.save_screenshot(os.path.join(bilder, "web-anzeige-1920-seite2.png"))
 
         # What the server sends for unknown paths is a page, not a file.
         driver.get(basis + "/../../etc/passwd")
         prüfe("root:" not in driver.page_source, "Datei ausgeliefert")
     finally:
         driver.quit()
-        try:
-            befehl("ende")
-        except Exception:
-            pass
-        try:
-            server.wait(10)
-        except subprocess.TimeoutExpired:
-            server.kill()
+        beende(server)
+        if gross:
+            beende(gross)
     if FEHLER:
         print("%d Fehler" % len(FEHLER))
         return 1

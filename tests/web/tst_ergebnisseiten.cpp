@@ -109,6 +109,15 @@ private Q_SLOTS:
         QCOMPARE(spalte(o, QStringLiteral("name")), QStringList({"Mayer", "Adler", "Zander", "Vier", "Dreineun", "Äbert", "Ohne"}));
         QCOMPARE(spalte(o, QStringLiteral("platz")), QStringList({"1", "2", "2", "4", "5", "-", "-"}));
         QCOMPARE(spalte(o, QStringLiteral("kill")), QStringList({"0", "5", "5", "4", "3", "", ""}));
+        // Body hits beside the kills: they decide ties, so 99 body hits behind 4 kills stay fifth.
+        QCOMPARE(spalte(o, QStringLiteral("koerper")), QStringList({"0", "7", "7", "0", "99", "", ""}));
+        QStringList oben;
+        for (const QJsonValue& z : o.value(QStringLiteral("zeilen")).toArray())
+            oben << (z.toObject().value(QStringLiteral("oben")).toBool() ? QStringLiteral("fett") : QString());
+        QCOMPARE(oben, QStringList({"fett", "fett", "fett", "", "", "", ""}));
+        const QString seite = QString::fromUtf8(hole(m_server->port(), "/?klasse=Herren&bogen=Compound").körper);
+        QVERIFY(seite.contains(QStringLiteral("<th class=\"z\">Kill</th><th class=\"z\">Körper</th>")));
+        QVERIFY(seite.contains(QStringLiteral("<td class=\"z\">3</td><td class=\"z\">99</td>")));
         QCOMPARE(spalte(o, QStringLiteral("tag1")), QStringList({"310", "300", "300", "300", "300", "", ""}));
         QCOMPARE(o.value(QStringLiteral("klasse")).toString(), QStringLiteral("Herren"));
 
@@ -154,9 +163,11 @@ private Q_SLOTS:
              {QByteArray("/"), QByteArray("/?klasse=Herren&bogen=Compound"), QByteArray("/anzeige"), QByteArray("/gruppen")}) {
             const Antwort a = hole(m_server->port(), p);
             QCOMPARE(a.status, 200);
+            QVERIFY2(!a.körper.contains("<script>alert") && !a.körper.contains("<img"), p.constData());
+            if (p == "/anzeige")
+                continue; // its boards are built by the script, with textContent only
             QVERIFY2(a.körper.contains("&lt;script&gt;alert(1)&lt;/script&gt;"), p.constData());
             QVERIFY2(a.körper.contains("&quot;&gt;&lt;img src=x onerror=alert(2)&gt;"), p.constData());
-            QVERIFY2(!a.körper.contains("<script>alert") && !a.körper.contains("<img"), p.constData());
         }
         const QJsonObject o = json("/api/ergebnisse");
         QCOMPARE(spalte(o, QStringLiteral("name")), QStringList{böse.name});
@@ -202,7 +213,19 @@ private Q_SLOTS:
         QCOMPARE(k[1].toObject().value(QStringLiteral("klasse")).toString(), QStringLiteral("Herren"));
         const Antwort a = hole(m_server->port(), "/anzeige?sekunden=1");
         QVERIFY(a.körper.contains("var TAKT=2000;")); // at least two seconds
-        QVERIFY(a.körper.contains("data-klasse=\"Damen\" data-bogen=\"Compound\""));
+        // The boards carry only archers with points; the pair without any has no board.
+        const QJsonArray tafeln = json("/api/anzeige").value(QStringLiteral("tafeln")).toArray();
+        QCOMPARE(tafeln.size(), 2);
+        const QJsonArray herren = tafeln[1].toObject().value(QStringLiteral("zeilen")).toArray();
+        QCOMPARE(tafeln[1].toObject().value(QStringLiteral("bogen")).toString(), QStringLiteral("Compound"));
+        QCOMPARE(herren.size(), 1);
+        QCOMPARE(herren[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("A"));
+        QVERIFY(herren[0].toObject().value(QStringLiteral("oben")).toBool());
+        // Alone in his class without points: first in order, yet not bold.
+        const QJsonArray blank = json("/api/ergebnisse?klasse=Herren&bogen=Blank").value(QStringLiteral("zeilen")).toArray();
+        QCOMPARE(blank.size(), 1);
+        QVERIFY(!blank[0].toObject().value(QStringLiteral("oben")).toBool());
+        QVERIFY(!hole(m_server->port(), "/?klasse=Herren&bogen=Blank").körper.contains("class=\"oben\""));
     }
 
     // Start groups of the day: the group number is the start target over both courses.

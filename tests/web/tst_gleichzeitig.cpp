@@ -74,6 +74,7 @@ class TstGleichzeitig : public QObject
     quint16 m_port = 0;
     QMutex m_meldungen;
     std::vector<qint64> m_gemeldet;
+    std::vector<qint64> m_abgewiesen;
 
     // 60 archers on 28 targets: group 1 holds archers 1, 29 and 57. With imFaden the server
     // runs in a thread of its own, so this thread may hold a desk transaction open while
@@ -87,6 +88,7 @@ class TstGleichzeitig : public QObject
         QVERIFY(m_desk->öffnen({QStringLiteral("Schütze")}));
         Zugang::sichere(*m_desk, 28, dauer);
         m_gemeldet.clear();
+        m_abgewiesen.clear();
         m_imFaden = imFaden;
         const auto baue = [this] {
             // A connection belongs to its thread: the server's thread sees the desk's file
@@ -109,6 +111,15 @@ class TstGleichzeitig : public QObject
                                                                       .toInt() == 1;
                                             QMutexLocker l(&m_meldungen);
                                             m_gemeldet.push_back(sichtbar ? id : -id);
+                                        },
+                                        [this](qint64 id) {
+                                            // A refusal: announced once its log row is committed.
+                                            const int zeilen =
+                                                wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Telefonabweisung\" WHERE \"SchützeID\" = %1")
+                                                                 .arg(id))
+                                                    .toInt();
+                                            QMutexLocker l(&m_meldungen);
+                                            m_abgewiesen.push_back(zeilen > 0 ? id : -id);
                                         }});
             m_server->starten(QHostAddress::LocalHost, 0);
             m_port = m_server->port();
@@ -140,6 +151,11 @@ class TstGleichzeitig : public QObject
     {
         QMutexLocker l(&m_meldungen);
         return m_gemeldet;
+    }
+    std::vector<qint64> abgewiesen()
+    {
+        QMutexLocker l(&m_meldungen);
+        return m_abgewiesen;
     }
     QString token(int gruppe, int tag = 1) { return Zugang::tokenVon(*m_desk, gruppe, tag); }
     QVariant punkte1(qint64 id)
@@ -179,23 +195,28 @@ private Q_SLOTS:
             m_desk->ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"AnwTage\") VALUES (?, 1)"), {QStringLiteral("Import %1").arg(i)});
 
         // The desk's import holds the file's write lock: the phone is told at once to come
-        // back; the refusal of an archer stored already writes nothing and leaves the import be.
+        // back, also for the refusal of an archer stored already, which cannot be logged for
+        // the desk now; neither touches the import.
         const Antwort neu = poste(token(1), eingabe(29));
         QCOMPARE(neu.status, 503);
         QCOMPARE(kopf(neu, "Retry-After"), QByteArray("2"));
-        QCOMPARE(poste(token(1), eingabe(1)).status, 409);
+        QCOMPARE(poste(token(1), eingabe(1)).status, 503);
 
         m_desk->bestätige(); // throws if a phone's refusal had rolled it back
         QCOMPARE(wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Name\" LIKE 'Import %'")).toInt(), 100);
         QVERIFY(punkte1(29).isNull());
         QVERIFY(gemeldet().empty());
+        QVERIFY(abgewiesen().empty());
 
-        // The page sends again: now it is stored and announced.
+        // The page sends again: now it is stored and announced, and the refusal is logged
+        // and announced after its commit.
         QCOMPARE(poste(token(1), eingabe(29)).status, 200);
         QCOMPARE(punkte1(29).toInt(), 50);
         QCOMPARE(gemeldet(), std::vector<qint64>{29});
         QCOMPARE(poste(token(1), eingabe(1)).status, 409);
         QCOMPARE(punkte1(1).toInt(), 300);
+        QCOMPARE(abgewiesen(), std::vector<qint64>{1});
+        QCOMPARE(gemeldet(), std::vector<qint64>{29});
     }
 
     // The answer to a store got lost: the page sends the same submission again and hears

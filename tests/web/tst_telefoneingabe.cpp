@@ -5,7 +5,9 @@
 #include "web/erfassung.h"
 #include "web/erfassungsseite.h"
 #include "web/ratenbegrenzung.h"
+#include "results/telefonprotokoll.h"
 #include "web/telefoneingabe.h"
+#include "web/telefonsitzung.h"
 #include "web/zugang.h"
 
 #include <QApplication>
@@ -221,6 +223,23 @@ private Q_SLOTS:
         QCOMPARE(nochmal.meldung, QStringLiteral("Bereits erfasst: 50 — Korrekturen am Auswertungstisch"));
         QCOMPARE(feld(*db, 29, QStringLiteral("Punkte1")).toInt(), 50);
         QCOMPARE(protokollZeilen(*db), 1);
+        // The refusal is committed to the desk's phone list: other values than the stored
+        // ones are a conflict; the accepted values again (an older page without an id) are not.
+        QCOMPARE(Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), QStringLiteral("127.0.0.9"), {}}, zeit.addSecs(60)).art,
+                 Art::BereitsErfasst);
+        const auto abgewiesen = Telefonprotokoll::abgewiesene(*db);
+        QCOMPARE(abgewiesen.size(), 2);
+        QCOMPARE(abgewiesen[1].schützeId, 29);
+        QCOMPARE(abgewiesen[1].name, QStringLiteral("Schütze 0029"));
+        QCOMPARE(abgewiesen[1].gruppe, 1);
+        QCOMPARE(abgewiesen[1].gespeichert, 50);
+        QCOMPARE(abgewiesen[1].werte, QVector<int>(28, 20));
+        QCOMPARE(abgewiesen[1].grund, nochmal.meldung);
+        QVERIFY(abgewiesen[1].konflikt);
+        QVERIFY(!abgewiesen[0].konflikt);
+        QCOMPARE(abgewiesen[0].adresse, QStringLiteral("127.0.0.9"));
+        QCOMPARE(abgewiesen[0].zeit, zeit.addSecs(60));
+        QCOMPARE(db->transaktionsTiefe(), 0);
 
         // A 0 stored at the desk counts as no points, like the "without points" view.
         db->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 0 WHERE \"ID\" = 57"));
@@ -266,7 +285,64 @@ private Q_SLOTS:
             QVERIFY(feld(*db, 1, QStringLiteral("Punkte1")).isNull());
             QVERIFY(feld(*db, 2, QStringLiteral("Punkte1")).isNull());
             QCOMPARE(protokollZeilen(*db), 0);
+            // Refused, yet the desk learns of it: one committed row with the phone's reason.
+            const auto abgewiesen = Telefonprotokoll::abgewiesene(*db);
+            QCOMPARE(abgewiesen.size(), 1);
+            QCOMPARE(abgewiesen[0].schützeId, id);
+            QCOMPARE(abgewiesen[0].name, id == 9999 ? QString() : QStringLiteral("Schütze %1").arg(id, 4, 10, QLatin1Char('0')));
+            QCOMPARE(abgewiesen[0].werte, werte);
+            QCOMPARE(abgewiesen[0].grund, a.meldung);
+            QVERIFY(!abgewiesen[0].konflikt);
+            QCOMPARE(db->transaktionsTiefe(), 0);
+        } else {
+            QVERIFY(Telefonprotokoll::abgewiesene(*db).isEmpty());
         }
+    }
+
+    // One phone per group: a second phone sees who holds it since when and at which target,
+    // may take it over, and the first is refused when it sends, with nothing stored.
+    void einTelefonJeGruppe()
+    {
+        auto db = öffneTurnier(QStringLiteral("sitzung"));
+        const Erfassung::Kopf k = Erfassung::leseKopf(*db, false, false);
+        const Zugang::Eintrag g1{1, 1, {}};
+        const QString erstes = QStringLiteral("telefon-eins-0001"), zweites = QStringLiteral("telefon-zwei-0002");
+        const QDateTime früh(QDate(2026, 5, 3), QTime(10, 14, 0));
+        using Telefonsitzung::belege;
+
+        QVERIFY(belege(*db, 1, 1, erstes, 0, false, früh).frei);
+        QVERIFY(belege(*db, 1, 1, erstes, 12, false, früh.addSecs(900)).frei); // the same phone moves on
+        QVERIFY(belege(*db, 2, 1, zweites, 0, false, früh).frei);              // another group is free
+        const Telefonsitzung::Halter h = belege(*db, 1, 1, zweites, 0, false, früh.addSecs(1000));
+        QVERIFY(!h.frei);
+        QCOMPARE(Telefonsitzung::belegtText(h), QStringLiteral("Diese Gruppe wird auf einem anderen Telefon erfasst (seit 10:14, Ziel 12)"));
+        QCOMPARE(db->transaktionsTiefe(), 0);
+
+        // Still the first phone's: the second cannot send; a page without a phone id can.
+        auto zweitesSendet = Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), {}, {}, zweites}, früh);
+        QCOMPARE(zweitesSendet.art, Art::AnderesTelefon);
+
+        // Taken over: now the first phone hears it when it sends, and nothing is stored.
+        QVERIFY(belege(*db, 1, 1, zweites, 3, true, früh.addSecs(1200)).frei);
+        const auto a = Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), {}, QStringLiteral("einreichung-1"), erstes}, früh);
+        QCOMPARE(a.art, Art::AnderesTelefon);
+        QCOMPARE(a.meldung, QStringLiteral("Diese Gruppe wird auf einem anderen Telefon erfasst (seit 10:34, Ziel 3)"));
+        QCOMPARE(Erfassungsseite::status(a), 423);
+        QVERIFY(feld(*db, 29, QStringLiteral("Punkte1")).isNull());
+        QCOMPARE(Telefonprotokoll::abgewiesene(*db).size(), 2); // both refusals reach the desk's list
+        QVERIFY(!belege(*db, 1, 1, erstes, 20, false, früh.addSecs(1300)).frei);
+
+        const auto b = Telefoneingabe::einreichen(*db, k, g1, {29, fünfzig(), {}, QStringLiteral("einreichung-2"), zweites}, früh);
+        QCOMPARE(b.art, Art::Gespeichert);
+        QCOMPARE(feld(*db, 29, QStringLiteral("Punkte1")).toInt(), 50);
+
+        // What the page posts to claim its group.
+        const auto bel = Erfassungsseite::leseBelegung(R"({"aktion":"belegen","geraet":"telefon-eins-0001","ziel":12,"uebernehmen":true})");
+        QVERIFY(bel && bel->gerät == erstes && bel->ziel == 12 && bel->übernehmen);
+        QVERIFY(Erfassungsseite::istBelegung(R"({"aktion":"belegen"})"));
+        QVERIFY(!Erfassungsseite::leseBelegung(R"({"aktion":"belegen","geraet":"<b>","ziel":1})"));
+        QVERIFY(!Erfassungsseite::leseBelegung(R"({"aktion":"belegen","geraet":"telefon-eins-0001","ziel":1e300})"));
+        QCOMPARE(Erfassungsseite::leseEingabe(R"({"id":29,"werte":[20],"geraet":"telefon-eins-0001"})")->gerät, erstes);
     }
 
     void zweiterTagZaehltZumGesamt()
