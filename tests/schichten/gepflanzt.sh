@@ -56,8 +56,8 @@ fall kreis 'Kreis zwischen Regelbibliotheken' \
     "sed -i 's/LIBS vendrel_core Qt6::Core)/LIBS vendrel_core vendrel_web_rules Qt6::Core)/' cards/CMakeLists.txt"
 fall gelisteter_ordner_fehlt 'Ordner station/ steht in schichten.txt, fehlt aber im Baum' \
     "rm -rf station"
-fall ordner_nicht_gelistet 'fügen Sie die Zeile "publish: core desk" hinzu' \
-    "mkdir publish && printf '%s\n#include \"core/cursor.h\"\n#include \"desk/dialoge.h\"\n' '$spdx' > publish/p.cpp"
+fall ordner_nicht_gelistet 'fügen Sie die Zeile "neuordner: core desk" hinzu' \
+    "mkdir neuordner && printf '%s\n#include \"core/cursor.h\"\n#include \"desk/dialoge.h\"\n' '$spdx' > neuordner/p.cpp"
 fall ohne_spdx 'cards/ohne.h:1: keine Zeile' \
     "printf '#pragma once\n' > cards/ohne.h"
 fall skript_ohne_spdx 'scripts/neu.sh:1: keine Zeile' \

@@ -16,7 +16,7 @@ namespace Transaktionswaechter {
 namespace {
 // Until the import and the place numbering hand their work to the event loop no longer,
 // the guard reports; switching it to failing is this one line.
-constexpr Modus Standard = Modus::Melden;
+constexpr Modus Standard = Modus::Scheitern;
 
 std::atomic<Modus> aktuell{Standard};
 QMutex aufzeichnungSperre;
