@@ -4,6 +4,7 @@
 // the longest stall of the desk's event loop (with and without publishing), the longest
 // desk commit, and the time of each run (reading, pages, result book, upload).
 // Usage: bench_veroeffentlichen [seconds = 60] [archers = 2000] [sftp]
+#include "bench/benchturnier.h"
 #include "core/datenbank.h"
 #include "core/inidatei.h"
 #include "core/listenfeld.h"
@@ -23,30 +24,9 @@
 #include <vector>
 
 namespace {
-const QStringList kKlassen = {QStringLiteral("Damen"), QStringLiteral("Herren"), QStringLiteral("Jugend"), QStringLiteral("Senioren")};
-const QStringList kBogen = {QStringLiteral("Blank"), QStringLiteral("Compound"), QStringLiteral("Langbogen"), QStringLiteral("Recurve")};
-
-QString turnier(const QString& pfad, int n)
-{
-    schreibeVorlage(QStringLiteral("DATABASE"), pfad);
-    Datenbank db(pfad);
-    db.öffnen({QStringLiteral("Schütze")});
-    QRandomGenerator zufall{quint32(n)};
-    Transaktion tx(db);
-    db.ausführen(QStringLiteral("INSERT INTO \"Turnier\" (\"Name\",\"Dauer\",\"Klassen\",\"Bogen\") VALUES ('Bench',2,?,?)"),
-                 {listeZuText(kKlassen), listeZuText(kBogen)});
-    for (int i = 1; i <= n; ++i) {
-        const int p1 = 150 + int(zufall.bounded(250)), p2 = 150 + int(zufall.bounded(250));
-        const int kill = int(zufall.bounded(20)), körper = int(zufall.bounded(20));
-        db.ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Name\",\"Verein\",\"Klasse\",\"Bogen\",\"AnwTage\",\"Gruppe\",\"Punkte1\","
-                                    "\"Punkte2\",\"PunkteGes\",\"Kill\",\"Körper\",\"Wertung\") VALUES (?,?,?,?,12,?,?,?,?,?,?,?)"),
-                     {QStringLiteral("Schütze %1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Verein %1").arg(i % 60),
-                      kKlassen[i % kKlassen.size()], kBogen[(i / 4) % kBogen.size()], i % 28 + 1, p1, p2, p1 + p2, kill, körper,
-                      berechneWertung(p1 + p2, kill, körper)});
-    }
-    tx.bestätigen();
-    return pfad;
-}
+using Benchturnier::kBogen;
+using Benchturnier::kKlassen;
+using Benchturnier::turnier;
 
 // Gaps between ticks of a 5 ms timer: how long the event loop was held at once.
 struct Stallmesser

@@ -56,10 +56,11 @@ QString standZeile(const QDateTime& zeit)
     return QStringLiteral("Stand: ") + zeit.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
-QString kopf(const QString& name, const QDateTime& zeit)
+QString kopf(const Turnierkopf& k, const QDateTime& zeit)
 {
-    return QStringLiteral("<header><h1>") % html(name) % QStringLiteral("</h1><p class=\"stand\">") % html(standZeile(zeit)) %
-           QStringLiteral("</p></header>");
+    const QString tage = k.tage.isEmpty() ? QString() : QStringLiteral("<p class=\"tage\">") % html(k.tage) % QStringLiteral("</p>");
+    return QStringLiteral("<header><h1>") % html(k.name) % QStringLiteral("</h1>") % tage % QStringLiteral("<p class=\"stand\">") %
+           html(standZeile(zeit)) % QStringLiteral("</p></header>");
 }
 
 struct Klassenliste
@@ -75,7 +76,7 @@ QString startlistenName(int tag)
 
 QString indexSeite(Ergebnisquelle& q, const Turnierkopf& k, const QVector<Klassenliste>& listen, const QDateTime& zeit, bool buch)
 {
-    QString s = kopf(k.name, zeit) % QStringLiteral("<nav class=\"dateien\">");
+    QString s = kopf(k, zeit) % QStringLiteral("<nav class=\"dateien\">");
     for (int tag = 1; tag <= k.dauer; ++tag)
         s += QStringLiteral("<a href=\"%1\">Startliste%2</a>")
                  .arg(startlistenName(tag), k.dauer == 2 ? QStringLiteral(" Tag %1").arg(tag) : QString());
@@ -122,7 +123,7 @@ QString indexSeite(Ergebnisquelle& q, const Turnierkopf& k, const QVector<Klasse
 
 QString startlistenSeite(const Turnierkopf& k, const QVector<Startlistenzeile>& zeilen, int tag, const QDateTime& zeit)
 {
-    QString s = kopf(k.name, zeit) % QStringLiteral("<nav class=\"dateien\"><a href=\"index.html\">Ergebnisse</a></nav><h2>Startliste");
+    QString s = kopf(k, zeit) % QStringLiteral("<nav class=\"dateien\"><a href=\"index.html\">Ergebnisse</a></nav><h2>Startliste");
     if (k.dauer == 2)
         s += QStringLiteral(" Tag %1").arg(tag);
     s += QStringLiteral("</h2>");
@@ -193,6 +194,7 @@ Webseite baueWebseite(Datenbank& db, const QDateTime& zeit, const Buchmaler& buc
     Exportkopf export_;
     export_.turnier = k.name;
     export_.veranstalter = k.veranstalter;
+    export_.tage = k.tage;
     export_.stand = standZeile(zeit);
     export_.dauer = k.dauer;
     seite.dateien.append({QStringLiteral("ergebnisse.csv"), ergebnisseAlsCsv(ranglisten_, export_)});
@@ -209,6 +211,7 @@ Webseite baueWebseite(Datenbank& db, const QDateTime& zeit, const Buchmaler& buc
     QStringList namen = seite.namen();
     namen << QStringLiteral("stand.json") << QStringLiteral("index.html");
     const QJsonObject stand{{QStringLiteral("turnier"), k.name},
+                            {QStringLiteral("tage"), k.tage},
                             {QStringLiteral("stand"), zeit.toString(Qt::ISODate)},
                             {QStringLiteral("schuetzen"), schützen},
                             {QStringLiteral("mitPunkten"), mitPunkten},

@@ -3,6 +3,7 @@
 
 #include "core/cursor.h"
 #include "core/datenbank.h"
+#include "core/turniertage.h"
 #include "core/listenfeld.h"
 #include "evaluation/auswahl.h"
 
@@ -116,6 +117,7 @@ const Turnierkopf& Ergebnisquelle::kopf()
     m_kopf.nameP2 = q.value(8).toString();
     m_kopf.ziele1 = textZuListe(q.value(9).toString());
     m_kopf.ziele2 = textZuListe(q.value(10).toString());
+    m_kopf.tage = Turniertage::text(Turniertage::lies(*m_db));
     return m_kopf;
 }
 

@@ -22,6 +22,7 @@ struct Turnierkopf
     int dauer = 1, parcours = 1, zieleP1 = 0;
     QString nameP1, nameP2;
     QStringList klassen, bogen, ziele1, ziele2;
+    QString tage; // the tournament's date(s), "14.–15.06.2026"; empty when none was set
 };
 
 // One start group of the day: the group number is the target it starts at, counted over

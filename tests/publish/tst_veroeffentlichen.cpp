@@ -2,6 +2,7 @@
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/inidatei.h"
+#include "core/turniertage.h"
 #include "publish/passwortspeicher.h"
 #include "publish/uebertragung.h"
 #include "publish/veroeffentlichung.h"
@@ -179,6 +180,11 @@ private Q_SLOTS:
     void siteHoldsResultsOnly()
     {
         const QString pfad = turnier(QStringLiteral("seite"), 30, 2);
+        {
+            Datenbank db(pfad);
+            QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+            Turniertage::schreibe(db, {QDate(2026, 5, 9), QDate(2026, 5, 10)});
+        }
         const QDateTime zeit(QDate(2026, 5, 9), QTime(10, 42));
         const Webseite seite = seiteVon(pfad, zeit);
         QCOMPARE(seite.namen(), (QStringList{"startliste-tag1.html", "startliste-tag2.html", "ergebnisse.csv", "stand.json", "index.html"}));
@@ -191,6 +197,7 @@ private Q_SLOTS:
         QVERIFY(index.contains(QStringLiteral("&lt;b&gt;Kühn&lt;/b&gt;, Jörg")));
         QVERIFY(!index.contains(QStringLiteral("<b>Kühn")));
         QVERIFY(index.contains(QStringLiteral("Stand: 09.05.2026 10:42")));
+        QVERIFY(index.contains(QStringLiteral("<p class=\"tage\">09.–10.05.2026</p>"))); // the tournament's dates
         QVERIFY(index.contains(QStringLiteral("href=\"startliste-tag2.html\"")));
         for (const Webdatei& d : seite.dateien)
             for (const char* verboten : {"/e/", "erfassung", "token", "/api/"})
@@ -198,6 +205,7 @@ private Q_SLOTS:
 
         const QJsonObject stand = QJsonDocument::fromJson(seite.datei(QStringLiteral("stand.json"))->inhalt).object();
         QCOMPARE(stand.value(QStringLiteral("schuetzen")).toInt(), 30);
+        QCOMPARE(stand.value(QStringLiteral("tage")).toString(), QStringLiteral("09.–10.05.2026"));
         QCOMPARE(stand.value(QStringLiteral("mitPunkten")).toInt(), 15);
         QCOMPARE(stand.value(QStringLiteral("dateien")).toArray().size(), 5);
         const QByteArray csv = seite.datei(QStringLiteral("ergebnisse.csv"))->inhalt;
