@@ -52,20 +52,22 @@ QJsonObject turnierJson(Ergebnisquelle& q)
             {QStringLiteral("geaendert"), standText(q)}};
 }
 
+namespace {
+// One archer's row as the ranking and the big screen send it.
+QJsonObject zeileJson(const Ranglistenzeile& p)
+{
+    const Ergebniszeile z = ergebniszeile(p);
+    return {{QStringLiteral("platz"), z.platz}, {QStringLiteral("name"), z.name},      {QStringLiteral("verein"), z.verein},
+            {QStringLiteral("tag1"), z.tag1},   {QStringLiteral("tag2"), z.tag2},      {QStringLiteral("punkte"), z.punkte},
+            {QStringLiteral("kill"), z.kill},   {QStringLiteral("koerper"), z.körper}, {QStringLiteral("oben"), z.oben}};
+}
+} // namespace
+
 QJsonObject ergebnisseJson(Ergebnisquelle& q, const QString& klasse, const QString& bogen)
 {
     QJsonArray zeilen;
     for (const Ranglistenzeile& p : q.rangliste(klasse, bogen)) {
-        const Ergebniszeile z = ergebniszeile(p);
-        zeilen.append(QJsonObject{{QStringLiteral("platz"), z.platz},
-                                  {QStringLiteral("name"), z.name},
-                                  {QStringLiteral("verein"), z.verein},
-                                  {QStringLiteral("tag1"), z.tag1},
-                                  {QStringLiteral("tag2"), z.tag2},
-                                  {QStringLiteral("punkte"), z.punkte},
-                                  {QStringLiteral("kill"), z.kill},
-                                  {QStringLiteral("koerper"), z.körper},
-                                  {QStringLiteral("oben"), z.oben}});
+        zeilen.append(zeileJson(p));
     }
     return {{QStringLiteral("klasse"), klasse},          {QStringLiteral("bogen"), bogen},
             {QStringLiteral("dauer"), q.kopf().dauer},   {QStringLiteral("stand"), double(q.stand())},
@@ -81,25 +83,14 @@ QJsonObject anzeigeJson(Ergebnisquelle& q)
         for (const Ranglistenzeile& p : q.rangliste(klasse, bogen)) {
             if (!p.mitPunkten())
                 continue;
-            const Ergebniszeile z = ergebniszeile(p);
-            zeilen.append(QJsonObject{{QStringLiteral("platz"), z.platz},
-                                      {QStringLiteral("name"), z.name},
-                                      {QStringLiteral("verein"), z.verein},
-                                      {QStringLiteral("tag1"), z.tag1},
-                                      {QStringLiteral("tag2"), z.tag2},
-                                      {QStringLiteral("punkte"), z.punkte},
-                                      {QStringLiteral("kill"), z.kill},
-                                      {QStringLiteral("koerper"), z.körper},
-                                      {QStringLiteral("oben"), z.oben}});
+            zeilen.append(zeileJson(p));
         }
-        tafeln.append(QJsonObject{{QStringLiteral("klasse"), klasse}, {QStringLiteral("bogen"), bogen}, {QStringLiteral("zeilen"), zeilen}});
+        tafeln.append(
+            QJsonObject{{QStringLiteral("klasse"), klasse}, {QStringLiteral("bogen"), bogen}, {QStringLiteral("zeilen"), zeilen}});
     }
-    return {{QStringLiteral("name"), q.kopf().name},
-            {QStringLiteral("dauer"), q.kopf().dauer},
-            {QStringLiteral("tafeln"), tafeln},
-            {QStringLiteral("stand"), double(q.stand())},
-            {QStringLiteral("geaendert"), standText(q)},
-            {QStringLiteral("kombinationen"), kombinationen}};
+    return {{QStringLiteral("name"), q.kopf().name},     {QStringLiteral("dauer"), q.kopf().dauer},
+            {QStringLiteral("tafeln"), tafeln},          {QStringLiteral("stand"), double(q.stand())},
+            {QStringLiteral("geaendert"), standText(q)}, {QStringLiteral("kombinationen"), kombinationen}};
 }
 
 QJsonObject gruppenJson(Ergebnisquelle& q)

@@ -7,6 +7,7 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "tests/web/anfrage.h"
+#include "web/eigeneverbindung.h"
 #include "web/erfassung.h"
 #include "web/erfassungsrouten.h"
 #include "web/ergebnisquelle.h"
@@ -16,7 +17,6 @@
 #include "web/zugang.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,25 +102,25 @@ class TstGleichzeitig : public QObject
             m_quelle = std::make_unique<Ergebnisquelle>([tisch] { return tisch; }, [] { return 1; });
             m_server = std::make_unique<NetzServer>();
             richteErgebnisseiten(*m_server, *m_quelle);
-            richteErfassung(*m_server, {[tisch] { return tisch; }, [] { return false; }, [] { return false; },
-                                        [this](qint64 id) {
-                                            // Announced after the commit: a new connection sees it.
-                                            const bool sichtbar = wert(m_pfad, QStringLiteral("SELECT \"Punkte1\" > 0 OR \"Punkte2\" > 0 "
-                                                                                              "FROM \"Schütze\" WHERE \"ID\" = %1")
-                                                                                   .arg(id))
-                                                                      .toInt() == 1;
-                                            QMutexLocker l(&m_meldungen);
-                                            m_gemeldet.push_back(sichtbar ? id : -id);
-                                        },
-                                        [this](qint64 id) {
-                                            // A refusal: announced once its log row is committed.
-                                            const int zeilen =
-                                                wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Telefonabweisung\" WHERE \"SchützeID\" = %1")
-                                                                 .arg(id))
-                                                    .toInt();
-                                            QMutexLocker l(&m_meldungen);
-                                            m_abgewiesen.push_back(zeilen > 0 ? id : -id);
-                                        }});
+            richteErfassung(
+                *m_server,
+                {[tisch] { return tisch; }, [] { return false; }, [] { return false; },
+                 [this](qint64 id) {
+                     // Announced after the commit: a new connection sees it.
+                     const bool sichtbar = wert(m_pfad, QStringLiteral("SELECT \"Punkte1\" > 0 OR \"Punkte2\" > 0 "
+                                                                       "FROM \"Schütze\" WHERE \"ID\" = %1")
+                                                            .arg(id))
+                                               .toInt() == 1;
+                     QMutexLocker l(&m_meldungen);
+                     m_gemeldet.push_back(sichtbar ? id : -id);
+                 },
+                 [this](qint64 id) {
+                     // A refusal: announced once its log row is committed.
+                     const int zeilen =
+                         wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Telefonabweisung\" WHERE \"SchützeID\" = %1").arg(id)).toInt();
+                     QMutexLocker l(&m_meldungen);
+                     m_abgewiesen.push_back(zeilen > 0 ? id : -id);
+                 }});
             m_server->starten(QHostAddress::LocalHost, 0);
             m_port = m_server->port();
         };
@@ -137,9 +137,10 @@ class TstGleichzeitig : public QObject
     }
     Antwort poste(const QString& token, const QByteArray& body)
     {
-        const QByteArray anfrage = "POST /erfassen/" + token.toLatin1() +
-                                   " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
-                                   QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        const QByteArray anfrage =
+            "POST /erfassen/" + token.toLatin1() +
+            " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+            "\r\n\r\n" + body;
         return m_imFaden ? sendeBlockierend(m_port, anfrage) : sende(m_port, anfrage);
     }
     Antwort hole(const QByteArray& pfad)
@@ -158,10 +159,7 @@ class TstGleichzeitig : public QObject
         return m_abgewiesen;
     }
     QString token(int gruppe, int tag = 1) { return Zugang::tokenVon(*m_desk, gruppe, tag); }
-    QVariant punkte1(qint64 id)
-    {
-        return wert(m_pfad, QStringLiteral("SELECT \"Punkte1\" FROM \"Schütze\" WHERE \"ID\" = %1").arg(id));
-    }
+    QVariant punkte1(qint64 id) { return wert(m_pfad, QStringLiteral("SELECT \"Punkte1\" FROM \"Schütze\" WHERE \"ID\" = %1").arg(id)); }
 
 private Q_SLOTS:
     void cleanup()
@@ -192,7 +190,8 @@ private Q_SLOTS:
         m_desk->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 300, \"PunkteGes\" = 300 WHERE \"ID\" = 1"));
         m_desk->beginne();
         for (int i = 0; i < 100; ++i)
-            m_desk->ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"AnwTage\") VALUES (?, 1)"), {QStringLiteral("Import %1").arg(i)});
+            m_desk->ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"Name\", \"AnwTage\") VALUES (?, 1)"),
+                              {QStringLiteral("Import %1").arg(i)});
 
         // The desk's import holds the file's write lock: the phone is told at once to come
         // back, also for the refusal of an archer stored already, which cannot be logged for
@@ -249,12 +248,19 @@ private Q_SLOTS:
         {
             Lesesperre sperre(m_pfad);
             QVERIFY(sperre.hält());
-            QElapsedTimer uhr;
-            uhr.start();
             const Antwort a = poste(token(1), eingabe(29, kennung));
             QCOMPARE(a.status, 503);
             QCOMPARE(kopf(a, "Retry-After"), QByteArray("2"));
-            QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
+            // "At once": the web side's connections never wait for a lock (the desk's event
+            // loop would wait with them), whatever a loaded machine takes for the round trip.
+            for (const auto modus : {Datenbank::Modus::LesenSchreiben, Datenbank::Modus::NurLesen}) {
+                EigeneVerbindung verbindung(modus);
+                Datenbank* db = verbindung.zu(m_pfad);
+                QVERIFY(db);
+                QSqlQuery q(db->sql());
+                QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next());
+                QCOMPARE(q.value(0).toInt(), 0);
+            }
             // Pages read on: a read lock does not keep readers out.
             QCOMPARE(hole("/api/ergebnisse").status, 200);
         }
@@ -277,14 +283,16 @@ private Q_SLOTS:
         QCOMPARE(hole("/").status, 200);
 
         m_desk->beginne();
-        m_desk->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 333, \"PunkteGes\" = 333, \"Wertung\" = 333 WHERE \"ID\" = 3"));
+        m_desk->ausführen(
+            QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 333, \"PunkteGes\" = 333, \"Wertung\" = 333 WHERE \"ID\" = 3"));
         QVERIFY(!zeigt(333));
         QVERIFY(!hole("/").körper.contains(">333<"));
         m_desk->zurückrollen();
         QVERIFY(!zeigt(333));
         QVERIFY(!hole("/").körper.contains(">333<"));
 
-        m_desk->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 334, \"PunkteGes\" = 334, \"Wertung\" = 334 WHERE \"ID\" = 3"));
+        m_desk->ausführen(
+            QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 334, \"PunkteGes\" = 334, \"Wertung\" = 334 WHERE \"ID\" = 3"));
         QVERIFY(zeigt(334));
         QVERIFY(hole("/").körper.contains(">334<"));
     }
