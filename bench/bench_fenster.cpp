@@ -87,11 +87,13 @@ double miss(const char* aktion, int n, const std::function<void()>& arbeit)
     return ms;
 }
 
-// A two-day tournament of n archers, about half of them with points on both days.
+// A two-day tournament of n archers on one course of 50 targets (groups of 10 at 500 archers,
+// of 100 at 5,000), about half of them with points on both days.
 QString turnier(int n)
 {
     Testdaten::Turnier kopf;
     kopf.dauer = 2;
+    kopf.zieleP1 = 50;
     const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("fenster%1").arg(n)) + QStringLiteral("/t.tm4");
     Testdaten::turnier(pfad, kopf, n);
     Datenbank db(pfad);
