@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -601,6 +602,23 @@ private Q_SLOTS:
         QTRY_VERIFY(m_f->isVisible());
         QCOMPARE(m_f->grid()->columnWidth(0), 123);
         QCOMPARE(m_f->grid()->columnWidth(5), 61);
+    }
+
+    // Widths and hidden columns set together are laid out at once, before anything is
+    // painted: the scroll range fits the new widths without a turn of the event loop.
+    void spaltenSofortAngeordnet()
+    {
+        QVERIFY(öffne());
+        Ergebnisgitter* g = m_f->grid();
+        const int sichtbar = g->viewport()->width();
+        g->setzeSpalten(QVector<int>(Ergebnis::AnzahlSpalten, sichtbar), {Ergebnis::SpKill});
+        QVERIFY(g->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(g->columnWidth(0), sichtbar);
+        QVERIFY(g->isColumnHidden(Ergebnis::SpKill));
+        g->setzeSpalten(QVector<int>(Ergebnis::AnzahlSpalten, 20), {Ergebnis::SpKill, Ergebnis::SpTag2});
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(g->isColumnHidden(Ergebnis::SpTag2));
+        QVERIFY(!g->isColumnHidden(Ergebnis::SpTag1));
     }
 
     void ansageImVereinsmodus()
