@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <QSqlDriver>
+#include <QThread>
 
 #include <mutex>
 #include <set>
@@ -110,7 +111,60 @@ bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
             return melde(QStringLiteral("Die Tabelle \"%1\" fehlt.").arg(t));
     // Savepoints (one per imported line) keep their journals in memory, not in temp files.
     q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    q.finish();
+    {
+        const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
+        m_handle = sqliteHandle(sql());
+        m_datei = info.canonicalFilePath();
+        m_faden = QThread::currentThreadId();
+    }
+    if (m_handle)
+        sqlite3_busy_handler(m_handle, &Datenbank::warteAufSperre, this);
     return true;
+}
+
+// Replaces SQLite's busy timeout: another program's lock is waited for m_wartezeit ms, a
+// lock of a transaction of this program on another thread until it ends (at most
+// HöchsteHauswartezeit; a connection with no wait at all waits so only for readers). Without that, a page being read on the pages' thread
+// while the desk commits made the desk's save fail as if another program held the file.
+int Datenbank::warteAufSperre(void* selbst, int versuche)
+{
+    auto* db = static_cast<Datenbank*>(selbst);
+    if (versuche == 0) {
+        db->m_warteuhr.start();
+        db->m_zuletztImProgramm = -1;
+    }
+    const qint64 gewartet = db->m_warteuhr.elapsed();
+    if (gewartet >= HöchsteHauswartezeit)
+        return 0;
+    if (db->andereTransaktionImProgramm())
+        db->m_zuletztImProgramm = gewartet;
+    // A transaction of this program that just ended may still be releasing its lock.
+    const bool imProgramm = db->m_zuletztImProgramm >= 0 && gewartet - db->m_zuletztImProgramm < 200;
+    if (gewartet >= db->m_wartezeit && !imProgramm)
+        return 0;
+    QThread::usleep(versuche < 10 ? 500 : 2000);
+    return 1;
+}
+
+bool Datenbank::andereTransaktionImProgramm() const
+{
+    const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
+    for (const Datenbank* andere : offeneDatenbanken()) {
+        // A connection of this thread cannot end its transaction while this one waits.
+        if (andere == this || !andere->m_handle || andere->m_faden == m_faden || andere->m_datei != m_datei)
+            continue;
+        // A connection that may not wait at all (the phones') still waits for a reader, whose
+        // transaction is short, but never for a write transaction, which may be an import.
+        if (m_wartezeit == 0 && andere->m_modus != Modus::NurLesen)
+            continue;
+        // Only flags of the other connection are read; its handle stays open while the
+        // registry's lock is held (schließen() clears it under that lock first). SQLite's own
+        // flag also shows a transaction begun without beginne().
+        if (andere->m_inTransaktion.load() || sqlite3_get_autocommit(andere->m_handle) == 0)
+            return true;
+    }
+    return false;
 }
 
 void Datenbank::schließen()
@@ -118,6 +172,11 @@ void Datenbank::schließen()
     m_versionsAbfrage.reset();
     m_leser.reset(); // SQLite closes no connection that still has prepared statements
     m_protokoll.neueEpoche();
+    {
+        const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
+        m_handle = nullptr;
+        m_datei.clear();
+    }
     if (!QSqlDatabase::contains(m_verbindung))
         return;
     {
@@ -175,6 +234,7 @@ qint64 Datenbank::gesamtÄnderungen() const
 
 void Datenbank::beendet(bool bestätigt)
 {
+    m_inTransaktion = false;
     if (m_zähltAlsSchreiber) {
         m_zähltAlsSchreiber = false;
         --schreibtransaktionenDesThreads;
@@ -281,10 +341,14 @@ void Datenbank::kompaktieren(const std::function<void(int)>& fortschritt)
 void Datenbank::beginne()
 {
     if (m_tiefe++ == 0) {
+        m_inTransaktion = true;
         m_abgebrochen = false;
         m_schreibtInTransaktion = false;
-        if (!sql().transaction()) {
+        const bool schreibend = m_modus == Modus::LesenSchreiben && m_handle && sqlite3_db_readonly(m_handle, "main") == 0;
+        const bool begonnen = schreibend ? QSqlQuery(sql()).exec(QStringLiteral("BEGIN IMMEDIATE")) : sql().transaction();
+        if (!begonnen) {
             m_tiefe = 0;
+            m_inTransaktion = false;
             throw DatenbankFehler(transaktionsFehler(sql()));
         }
         m_änderungenBeiBeginn = gesamtÄnderungen();

@@ -4,16 +4,19 @@
 #include "core/aenderungsprotokoll.h"
 #include "core/zeilenleser.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
 class QSqlQuery;
+struct sqlite3;
 
 // A failed database operation. The message is German and names the cause, so the
 // application-wide handler can show it as it is.
@@ -39,6 +42,10 @@ public:
 
     // How long a statement waits for another program's lock before it fails, in ms.
     static constexpr int StandardWartezeit = 2000;
+    // A lock held by a transaction of this program on another thread (the pages' reader, the
+    // phones' writer) is waited for beyond that: it ends by itself. This is the limit, in ms.
+    // A connection made with no wait (0 ms) waits so for readers only.
+    static constexpr int HöchsteHauswartezeit = 10000;
 
     Datenbank(const QString& pfad, Modus modus = Modus::LesenSchreiben, int wartezeitMs = StandardWartezeit);
     ~Datenbank();
@@ -52,6 +59,7 @@ public:
     bool istOffen() const;
 
     QString pfad() const { return m_pfad; }
+    int wartezeit() const { return m_wartezeit; }
     QSqlDatabase sql() const;
 
     // Runs a statement that needs no result; throws DatenbankFehler on failure.
@@ -64,7 +72,9 @@ public:
     // Rebuilds the file without free pages. Progress in percent, rising from 0 to 100.
     void kompaktieren(const std::function<void(int)>& fortschritt = {});
 
-    // Transactions nest: only the outermost one talks to the database.
+    // Transactions nest: only the outermost one talks to the database. A read-write
+    // connection takes the write lock at once (BEGIN IMMEDIATE): a transaction that had read
+    // first could otherwise find another connection's write pending and fail without waiting.
     void beginne();
     void bestätige();
     void zurückrollen();
@@ -102,11 +112,19 @@ public:
 private:
     qint64 gesamtÄnderungen() const;
     void beendet(bool bestätigt);
+    static int warteAufSperre(void* selbst, int versuche);
+    bool andereTransaktionImProgramm() const;
 
     QString m_pfad;
     QString m_verbindung;
     Modus m_modus;
     int m_wartezeit;
+    QElapsedTimer m_warteuhr;
+    qint64 m_zuletztImProgramm = -1;          // ms into the wait when a transaction of this program was last seen
+    std::atomic<bool> m_inTransaktion{false}; // from BEGIN until its commit or rollback returned
+    QString m_datei;                          // canonical path while open: connections of one file find each other
+    sqlite3* m_handle = nullptr;              // while open; read by other threads under the registry's lock
+    Qt::HANDLE m_faden = nullptr;             // the thread that opened the connection
     int m_tiefe = 0;
     bool m_zähltAlsSchreiber = false; // counted in offeneSchreibtransaktionen()
     qint64 m_änderungenBeiBeginn = 0;

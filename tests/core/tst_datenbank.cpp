@@ -13,8 +13,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <sqlite3.h>
+
+#include <future>
+#include <thread>
 
 class TestDatenbank : public QObject
 {
@@ -352,6 +356,60 @@ private Q_SLOTS:
         QSqlQuery q(db.sql());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Punkte1\" = 7")) && q.next());
         QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    // A transaction of this program on another thread (the pages' reader, the phones'
+    // writer) holds the file longer than the desk waits for other programs: the desk waits
+    // until it ends instead of failing as if another program held the file. The desk reads
+    // before it writes, as a save does.
+    void sperreDesProgrammsWirdAbgewartet_data()
+    {
+        QTest::addColumn<bool>("schreibt");
+        QTest::newRow("liest") << false;
+        QTest::newRow("schreibt") << true;
+    }
+
+    void sperreDesProgrammsWirdAbgewartet()
+    {
+        QFETCH(bool, schreibt);
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("haus")) + QStringLiteral("/t.tm4"), {}, 3);
+        Datenbank tisch(pfad, Datenbank::Modus::LesenSchreiben, 100);
+        QVERIFY(tisch.öffnen({QStringLiteral("Schütze")}));
+
+        std::promise<bool> hält;
+        std::thread anderer([&] {
+            Datenbank db(pfad, schreibt ? Datenbank::Modus::LesenSchreiben : Datenbank::Modus::NurLesen, 0);
+            if (!db.öffnen({QStringLiteral("Schütze")}))
+                return hält.set_value(false);
+            db.beginne();
+            QSqlQuery q(db.sql());
+            bool ok = q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\"")) && q.next();
+            if (schreibt)
+                ok = ok && q.exec(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte2\" = 5"));
+            q.finish();
+            hält.set_value(ok);
+            QThread::msleep(400); // four times the desk's wait for other programs
+            db.bestätige();
+        });
+        const bool gehalten = hält.get_future().get();
+        try {
+            Transaktion tx(tisch);
+            QSqlQuery q(tisch.sql());
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\"")) && q.next());
+            q.finish();
+            tisch.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 7"));
+            tx.bestätigen();
+        } catch (const DatenbankFehler& e) {
+            anderer.join();
+            QFAIL(qPrintable(e.meldung()));
+        }
+        anderer.join();
+        QVERIFY(gehalten);
+        QSqlQuery q(tisch.sql());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Punkte1\" = 7 AND IFNULL(\"Punkte2\", 0) = %1")
+                           .arg(schreibt ? 5 : 0)) &&
+                q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
     }
 
     void indexOhneFeldWirdNichtGenutzt()

@@ -186,10 +186,7 @@ private Q_SLOTS:
     {
         OffenesTurnier t;
         QVERIFY(t.öffnen(neuesTurnier(QStringLiteral("sperre")), Tabellen));
-        QSqlQuery q(t.datenbank()->sql());
-        QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next());
-        QCOMPARE(q.value(0).toInt(), OffenesTurnier::Wartezeit);
-        q.finish();
+        QCOMPARE(t.datenbank()->wartezeit(), OffenesTurnier::Wartezeit);
         const quint64 vorher = t.stand();
         {
             Lesesperre sperre(t.pfad());
@@ -199,7 +196,8 @@ private Q_SLOTS:
                 QFAIL("gespeichert trotz Sperre");
             } catch (const DatenbankFehler& f) {
                 QCOMPARE(f.art(), DatenbankFehler::Art::Speichern);
-                QVERIFY2(f.meldung().startsWith(QStringLiteral("Die Änderungen konnten nicht gespeichert werden.")), qPrintable(f.meldung()));
+                QVERIFY2(f.meldung().startsWith(QStringLiteral("Die Änderungen konnten nicht gespeichert werden.")),
+                         qPrintable(f.meldung()));
             }
         }
         QCOMPARE(t.stand(), vorher + 1);

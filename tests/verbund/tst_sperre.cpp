@@ -39,8 +39,9 @@ QByteArray fünfzigFür(qint64 id)
 
 QByteArray post(const QString& token, const QByteArray& körper)
 {
-    return "POST /erfassen/" + token.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
-           QByteArray::number(körper.size()) + "\r\n\r\n" + körper;
+    return "POST /erfassen/" + token.toLatin1() +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(körper.size()) +
+           "\r\n\r\n" + körper;
 }
 
 QVariant wert(Datenbank& db, const QString& sql)
@@ -49,10 +50,6 @@ QVariant wert(Datenbank& db, const QString& sql)
     return q.exec(sql) && q.next() ? q.value(0) : QVariant();
 }
 
-int busyTimeout(Datenbank& db)
-{
-    return wert(db, QStringLiteral("PRAGMA busy_timeout")).toInt();
-}
 } // namespace
 
 // Another program reads the tournament file (a backup, a virus scanner) and holds its read
@@ -80,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(!token.isEmpty());
 
         // Every wait for the lock on the window's thread is short.
-        QVERIFY2(busyTimeout(db) <= HöchsteWartezeit, qPrintable(QString::number(busyTimeout(db))));
+        QVERIFY2(db.wartezeit() <= HöchsteWartezeit, qPrintable(QString::number(db.wartezeit())));
 
         main.oeffneModulKnopf(Anmeldung);
         QWidget* fenster = main.modul(Anmeldung);

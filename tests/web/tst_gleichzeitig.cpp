@@ -257,9 +257,7 @@ private Q_SLOTS:
                 EigeneVerbindung verbindung(modus);
                 Datenbank* db = verbindung.zu(m_pfad);
                 QVERIFY(db);
-                QSqlQuery q(db->sql());
-                QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next());
-                QCOMPARE(q.value(0).toInt(), 0);
+                QCOMPARE(db->wartezeit(), 0);
             }
             // Pages read on: a read lock does not keep readers out.
             QCOMPARE(hole("/api/ergebnisse").status, 200);
