@@ -56,12 +56,16 @@ button:focus-visible,input:focus-visible{outline:3px solid #ffab00;outline-offse
 #absenden{background:#00695c;color:#fff}
 table{border-collapse:collapse;width:100%;background:#fff;font-size:.78rem;margin-bottom:6px;table-layout:fixed}
 th,td{border:1px solid #ccc;padding:1px 0;text-align:center;overflow:hidden;white-space:nowrap}
-th.n,td.n{width:74px;text-align:left;padding-left:3px;text-overflow:ellipsis}
+th.n,td.n{width:86px;text-align:left;padding-left:2px;text-overflow:ellipsis;font-size:.7rem}
 td.leer{background:#fff3e0}
 table.summen{font-size:.9rem}
 table.summen td,table.summen th{padding:3px 2px}
-table.summen td.sp{width:64px}
-table.summen label{display:flex;align-items:center;justify-content:center;gap:2px;min-height:30px;font-size:.72rem}
+table.summen th{width:56px;font-size:.8rem}
+table.summen th.kill{width:34px}
+table.summen th.n{width:auto}
+table.summen th.sp{width:98px}
+table.summen td.n{font-size:.85rem}
+table.summen label{display:flex;align-items:center;justify-content:center;gap:2px;min-height:26px;font-size:.72rem}
 table.summen input{width:22px;height:22px;margin:0}
 .meldung{font-size:.75rem;white-space:normal}
 fieldset{border:0;margin:0 0 6px;padding:0}
@@ -89,7 +93,7 @@ legend{font-weight:bold;font-size:.9rem;margin-bottom:3px}
 </section>
 <section id="uebersicht" aria-label="Übersicht vor dem Absenden" hidden>
 <div id="raster"></div>
-<table class="summen" id="summen"><thead><tr><th class="n">Schütze</th><th>Summe</th><th>Kill</th><th>Körper</th><th class="sp">Status</th></tr></thead><tbody></tbody></table>
+<table class="summen" id="summen"><thead><tr><th class="n">Schütze</th><th>Summe</th><th class="kill">Kill</th><th>Körper</th><th class="sp">Status</th></tr></thead><tbody></tbody></table>
 <fieldset id="gegenzeichnung"><legend>Gegenzeichnung durch</legend><div class="zeichner" id="zeichner"></div></fieldset>
 <p id="offen" class="offen"></p>
 <div class="leiste"><button type="button" id="zu-zielen">Zu den Zielen</button><button type="button" id="absenden">Absenden</button></div>
@@ -306,6 +310,7 @@ legend{font-weight:bold;font-size:.9rem;margin-bottom:3px}
         werte(s).forEach((v, i) => { if (v === null) fehlt.push(zielText(daten.ziele[i])); });
         if (!stand.nb[s.id] && fehlt.length) offen.push(s.name + ": Ziel " + fehlt.join(", "));
       }
+      tr.appendChild(sp);
       body.appendChild(tr);
     }
     const zeichner = $("zeichner");

@@ -32,7 +32,7 @@ QString idListe(const QVector<qint64>& ids)
     QStringList teile;
     for (qint64 id : ids)
         teile << QString::number(id);
-    return teile.join(QLatin1Char(','));
+    return ids.isEmpty() ? QStringLiteral("") : teile.join(QLatin1Char(',')); // '' rather than NULL in the file
 }
 
 QVector<qint64> leseIdListe(const QString& text)
@@ -144,6 +144,15 @@ std::optional<Früher> früher(Datenbank& db, const QString& einreichung)
     return f;
 }
 
+QString gesamtMeldung(const QVector<Einzeln>& schützen)
+{
+    int gespeichert = 0;
+    for (const Einzeln& x : schützen)
+        gespeichert += x.art == Einzeln::Art::Gespeichert;
+    if (gespeichert == 1)
+        return QStringLiteral("Gespeichert: 1 Schütze");
+    return QStringLiteral("Gespeichert: %1 Schützen").arg(gespeichert);
+}
 // The answer of the first send, rebuilt from what it stored.
 Antwort wieZuvor(Datenbank& db, const Zugang::Eintrag& zugang, const Eingabe& e, const Früher& f)
 {
@@ -173,7 +182,7 @@ Antwort wieZuvor(Datenbank& db, const Zugang::Eintrag& zugang, const Eingabe& e,
         }
         g.schützen.append(ausEinzelantwort(s.id, a));
     }
-    g.meldung = QStringLiteral("Gespeichert");
+    g.meldung = gesamtMeldung(g.schützen);
     return g;
 }
 
@@ -184,15 +193,6 @@ void legeGegenzeichnungAn(Datenbank& db)
                                 "\"NichtBeendet\" TEXT, \"Adresse\" VARCHAR(45))"));
 }
 
-QString gesamtMeldung(const QVector<Einzeln>& schützen)
-{
-    int gespeichert = 0;
-    for (const Einzeln& x : schützen)
-        gespeichert += x.art == Einzeln::Art::Gespeichert;
-    if (gespeichert == 1)
-        return QStringLiteral("Gespeichert: 1 Schütze");
-    return QStringLiteral("Gespeichert: %1 Schützen").arg(gespeichert);
-}
 } // namespace
 
 QVector<qint64> Antwort::gespeicherte() const

@@ -204,6 +204,7 @@ private Q_SLOTS:
         QCOMPARE(zweite.art, Art::Gespeichert);
         QVERIFY(zweite.erneut);
         QVERIFY(zweite.gespeicherte().isEmpty()); // nothing new to announce
+        QCOMPARE(zweite.meldung, erste.meldung);
         QCOMPARE(zweite.schützen.size(), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(zweite.schützen[i].art, erste.schützen[i].art);
