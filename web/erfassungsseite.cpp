@@ -51,6 +51,9 @@ button:focus-visible,input:focus-visible{outline:3px solid #ffab00;outline-offse
 .pad button[aria-pressed="true"]{background:#ffab00;color:#111}
 .pad button:disabled,#absenden:disabled{opacity:.35}
 .reihe.aus .pad{display:none}
+.eng .reihe{padding:2px 6px 4px;margin-bottom:4px}
+.eng .reihe .kopf{font-size:.85rem;margin-bottom:2px}
+.eng .pad button{min-height:36px}
 .leiste{display:flex;gap:6px}
 .leiste button{flex:1;min-height:46px;font-size:1.05rem;font-weight:bold;border:0;border-radius:6px;background:#b0bec5;color:#111}
 #absenden{background:#00695c;color:#fff}
@@ -254,10 +257,13 @@ legend{font-weight:bold;font-size:.9rem;margin-bottom:3px}
     return c;
   }
 
-  function zeichneUebersicht() {
-    const raster = $("raster");
-    raster.textContent = "";
+  // Built once, then brought up to date in place: a tap or the focus never lands on a row
+  // that was just replaced.
+  let ueb = null;
+  function baueUebersicht() {
+    ueb = { zellen: {}, summe: {}, kill: {}, koerper: {}, wahl: {}, nb: {}, meldung: {}, zeichner: {} };
     const bloecke = Math.max(1, Math.ceil(n / 14)), breite = Math.ceil(n / bloecke);
+    for (const s of offeneSchuetzen()) ueb.zellen[s.id] = [];
     for (let a = 0; a < n; a += breite) {
       const t = document.createElement("table");
       t.className = "werte";
@@ -268,62 +274,70 @@ legend{font-weight:bold;font-size:.9rem;margin-bottom:3px}
       for (const s of offeneSchuetzen()) {
         const tr = document.createElement("tr");
         tr.appendChild(zelle("td", s.name, "n"));
-        for (let i = a; i < Math.min(n, a + breite); i++) {
-          const v = werte(s)[i];
-          tr.appendChild(zelle("td", v === null ? "–" : String(v), v === null && !stand.nb[s.id] ? "leer" : ""));
-        }
+        for (let i = a; i < Math.min(n, a + breite); i++) ueb.zellen[s.id].push(tr.appendChild(zelle("td", "")));
         t.appendChild(tr);
       }
-      raster.appendChild(t);
+      $("raster").appendChild(t);
     }
     const body = $("summen").tBodies[0];
-    body.textContent = "";
-    const offen = [];
-    const ergebnis = {};
-    for (const x of stand.ergebnis || []) ergebnis[x.id] = x;
     for (const s of schuetzen) {
       const tr = document.createElement("tr");
       tr.dataset.id = String(s.id);
       tr.appendChild(zelle("td", s.name, "n"));
-      const sum = summen(s);
-      const vorher = s.gespeichert > 0;
-      tr.appendChild(zelle("td", vorher ? String(s.gespeichert) : String(sum.summe)));
-      tr.appendChild(zelle("td", vorher ? "" : String(sum.kill)));
-      tr.appendChild(zelle("td", vorher ? "" : String(sum.koerper)));
-      const sp = zelle("td", "", "sp");
-      if (ergebnis[s.id]) {
-        sp.appendChild(zelle("span", ergebnis[s.id].meldung, "meldung"));
-      } else if (vorher) {
-        sp.appendChild(zelle("span", "Bereits erfasst", "meldung"));
-      } else {
+      ueb.summe[s.id] = tr.appendChild(zelle("td", ""));
+      ueb.kill[s.id] = tr.appendChild(zelle("td", ""));
+      ueb.koerper[s.id] = tr.appendChild(zelle("td", ""));
+      const sp = tr.appendChild(zelle("td", "", "sp"));
+      ueb.meldung[s.id] = sp.appendChild(zelle("span", "", "meldung"));
+      if (!(s.gespeichert > 0)) {
         const l = document.createElement("label");
         const c = document.createElement("input");
         c.type = "checkbox";
         c.className = "nb";
-        c.checked = !!stand.nb[s.id];
-        c.disabled = gesperrt();
         c.setAttribute("aria-label", s.name + " nicht beendet");
-        c.addEventListener("change", () => { stand.nb[s.id] = c.checked; if (!c.checked) delete stand.nb[s.id]; sichern(); zeichne(); });
+        c.addEventListener("change", () => { if (c.checked) stand.nb[s.id] = true; else delete stand.nb[s.id]; sichern(); zeichne(); });
         l.append(c, document.createTextNode("nicht beendet"));
         sp.appendChild(l);
-        const fehlt = [];
-        werte(s).forEach((v, i) => { if (v === null) fehlt.push(zielText(daten.ziele[i])); });
-        if (!stand.nb[s.id] && fehlt.length) offen.push(s.name + ": Ziel " + fehlt.join(", "));
+        ueb.wahl[s.id] = l;
+        ueb.nb[s.id] = c;
       }
-      tr.appendChild(sp);
       body.appendChild(tr);
-    }
-    const zeichner = $("zeichner");
-    zeichner.textContent = "";
-    for (const s of schuetzen) {
       const b = document.createElement("button");
       b.type = "button";
       b.textContent = s.name;
       b.dataset.id = String(s.id);
-      b.setAttribute("aria-pressed", String(stand.gegen === s.id));
-      b.disabled = gesperrt();
       b.addEventListener("click", () => { stand.gegen = s.id; sichern(); zeichne(); });
-      zeichner.appendChild(b);
+      $("zeichner").appendChild(b);
+      ueb.zeichner[s.id] = b;
+    }
+  }
+
+  function zeichneUebersicht() {
+    if (!ueb) baueUebersicht();
+    const offen = [];
+    const ergebnis = {};
+    for (const x of stand.ergebnis || []) ergebnis[x.id] = x;
+    for (const s of schuetzen) {
+      const vorher = s.gespeichert > 0, sum = summen(s);
+      (ueb.zellen[s.id] || []).forEach((c, i) => {
+        const v = werte(s)[i];
+        c.textContent = v === null ? "–" : String(v);
+        c.className = v === null && !stand.nb[s.id] ? "leer" : "";
+      });
+      ueb.summe[s.id].textContent = vorher ? String(s.gespeichert) : String(sum.summe);
+      ueb.kill[s.id].textContent = vorher ? "" : String(sum.kill);
+      ueb.koerper[s.id].textContent = vorher ? "" : String(sum.koerper);
+      ueb.meldung[s.id].textContent = ergebnis[s.id] ? ergebnis[s.id].meldung : vorher ? "Bereits erfasst" : "";
+      if (ueb.nb[s.id]) {
+        ueb.wahl[s.id].hidden = !!ergebnis[s.id];
+        ueb.nb[s.id].checked = !!stand.nb[s.id];
+        ueb.nb[s.id].disabled = gesperrt();
+        const fehlt = [];
+        werte(s).forEach((v, i) => { if (v === null) fehlt.push(zielText(daten.ziele[i])); });
+        if (!stand.nb[s.id] && fehlt.length) offen.push(s.name + ": Ziel " + fehlt.join(", "));
+      }
+      ueb.zeichner[s.id].setAttribute("aria-pressed", String(stand.gegen === s.id));
+      ueb.zeichner[s.id].disabled = gesperrt();
     }
     const nichts = offeneSchuetzen().length === 0;
     $("offen").textContent = nichts ? "Alle Schützen dieser Gruppe sind bereits erfasst."
@@ -455,6 +469,8 @@ legend{font-weight:bold;font-size:.9rem;margin-bottom:3px}
   }
 
   schuetzen.forEach(baueReihe);
+  // Five or six archers still fit on one screen with lower pads.
+  $("reihen").classList.toggle("eng", schuetzen.length > 4);
   if (schuetzen.length === 0) {
     $("zielansicht").hidden = true;
     const p = document.createElement("p");
