@@ -6,11 +6,15 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "web/erfassung.h"
+#include "tests/web/anfrage.h"
+#include "web/erfassungsrouten.h"
 #include "web/erfassungsseite.h"
+#include "web/netzserver.h"
 #include "web/telefongruppe.h"
 #include "web/telefonsitzung.h"
 #include "web/zugang.h"
 
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -249,6 +253,68 @@ private Q_SLOTS:
         // Mended, the same submission goes through.
         db->ausführen(QStringLiteral("DROP TRIGGER \"kaputt\""));
         QCOMPARE(Telefongruppe::einreichen(*db, k, G1, e, Zeit).gespeicherte(), (QVector<qint64>{1, 29, 57}));
+    }
+
+    // Over HTTP as the phone sends it: one announcement for the group, made after the commit
+    // (a new connection sees the points, no transaction is open); the re-send hears the same
+    // answer and announces nothing.
+    void ueberHttp()
+    {
+        auto db = öffneTurnier(QStringLiteral("http"));
+        Zugang::sichere(*db, 28, 1);
+        const QByteArray token = Zugang::tokenVon(*db, 1, 1).toLatin1();
+        QList<QList<qint64>> gruppen;
+        QList<qint64> einzeln;
+        bool nachDemCommit = true;
+        NetzServer server;
+        Erfassungsumgebung u{[&db] { return db.get(); }, [] { return false; }, [] { return false; },
+                             [&einzeln](qint64 id) { einzeln << id; }};
+        u.gruppeGespeichert = [&](const QVector<qint64>& ids) {
+            gruppen << QList<qint64>(ids.begin(), ids.end());
+            Datenbank neu(db->pfad(), Datenbank::Modus::NurLesen);
+            nachDemCommit = nachDemCommit && neu.öffnen({QStringLiteral("Schütze")}) && punkte(neu, ids.first()).toInt() > 0 &&
+                            db->transaktionsTiefe() == 0;
+        };
+        richteErfassung(server, u);
+        QVERIFY(server.starten(QHostAddress::LocalHost, 0));
+        const auto poste = [&](const QByteArray& body) {
+            return sende(server.port(), "POST /erfassen/" + token + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                                        "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        };
+        QJsonArray werte;
+        for (int v : karte(20))
+            werte.append(v);
+        const auto gruppe = [&](const char* kennung) {
+            return QJsonDocument(QJsonObject{{QStringLiteral("aktion"), QStringLiteral("absenden")},
+                                             {QStringLiteral("einreichung"), QString::fromLatin1(kennung)},
+                                             {QStringLiteral("geraet"), QStringLiteral("telefon-der-gruppe")},
+                                             {QStringLiteral("gegenzeichner"), 57},
+                                             {QStringLiteral("schuetzen"),
+                                              QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("werte"), werte}},
+                                                         QJsonObject{{QStringLiteral("id"), 29}, {QStringLiteral("werte"), werte}},
+                                                         QJsonObject{{QStringLiteral("id"), 57}, {QStringLiteral("nichtBeendet"), true}}}}})
+                .toJson(QJsonDocument::Compact);
+        };
+
+        const Antwort erste = poste(gruppe("erste-sendung"));
+        QCOMPARE(erste.status, 200);
+        const QJsonObject o = QJsonDocument::fromJson(erste.körper).object();
+        QCOMPARE(o.value(QStringLiteral("meldung")).toString(), QStringLiteral("Gespeichert: 2 Schützen"));
+        const QJsonArray schützen = o.value(QStringLiteral("schuetzen")).toArray();
+        QCOMPARE(schützen.size(), 3);
+        QCOMPARE(schützen[0].toObject().value(QStringLiteral("punkte")).toInt(), 286);
+        QCOMPARE(schützen[0].toObject().value(QStringLiteral("kill")).toInt(), 1);
+        QCOMPARE(schützen[2].toObject().value(QStringLiteral("art")).toString(), QStringLiteral("nichtBeendet"));
+        QCOMPARE(gruppen, (QList<QList<qint64>>{{1, 29}}));
+        QVERIFY(nachDemCommit);
+        QVERIFY(einzeln.isEmpty());
+
+        const Antwort nochmal = poste(gruppe("erste-sendung"));
+        QCOMPARE(nochmal.status, 200);
+        QCOMPARE(nochmal.körper, erste.körper);
+        QCOMPARE(gruppen.size(), 1);
+
+        QCOMPARE(Telefongruppe::gegenzeichnungen(*db).size(), 1);
     }
 
     void gruppeLesen_data()
