@@ -149,6 +149,8 @@ QString gesamtMeldung(const QVector<Einzeln>& schützen)
     int gespeichert = 0;
     for (const Einzeln& x : schützen)
         gespeichert += x.art == Einzeln::Art::Gespeichert;
+    if (gespeichert == 0)
+        return QStringLiteral("Gespeichert: kein Schütze");
     if (gespeichert == 1)
         return QStringLiteral("Gespeichert: 1 Schütze");
     return QStringLiteral("Gespeichert: %1 Schützen").arg(gespeichert);

@@ -40,6 +40,23 @@ QByteArray eingabe(qint64 id, const QString& kennung = {})
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+// The whole group 1 (archers 1, 29, 57) from the target-by-target page: 57 counter-signs
+// and did not finish.
+QByteArray gruppenEingabe(const QString& kennung)
+{
+    const QJsonObject o = QJsonDocument::fromJson(eingabe(0)).object();
+    const QJsonArray werte = o.value(QStringLiteral("werte")).toArray();
+    return QJsonDocument(QJsonObject{{QStringLiteral("aktion"), QStringLiteral("absenden")},
+                                     {QStringLiteral("einreichung"), kennung},
+                                     {QStringLiteral("geraet"), QStringLiteral("telefon-der-gruppe")},
+                                     {QStringLiteral("gegenzeichner"), 57},
+                                     {QStringLiteral("schuetzen"),
+                                      QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("werte"), werte}},
+                                                 QJsonObject{{QStringLiteral("id"), 29}, {QStringLiteral("werte"), werte}},
+                                                 QJsonObject{{QStringLiteral("id"), 57}, {QStringLiteral("nichtBeendet"), true}}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
 QVariant wert(const QString& pfad, const QString& anweisung)
 {
     Datenbank db(pfad, Datenbank::Modus::NurLesen);
@@ -200,6 +217,10 @@ private Q_SLOTS:
         QCOMPARE(neu.status, 503);
         QCOMPARE(kopf(neu, "Retry-After"), QByteArray("2"));
         QCOMPARE(poste(token(1), eingabe(1)).status, 503);
+        const QString gruppe = QStringLiteral("gruppe-1-absenden");
+        const Antwort ganzeGruppe = poste(token(1), gruppenEingabe(gruppe));
+        QCOMPARE(ganzeGruppe.status, 503);
+        QCOMPARE(kopf(ganzeGruppe, "Retry-After"), QByteArray("2"));
 
         m_desk->bestätige(); // throws if a phone's refusal had rolled it back
         QCOMPARE(wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Name\" LIKE 'Import %'")).toInt(), 100);
@@ -216,6 +237,14 @@ private Q_SLOTS:
         QCOMPARE(punkte1(1).toInt(), 300);
         QCOMPARE(abgewiesen(), std::vector<qint64>{1});
         QCOMPARE(gemeldet(), std::vector<qint64>{29});
+        // The group's send comes again: archer 1 keeps the desk's 300, 29 was stored by its own
+        // send before, 57 did not finish; only the counter-signature is new.
+        const Antwort gruppeDanach = poste(token(1), gruppenEingabe(gruppe));
+        QCOMPARE(gruppeDanach.status, 200);
+        QVERIFY(gruppeDanach.körper.contains("Gespeichert: kein Sch\xc3\xbctze"));
+        QCOMPARE(punkte1(1).toInt(), 300);
+        QVERIFY(punkte1(57).isNull());
+        QCOMPARE(wert(m_pfad, QStringLiteral("SELECT \"SchützeID\" FROM \"Gegenzeichnung\"")).toInt(), 57);
     }
 
     // The answer to a store got lost: the page sends the same submission again and hears
