@@ -7,6 +7,7 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "tests/web/anfrage.h"
+#include "tests/web/erfassungsanfrage.h"
 #include "web/eigeneverbindung.h"
 #include "web/erfassung.h"
 #include "web/erfassungsrouten.h"
@@ -29,32 +30,25 @@
 
 namespace {
 // 28 values: 20, 16, 14 and zeros: 50 points, 1 kill, 1 body hit.
+// 28 values: 20, 16, 14 and 0s, 50 points.
+QVector<int> fünfzig()
+{
+    QVector<int> werte(28, 0);
+    werte[0] = 20;
+    werte[1] = 16;
+    werte[2] = 14;
+    return werte;
+}
+
 QByteArray eingabe(qint64 id, const QString& kennung = {})
 {
     QJsonArray werte;
-    for (int i = 0; i < 28; ++i)
-        werte.append(i == 0 ? 20 : i == 1 ? 16 : i == 2 ? 14 : 0);
+    for (int v : fünfzig())
+        werte.append(v);
     QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("werte"), werte}};
     if (!kennung.isEmpty())
         o.insert(QStringLiteral("einreichung"), kennung);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
-
-// The whole group 1 (archers 1, 29, 57) from the target-by-target page: 57 counter-signs
-// and did not finish.
-QByteArray gruppenEingabe(const QString& kennung)
-{
-    const QJsonObject o = QJsonDocument::fromJson(eingabe(0)).object();
-    const QJsonArray werte = o.value(QStringLiteral("werte")).toArray();
-    return QJsonDocument(QJsonObject{{QStringLiteral("aktion"), QStringLiteral("absenden")},
-                                     {QStringLiteral("einreichung"), kennung},
-                                     {QStringLiteral("geraet"), QStringLiteral("telefon-der-gruppe")},
-                                     {QStringLiteral("gegenzeichner"), 57},
-                                     {QStringLiteral("schuetzen"),
-                                      QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("werte"), werte}},
-                                                 QJsonObject{{QStringLiteral("id"), 29}, {QStringLiteral("werte"), werte}},
-                                                 QJsonObject{{QStringLiteral("id"), 57}, {QStringLiteral("nichtBeendet"), true}}}}})
-        .toJson(QJsonDocument::Compact);
 }
 
 QVariant wert(const QString& pfad, const QString& anweisung)
@@ -218,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(kopf(neu, "Retry-After"), QByteArray("2"));
         QCOMPARE(poste(token(1), eingabe(1)).status, 503);
         const QString gruppe = QStringLiteral("gruppe-1-absenden");
-        const Antwort ganzeGruppe = poste(token(1), gruppenEingabe(gruppe));
+        const Antwort ganzeGruppe = poste(token(1), gruppeEinsAbsenden(gruppe, fünfzig()));
         QCOMPARE(ganzeGruppe.status, 503);
         QCOMPARE(kopf(ganzeGruppe, "Retry-After"), QByteArray("2"));
 
@@ -239,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(gemeldet(), std::vector<qint64>{29});
         // The group's send comes again: archer 1 keeps the desk's 300, 29 was stored by its own
         // send before, 57 did not finish; only the counter-signature is new.
-        const Antwort gruppeDanach = poste(token(1), gruppenEingabe(gruppe));
+        const Antwort gruppeDanach = poste(token(1), gruppeEinsAbsenden(gruppe, fünfzig()));
         QCOMPARE(gruppeDanach.status, 200);
         QVERIFY(gruppeDanach.körper.contains("Gespeichert: kein Sch\xc3\xbctze"));
         QCOMPARE(punkte1(1).toInt(), 300);

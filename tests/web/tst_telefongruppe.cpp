@@ -7,6 +7,7 @@
 #include "tests/support/testumgebung.h"
 #include "web/erfassung.h"
 #include "tests/web/anfrage.h"
+#include "tests/web/erfassungsanfrage.h"
 #include "web/erfassungsrouten.h"
 #include "web/erfassungsseite.h"
 #include "web/netzserver.h"
@@ -281,20 +282,7 @@ private Q_SLOTS:
             return sende(server.port(), "POST /erfassen/" + token + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                                         "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         };
-        QJsonArray werte;
-        for (int v : karte(20))
-            werte.append(v);
-        const auto gruppe = [&](const char* kennung) {
-            return QJsonDocument(QJsonObject{{QStringLiteral("aktion"), QStringLiteral("absenden")},
-                                             {QStringLiteral("einreichung"), QString::fromLatin1(kennung)},
-                                             {QStringLiteral("geraet"), QStringLiteral("telefon-der-gruppe")},
-                                             {QStringLiteral("gegenzeichner"), 57},
-                                             {QStringLiteral("schuetzen"),
-                                              QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("werte"), werte}},
-                                                         QJsonObject{{QStringLiteral("id"), 29}, {QStringLiteral("werte"), werte}},
-                                                         QJsonObject{{QStringLiteral("id"), 57}, {QStringLiteral("nichtBeendet"), true}}}}})
-                .toJson(QJsonDocument::Compact);
-        };
+        const auto gruppe = [](const char* kennung) { return gruppeEinsAbsenden(QString::fromLatin1(kennung), karte(20)); };
 
         const Antwort erste = poste(gruppe("erste-sendung"));
         QCOMPARE(erste.status, 200);
