@@ -8,6 +8,7 @@
 #include "web/netzserver.h"
 #include "web/ratenbegrenzung.h"
 #include "web/telefoneingabe.h"
+#include "web/telefongruppe.h"
 #include "web/telefonsitzung.h"
 #include "web/zugang.h"
 
@@ -97,6 +98,24 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
                 return json(QJsonDocument(o).toJson(QJsonDocument::Compact), 200);
             }
             QString fehler;
+            if (Erfassungsseite::istGruppe(anfrage.body())) {
+                auto gruppe = Erfassungsseite::leseGruppe(anfrage.body(), &fehler);
+                if (!gruppe)
+                    return json(Erfassungsseite::fehlerAntwort(fehler), 400);
+                gruppe->adresse = anfrage.remoteAddress().toString();
+                if (desk->transaktionsTiefe() > 0)
+                    return besetzt();
+                const Telefongruppe::Antwort a = Telefongruppe::einreichen(*db, kopf, *zugang, *gruppe);
+                // Announced after the commit, once for the whole group.
+                if (const QVector<qint64> ids = a.gespeicherte(); !ids.isEmpty() && u.gruppeGespeichert)
+                    u.gruppeGespeichert(ids);
+                else if (!ids.isEmpty() && u.gespeichert)
+                    for (qint64 id : ids)
+                        u.gespeichert(id);
+                if (a.protokolliert && u.abgewiesen)
+                    u.abgewiesen(a.schützen.isEmpty() ? 0 : a.schützen.first().id);
+                return json(Erfassungsseite::gruppenAntwort(a), Erfassungsseite::status(a));
+            }
             auto eingabe = Erfassungsseite::leseEingabe(anfrage.body(), &fehler);
             if (!eingabe)
                 return json(Erfassungsseite::fehlerAntwort(fehler), 400);

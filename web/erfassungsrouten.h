@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QVector>
 #include <QtGlobal>
 
 #include <functional>
@@ -16,11 +17,15 @@ struct Erfassungsumgebung
     std::function<bool()> altImport;            // converted from the older format
     std::function<void(qint64)> gespeichert;    // a phone's score for this archer was committed
     std::function<void(qint64)> abgewiesen = {}; // a refusal for this archer was committed to the phone log
+    // A group's scores were committed in one transaction (without it: gespeichert per archer).
+    std::function<void(const QVector<qint64>&)> gruppeGespeichert = {};
 };
 
 // Adds the phone entry to the server:
 //   GET  /erfassen/<token>  the group's page for its day
 //   POST /erfassen/<token>  {"id": archer, "werte": [one value per target], "einreichung": ..., "geraet": ...}
+//   POST /erfassen/<token>  {"aktion": "absenden", ...}: the whole group after the review, with
+//                           its counter-signature (see Telefongruppe, Erfassungsseite::leseGruppe)
 //   POST /erfassen/<token>  {"aktion": "belegen", "geraet": ..., "ziel": n, "uebernehmen": bool}: claims
 //                           the group for one phone (see Telefonsitzung); {"ok": false, "meldung": ...}
 //                           while another phone holds it

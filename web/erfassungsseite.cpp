@@ -14,9 +14,12 @@ namespace {
 // Archer ids are SQLite row ids; a JSON number is exact up to 2^53 - 1.
 constexpr double GrößteId = 9007199254740991.0;
 
-// The page: the data block is read by the script, which builds one section per archer.
-// Entered values stay in the browser's local storage until the desk confirms them; a
-// pending submission is sent again after a dropped connection or a reload.
+// The page, target by target: one screen per target with every archer of the group and a
+// value pad each; a value moves the active pad to the next archer, the last one of a target
+// to the next target. A review (archers × targets, totals, kill and body hits) takes the
+// counter-signer and sends the whole group at once. Entered values stay in the browser's
+// local storage; a pending submission is sent again, unchanged, after a dropped connection
+// or a reload.
 const char* const Vorlage = R"html(<!DOCTYPE html>
 <html lang="de">
 <head>
@@ -26,95 +29,121 @@ const char* const Vorlage = R"html(<!DOCTYPE html>
 <title>@TITEL@</title>
 <style>
 *{box-sizing:border-box}
-body{margin:0;font-family:system-ui,sans-serif;background:#f2f4f3;color:#111}
-header{background:#00695c;color:#fff;padding:10px 12px}
-header h1{margin:0;font-size:1.25rem}
-header p{margin:2px 0 0;font-size:.9rem}
-main{padding:8px}
-section{background:#fff;border-radius:8px;padding:10px;margin:0 0 12px;box-shadow:0 1px 3px rgba(0,0,0,.2)}
-h2{margin:0;font-size:1.2rem}
-.verein{color:#555;font-size:.85rem;margin-bottom:6px}
-.ziele{display:grid;grid-template-columns:repeat(7,1fr);gap:3px;list-style:none;margin:6px 0;padding:0}
-.ziele button{width:100%;min-height:40px;padding:2px 0;border:1px solid #bbb;border-radius:4px;background:#fafafa;font-size:.7rem;line-height:1.1;color:#444}
-.ziele button b{display:block;font-size:1rem;color:#111}
-.ziele button.dran{border:2px solid #00695c;background:#e0f2f1}
-.ziele button.leer b{color:#bbb}
-.summe{font-size:1.1rem;font-weight:bold;margin:6px 0}
-.pad{display:grid;grid-template-columns:repeat(5,1fr);gap:6px}
-.pad button{min-height:52px;font-size:1.35rem;font-weight:bold;border:0;border-radius:6px;background:#263238;color:#fff}
+html,body{margin:0;font-family:system-ui,sans-serif;background:#f2f4f3;color:#111}
+header{background:#00695c;color:#fff;padding:6px 10px}
+header h1{margin:0;font-size:1.05rem;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
+header p{margin:0;font-size:.8rem;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
+main{padding:6px 8px}
+button{font:inherit;cursor:pointer}
+button:focus-visible,input:focus-visible{outline:3px solid #ffab00;outline-offset:1px}
+.zielnav{display:flex;align-items:center;gap:6px;margin-bottom:6px}
+.zielnav button{min-width:52px;min-height:44px;font-size:1.4rem;font-weight:bold;border:0;border-radius:6px;background:#263238;color:#fff}
+.zielnav h2{flex:1;margin:0;font-size:1.15rem;text-align:center;line-height:1.15}
+.zielnav h2 small{display:block;font-size:.78rem;font-weight:normal;color:#444;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
+.reihe{background:#fff;border:2px solid transparent;border-radius:8px;padding:4px 6px 6px;margin-bottom:6px;box-shadow:0 1px 2px rgba(0,0,0,.2)}
+.reihe.dran{border-color:#00695c;background:#e0f2f1}
+.reihe .kopf{display:flex;gap:6px;font-size:.95rem;margin-bottom:3px}
+.reihe .kopf .name{flex:1;font-weight:bold;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
+.reihe .kopf .stand{white-space:nowrap;color:#333}
+.pad{display:flex;gap:3px}
+.pad button{flex:1;min-width:0;min-height:44px;padding:0;font-size:1.1rem;font-weight:bold;border:0;border-radius:5px;background:#263238;color:#fff}
 .pad button.null{background:#78909c}
-.pad button.zurueck{grid-column:span 5;font-size:1.1rem;background:#b0bec5;color:#111;min-height:44px}
-.pad button:disabled,.absenden:disabled{opacity:.4}
-.fehlt{color:#8a3b00;font-size:.9rem;margin:6px 0}
-.absenden{width:100%;min-height:50px;font-size:1.2rem;font-weight:bold;border:0;border-radius:6px;background:#00695c;color:#fff}
-.status{margin:6px 0 0;font-weight:bold}
+.pad button[aria-pressed="true"]{background:#ffab00;color:#111}
+.pad button:disabled,#absenden:disabled{opacity:.35}
+.reihe.aus .pad{display:none}
+.eng .reihe{padding:2px 6px 4px;margin-bottom:4px}
+.eng .reihe .kopf{font-size:.85rem;margin-bottom:2px}
+.eng .pad button{min-height:36px}
+.leiste{display:flex;gap:6px}
+.leiste button{flex:1;min-height:46px;font-size:1.05rem;font-weight:bold;border:0;border-radius:6px;background:#b0bec5;color:#111}
+#absenden{background:#00695c;color:#fff}
+table{border-collapse:collapse;width:100%;background:#fff;font-size:.78rem;margin-bottom:6px;table-layout:fixed}
+th,td{border:1px solid #ccc;padding:1px 0;text-align:center;overflow:hidden;white-space:nowrap}
+th.n,td.n{width:86px;text-align:left;padding-left:2px;text-overflow:ellipsis;font-size:.7rem}
+td.leer{background:#fff3e0}
+table.summen{font-size:.9rem}
+table.summen td,table.summen th{padding:3px 2px}
+table.summen th{width:56px;font-size:.8rem}
+table.summen th.kill{width:34px}
+table.summen th.n{width:auto}
+table.summen th.sp{width:98px}
+table.summen td.n{font-size:.85rem}
+table.summen label{display:flex;align-items:center;justify-content:center;gap:2px;min-height:26px;font-size:.72rem}
+table.summen input{width:22px;height:22px;margin:0}
+.meldung{font-size:.75rem;white-space:normal}
+fieldset{border:0;margin:0 0 6px;padding:0}
+legend{font-weight:bold;font-size:.9rem;margin-bottom:3px}
+.zeichner{display:grid;grid-template-columns:1fr 1fr;gap:4px}
+.zeichner button{min-height:40px;border:1px solid #90a4ae;border-radius:6px;background:#fff;font-size:.9rem;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
+.zeichner button[aria-pressed="true"]{background:#00695c;color:#fff;border-color:#00695c}
+.offen{color:#8a3b00;font-size:.85rem;margin:4px 0}
+.status{margin:4px 0 0;font-weight:bold}
 .status.ok{color:#1b5e20}.status.warten{color:#8a3b00}.status.fehler{color:#b71c1c}
-.belegt{background:#fff3e0;border:2px solid #e65100;border-radius:8px;margin:8px;padding:10px}
-.belegt p{margin:0 0 8px;font-weight:bold}
-.belegt button{width:100%;min-height:48px;font-size:1.1rem;font-weight:bold;border:0;border-radius:6px;background:#e65100;color:#fff}
+.belegt{background:#fff3e0;border:2px solid #e65100;border-radius:8px;margin:6px 8px 0;padding:8px}
+.belegt p{margin:0 0 6px;font-weight:bold}
+.belegt button{width:100%;min-height:46px;font-size:1.1rem;font-weight:bold;border:0;border-radius:6px;background:#e65100;color:#fff}
 [hidden]{display:none!important}
 </style>
 </head>
 <body>
 <header><h1 id="titel"></h1><p id="turnier"></p></header>
 <div id="belegt" class="belegt" role="alert" hidden><p id="belegt-text"></p><button type="button" id="uebernehmen">Hier weiter erfassen</button></div>
-<main id="schuetzen"></main>
+<main>
+<section id="zielansicht" aria-labelledby="zielkopf">
+<div class="zielnav"><button type="button" id="ziel-zurueck" aria-label="Vorheriges Ziel">←</button><h2 id="zielkopf" aria-live="polite"></h2><button type="button" id="ziel-weiter" aria-label="Nächstes Ziel">→</button></div>
+<div id="reihen"></div>
+<div class="leiste"><button type="button" id="zur-uebersicht">Übersicht</button></div>
+</section>
+<section id="uebersicht" aria-label="Übersicht vor dem Absenden" hidden>
+<div id="raster"></div>
+<table class="summen" id="summen"><thead><tr><th class="n">Schütze</th><th>Summe</th><th class="kill">Kill</th><th>Körper</th><th class="sp">Status</th></tr></thead><tbody></tbody></table>
+<fieldset id="gegenzeichnung"><legend>Gegenzeichnung durch</legend><div class="zeichner" id="zeichner"></div></fieldset>
+<p id="offen" class="offen"></p>
+<div class="leiste"><button type="button" id="zu-zielen">Zu den Zielen</button><button type="button" id="absenden">Absenden</button></div>
+<p id="status" class="status" role="status"></p>
+</section>
+</main>
 <script type="application/json" id="daten">@DATEN@</script>
 <script>
 "use strict";
 (function () {
   const daten = JSON.parse(document.getElementById("daten").textContent);
-  const ablage = "vendrel-erfassen:" + location.pathname;
-  let stand = {};
-  try { stand = JSON.parse(localStorage.getItem(ablage) || "{}") || {}; } catch (e) { stand = {}; }
-  const sichern = () => { try { localStorage.setItem(ablage, JSON.stringify(stand)); } catch (e) {} };
-  const zielText = (z) => (z.runde === 2 ? z.nummer + " (2. Runde)" : String(z.nummer));
   const n = daten.ziele.length;
-  let wartezeit = 2000, wiederholung = null;
-  // This phone's id, kept across reloads: one phone holds a group at a time.
+  const schuetzen = daten.schuetzen;
+  const $ = (id) => document.getElementById(id);
+  const ablage = "vendrel-ziele:" + location.pathname;
+  let stand = null;
+  try { stand = JSON.parse(localStorage.getItem(ablage) || "null"); } catch (e) { stand = null; }
+  if (!stand || typeof stand !== "object" || typeof stand.werte !== "object") {
+    stand = { werte: {}, nb: {}, pos: 0, ansicht: "ziel", gegen: null, offen: false, fertig: false, ergebnis: null, meldung: "", art: "" };
+    // A draft of the earlier page, archer by archer, is taken over.
+    try {
+      const alt = JSON.parse(localStorage.getItem("vendrel-erfassen:" + location.pathname) || "{}") || {};
+      for (const id in alt) if (alt[id] && Array.isArray(alt[id].werte) && alt[id].werte.length === n) stand.werte[id] = alt[id].werte;
+    } catch (e) {}
+  }
+  const sichern = () => { try { localStorage.setItem(ablage, JSON.stringify(stand)); } catch (e) {} };
+  const werte = (s) => {
+    let w = stand.werte[s.id];
+    if (!Array.isArray(w) || w.length !== n) w = stand.werte[s.id] = new Array(n).fill(null);
+    return w;
+  };
+  const zielText = (z) => (z.runde === 2 ? z.nummer + " (2. Runde)" : String(z.nummer));
+  // Archers this phone scores: not stored at the desk before the page was opened.
+  const offeneSchuetzen = () => schuetzen.filter((s) => !(s.gespeichert > 0));
+  const erfasst = (s) => !stand.nb[s.id] && !(s.gespeichert > 0);
+  let wartezeit = 2000, wiederholung = null, fremd = false, meldeTimer = null;
   let geraet = null;
   try { geraet = localStorage.getItem("vendrel-geraet"); } catch (e) { geraet = null; }
   if (!geraet || !/^[A-Za-z0-9-]{8,64}$/.test(geraet)) {
     geraet = neueKennung();
     try { localStorage.setItem("vendrel-geraet", geraet); } catch (e) {}
   }
-  let fremd = false, meldeTimer = null;
+  let dran = 0; // index into schuetzen of the active pad
 
-  document.getElementById("titel").textContent = daten.titel + " · Tag " + daten.tag;
-  document.getElementById("turnier").textContent = daten.turnier;
+  $("titel").textContent = daten.titel + " · Tag " + daten.tag;
+  $("turnier").textContent = daten.turnier;
   document.title = daten.titel + " · Tag " + daten.tag;
-
-  function eintrag(id) {
-    let e = stand[id];
-    if (!e || !Array.isArray(e.werte) || e.werte.length !== n)
-      e = stand[id] = { werte: new Array(n).fill(null), verlauf: [], offen: false, fertig: false, meldung: "", art: "" };
-    return e;
-  }
-
-  function zeichne(s, teile) {
-    const e = eintrag(s.id);
-    const gesperrt = e.fertig || e.offen || s.gespeichert > 0 || fremd;
-    let summe = 0, kill = 0, koerper = 0;
-    const fehlt = [];
-    e.werte.forEach((v, i) => {
-      const b = teile.ziele[i];
-      b.querySelector("b").textContent = v === null ? "–" : String(v);
-      b.classList.toggle("leer", v === null);
-      b.classList.toggle("dran", !gesperrt && i === naechstes(e));
-      b.disabled = gesperrt;
-      if (v === null) fehlt.push(zielText(daten.ziele[i]));
-      else { summe += v; if (v > 17) kill++; else if (v === 16) koerper++; }
-    });
-    teile.summe.textContent = "Summe: " + summe + " · Kill " + kill + " · Körper " + koerper;
-    teile.pad.forEach((b) => { b.disabled = gesperrt; });
-    teile.zurueck.disabled = gesperrt || e.verlauf.length === 0;
-    teile.fehlt.textContent = gesperrt || fehlt.length === 0 ? "" : "Noch offen: Ziel " + fehlt.join(", ");
-    teile.absenden.disabled = gesperrt || fehlt.length > 0;
-    let text = e.meldung, art = e.art;
-    if (s.gespeichert > 0 && !e.fertig && !e.offen) { text = "Bereits erfasst: " + s.gespeichert + " — Korrekturen am Auswertungstisch"; art = "fehler"; }
-    teile.status.textContent = text || "";
-    teile.status.className = "status " + (art || "");
-  }
 
   // The id of one submission: sent again after a lost answer, the desk knows it and says
   // "Gespeichert" again. crypto.getRandomValues works on plain http in the club network.
@@ -125,27 +154,233 @@ h2{margin:0;font-size:1.2rem}
     return Array.from(b, (x) => x.toString(16).padStart(2, "0")).join("");
   }
 
-  function naechstes(e) {
-    if (e.auswahl !== undefined && e.auswahl !== null) return e.auswahl;
-    return e.werte.indexOf(null);
+  const gesperrt = () => fremd || stand.offen || stand.fertig;
+
+  function summen(s) {
+    let summe = 0, kill = 0, koerper = 0;
+    for (const v of werte(s)) if (v !== null) { summe += v; if (v > 17) kill++; else if (v === 16) koerper++; }
+    return { summe: summe, kill: kill, koerper: koerper };
   }
 
-  const ansichten = {};
+  // Which archer's pad is active at a target: the first one after `nach` still without a value.
+  function naechster(pos, nach) {
+    for (let k = 1; k <= schuetzen.length; k++) {
+      const i = (nach + k) % schuetzen.length;
+      if (erfasst(schuetzen[i]) && werte(schuetzen[i])[pos] === null) return i;
+    }
+    return -1;
+  }
+  const zielFertig = (pos) => naechster(pos, -1) < 0;
+  const alleFertig = () => daten.ziele.every((_, i) => zielFertig(i));
 
-  function zeichneAlle() { for (const id in ansichten) zeichne(ansichten[id].s, ansichten[id].teile); }
+  // --- target screen -------------------------------------------------------------------
+  const reihen = {};
+  function baueReihe(s, index) {
+    const r = document.createElement("div");
+    r.className = "reihe";
+    r.dataset.id = String(s.id);
+    const kopf = document.createElement("div");
+    kopf.className = "kopf";
+    const name = document.createElement("span");
+    name.className = "name";
+    name.id = "name-" + s.id;
+    name.textContent = s.name;
+    const st = document.createElement("span");
+    st.className = "stand";
+    kopf.append(name, st);
+    const pad = document.createElement("div");
+    pad.className = "pad";
+    pad.setAttribute("role", "group");
+    pad.setAttribute("aria-labelledby", name.id);
+    const knoepfe = daten.werte.map((w) => {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.textContent = String(w);
+      b.dataset.wert = String(w);
+      if (w === 0) b.className = "null";
+      b.setAttribute("aria-label", w + " für " + s.name);
+      b.addEventListener("click", () => tippe(index, w));
+      pad.appendChild(b);
+      return b;
+    });
+    r.append(kopf, pad);
+    $("reihen").appendChild(r);
+    reihen[s.id] = { r: r, st: st, knoepfe: knoepfe };
+  }
 
+  function tippe(index, w) {
+    const s = schuetzen[index];
+    if (gesperrt() || !erfasst(s)) return;
+    const pos = stand.pos;
+    const warLeer = werte(s)[pos] === null;
+    werte(s)[pos] = w;
+    dran = naechster(pos, index);
+    // The value that completed a target walks the group on to the next one.
+    if (warLeer && dran < 0) {
+      if (alleFertig()) stand.ansicht = "uebersicht";
+      else if (pos + 1 < n) { stand.pos = pos + 1; dran = naechster(stand.pos, -1); }
+    }
+    sichern();
+    zeichne();
+    melden();
+  }
+
+  function zeichneZiel() {
+    const pos = stand.pos, z = daten.ziele[pos];
+    const kopf = $("zielkopf");
+    kopf.textContent = "Ziel " + zielText(z);
+    const klein = document.createElement("small");
+    klein.textContent = (pos + 1) + " von " + n + (z.name ? " · " + z.name : "");
+    kopf.appendChild(klein);
+    $("ziel-zurueck").disabled = pos === 0;
+    $("ziel-weiter").disabled = pos === n - 1;
+    if (dran < 0 || !erfasst(schuetzen[dran]) || werte(schuetzen[dran])[pos] !== null) dran = naechster(pos, -1);
+    schuetzen.forEach((s, i) => {
+      const t = reihen[s.id], v = werte(s)[pos], sum = summen(s);
+      t.r.classList.toggle("dran", i === dran && !gesperrt());
+      t.r.classList.toggle("aus", !erfasst(s));
+      if (s.gespeichert > 0) t.st.textContent = "Bereits erfasst: " + s.gespeichert;
+      else if (stand.nb[s.id]) t.st.textContent = "nicht beendet";
+      else t.st.textContent = (v === null ? "–" : v) + " · Σ " + sum.summe;
+      t.knoepfe.forEach((b) => {
+        b.disabled = gesperrt() || !erfasst(s);
+        b.setAttribute("aria-pressed", String(v !== null && Number(b.dataset.wert) === v));
+      });
+    });
+  }
+
+  // --- review ----------------------------------------------------------------------------
+  function zelle(tag, text, klasse) {
+    const c = document.createElement(tag);
+    c.textContent = text;
+    if (klasse) c.className = klasse;
+    return c;
+  }
+
+  // Built once, then brought up to date in place: a tap or the focus never lands on a row
+  // that was just replaced.
+  let ueb = null;
+  function baueUebersicht() {
+    ueb = { zellen: {}, summe: {}, kill: {}, koerper: {}, wahl: {}, nb: {}, meldung: {}, zeichner: {} };
+    const bloecke = Math.max(1, Math.ceil(n / 14)), breite = Math.ceil(n / bloecke);
+    for (const s of offeneSchuetzen()) ueb.zellen[s.id] = [];
+    for (let a = 0; a < n; a += breite) {
+      const t = document.createElement("table");
+      t.className = "werte";
+      const kopf = document.createElement("tr");
+      kopf.appendChild(zelle("th", "Ziel", "n"));
+      for (let i = a; i < Math.min(n, a + breite); i++) kopf.appendChild(zelle("th", daten.ziele[i].runde === 2 ? daten.ziele[i].nummer + "/2" : String(daten.ziele[i].nummer)));
+      t.appendChild(kopf);
+      for (const s of offeneSchuetzen()) {
+        const tr = document.createElement("tr");
+        tr.appendChild(zelle("td", s.name, "n"));
+        for (let i = a; i < Math.min(n, a + breite); i++) ueb.zellen[s.id].push(tr.appendChild(zelle("td", "")));
+        t.appendChild(tr);
+      }
+      $("raster").appendChild(t);
+    }
+    const body = $("summen").tBodies[0];
+    for (const s of schuetzen) {
+      const tr = document.createElement("tr");
+      tr.dataset.id = String(s.id);
+      tr.appendChild(zelle("td", s.name, "n"));
+      ueb.summe[s.id] = tr.appendChild(zelle("td", ""));
+      ueb.kill[s.id] = tr.appendChild(zelle("td", ""));
+      ueb.koerper[s.id] = tr.appendChild(zelle("td", ""));
+      const sp = tr.appendChild(zelle("td", "", "sp"));
+      ueb.meldung[s.id] = sp.appendChild(zelle("span", "", "meldung"));
+      if (!(s.gespeichert > 0)) {
+        const l = document.createElement("label");
+        const c = document.createElement("input");
+        c.type = "checkbox";
+        c.className = "nb";
+        c.setAttribute("aria-label", s.name + " nicht beendet");
+        c.addEventListener("change", () => { if (c.checked) stand.nb[s.id] = true; else delete stand.nb[s.id]; sichern(); zeichne(); });
+        l.append(c, document.createTextNode("nicht beendet"));
+        sp.appendChild(l);
+        ueb.wahl[s.id] = l;
+        ueb.nb[s.id] = c;
+      }
+      body.appendChild(tr);
+      const b = document.createElement("button");
+      b.type = "button";
+      b.textContent = s.name;
+      b.dataset.id = String(s.id);
+      b.addEventListener("click", () => { stand.gegen = s.id; sichern(); zeichne(); });
+      $("zeichner").appendChild(b);
+      ueb.zeichner[s.id] = b;
+    }
+  }
+
+  function zeichneUebersicht() {
+    if (!ueb) baueUebersicht();
+    const offen = [];
+    const ergebnis = {};
+    for (const x of stand.ergebnis || []) ergebnis[x.id] = x;
+    for (const s of schuetzen) {
+      const vorher = s.gespeichert > 0, sum = summen(s);
+      (ueb.zellen[s.id] || []).forEach((c, i) => {
+        const v = werte(s)[i];
+        c.textContent = v === null ? "–" : String(v);
+        c.className = v === null && !stand.nb[s.id] ? "leer" : "";
+      });
+      ueb.summe[s.id].textContent = vorher ? String(s.gespeichert) : String(sum.summe);
+      ueb.kill[s.id].textContent = vorher ? "" : String(sum.kill);
+      ueb.koerper[s.id].textContent = vorher ? "" : String(sum.koerper);
+      ueb.meldung[s.id].textContent = ergebnis[s.id] ? ergebnis[s.id].meldung : vorher ? "Bereits erfasst" : "";
+      if (ueb.nb[s.id]) {
+        ueb.wahl[s.id].hidden = !!ergebnis[s.id];
+        ueb.nb[s.id].checked = !!stand.nb[s.id];
+        ueb.nb[s.id].disabled = gesperrt();
+        const fehlt = [];
+        werte(s).forEach((v, i) => { if (v === null) fehlt.push(zielText(daten.ziele[i])); });
+        if (!stand.nb[s.id] && fehlt.length) offen.push(s.name + ": Ziel " + fehlt.join(", "));
+      }
+      ueb.zeichner[s.id].setAttribute("aria-pressed", String(stand.gegen === s.id));
+      ueb.zeichner[s.id].disabled = gesperrt();
+    }
+    const nichts = offeneSchuetzen().length === 0;
+    $("offen").textContent = nichts ? "Alle Schützen dieser Gruppe sind bereits erfasst."
+      : offen.length ? "Noch offen – " + offen.join("; ")
+      : stand.gegen === null && !stand.fertig ? "Bitte wählen, wer gegenzeichnet." : "";
+    $("absenden").disabled = gesperrt() || nichts || offen.length > 0 || stand.gegen === null;
+    $("zu-zielen").disabled = stand.offen;
+    $("status").textContent = stand.meldung || "";
+    $("status").className = "status " + (stand.art || "");
+  }
+
+  function zeichne() {
+    const uebersicht = stand.ansicht === "uebersicht";
+    $("zielansicht").hidden = uebersicht;
+    $("uebersicht").hidden = !uebersicht;
+    if (uebersicht) zeichneUebersicht(); else zeichneZiel();
+  }
+
+  function gehe(pos) {
+    stand.pos = Math.max(0, Math.min(n - 1, pos));
+    stand.ansicht = "ziel";
+    dran = naechster(stand.pos, -1);
+    sichern();
+    zeichne();
+  }
+  $("ziel-zurueck").addEventListener("click", () => gehe(stand.pos - 1));
+  $("ziel-weiter").addEventListener("click", () => gehe(stand.pos + 1));
+  $("zur-uebersicht").addEventListener("click", () => { stand.ansicht = "uebersicht"; sichern(); zeichne(); });
+  $("zu-zielen").addEventListener("click", () => gehe(stand.pos));
+
+  // --- one phone per group ---------------------------------------------------------------
   // The furthest target with a value on this phone, as the other phones are told.
   function erreicht() {
     let weiteste = -1;
-    for (const s of daten.schuetzen) eintrag(s.id).werte.forEach((v, i) => { if (v !== null && i > weiteste) weiteste = i; });
+    for (const s of schuetzen) werte(s).forEach((v, i) => { if (v !== null && i > weiteste) weiteste = i; });
     return weiteste < 0 ? 0 : daten.ziele[weiteste].nummer;
   }
 
   function zeigeFremd(text) {
     fremd = !!text;
-    document.getElementById("belegt").hidden = !fremd;
-    document.getElementById("belegt-text").textContent = text || "";
-    zeichneAlle();
+    $("belegt").hidden = !fremd;
+    $("belegt-text").textContent = text || "";
+    zeichne();
   }
 
   // Claims the group for this phone (or takes it over); drafts stay on the phone either way.
@@ -158,7 +393,7 @@ h2{margin:0;font-size:1.2rem}
       if (r.status !== 200) return;
       const a = await r.json();
       zeigeFremd(a.ok ? "" : a.meldung);
-      if (a.ok && uebernehmen) alleOffenen();
+      if (a.ok && uebernehmen && stand.offen) sende();
     } catch (x) {}
   }
 
@@ -166,180 +401,118 @@ h2{margin:0;font-size:1.2rem}
     clearTimeout(meldeTimer);
     meldeTimer = setTimeout(() => belegen(false), 1500);
   }
-  document.getElementById("uebernehmen").addEventListener("click", () => belegen(true));
+  $("uebernehmen").addEventListener("click", () => belegen(true));
 
-  function knopf(klasse, text, aktion) {
-    const b = document.createElement("button");
-    b.type = "button";
-    if (klasse) b.className = klasse;
-    b.textContent = text;
-    b.addEventListener("click", aktion);
-    return b;
-  }
-
-  function baue(s) {
-    const sec = document.createElement("section");
-    sec.className = "schuetze";
-    sec.dataset.id = String(s.id);
-    const h = document.createElement("h2");
-    h.id = "name-" + s.id;
-    h.textContent = s.name;
-    sec.setAttribute("aria-labelledby", h.id);
-    sec.appendChild(h);
-    const v = document.createElement("div");
-    v.className = "verein";
-    v.textContent = s.verein;
-    sec.appendChild(v);
-
-    const liste = document.createElement("div");
-    liste.className = "ziele";
-    liste.setAttribute("role", "group");
-    liste.setAttribute("aria-label", "Ziele von " + s.name);
-    const teile = { ziele: [], pad: [] };
-    daten.ziele.forEach((z, i) => {
-      const b = document.createElement("button");
-      b.type = "button";
-      b.className = "ziel";
-      b.setAttribute("aria-label", "Ziel " + zielText(z) + (z.name ? " " + z.name : ""));
-      b.title = z.name || "";
-      b.appendChild(document.createTextNode(z.runde === 2 ? z.nummer + "/2" : String(z.nummer)));
-      b.appendChild(document.createElement("b"));
-      b.addEventListener("click", () => { eintrag(s.id).auswahl = i; sichern(); zeichne(s, teile); });
-      liste.appendChild(b);
-      teile.ziele.push(b);
-    });
-    sec.appendChild(liste);
-
-    teile.summe = document.createElement("div");
-    teile.summe.className = "summe";
-    teile.summe.setAttribute("aria-live", "polite");
-    sec.appendChild(teile.summe);
-
-    const pad = document.createElement("div");
-    pad.className = "pad";
-    pad.setAttribute("role", "group");
-    pad.setAttribute("aria-label", "Wertung für " + s.name);
-    daten.werte.forEach((w) => {
-      const b = knopf(w === 0 ? "null" : "", String(w), () => {
-        const e = eintrag(s.id);
-        const i = naechstes(e);
-        if (i < 0 || e.fertig || e.offen) return;
-        e.werte[i] = w;
-        e.verlauf.push(i);
-        e.auswahl = null;
-        e.meldung = ""; e.art = "";
-        sichern();
-        zeichne(s, teile);
-        melden();
-      });
-      b.dataset.wert = String(w);
-      pad.appendChild(b);
-      teile.pad.push(b);
-    });
-    teile.zurueck = knopf("zurueck", "Zurück", () => {
-      const e = eintrag(s.id);
-      if (e.verlauf.length === 0) return;
-      e.werte[e.verlauf.pop()] = null;
-      e.auswahl = null;
-      sichern();
-      zeichne(s, teile);
-    });
-    pad.appendChild(teile.zurueck);
-    sec.appendChild(pad);
-
-    teile.fehlt = document.createElement("p");
-    teile.fehlt.className = "fehlt";
-    sec.appendChild(teile.fehlt);
-    teile.absenden = knopf("absenden", "Absenden", () => {
-      const e = eintrag(s.id);
-      if (e.werte.indexOf(null) >= 0) return;
-      e.offen = true;
-      e.kennung = neueKennung();
-      e.meldung = "Wird gesendet …"; e.art = "warten";
-      sichern();
-      zeichne(s, teile);
-      sende(s);
-    });
-    sec.appendChild(teile.absenden);
-    teile.status = document.createElement("p");
-    teile.status.className = "status";
-    teile.status.setAttribute("role", "status");
-    sec.appendChild(teile.status);
-
-    document.getElementById("schuetzen").appendChild(sec);
-    ansichten[s.id] = { s: s, teile: teile, sec: sec };
-    zeichne(s, teile);
-  }
+  // --- sending ---------------------------------------------------------------------------
+  $("absenden").addEventListener("click", () => {
+    if ($("absenden").disabled) return;
+    stand.kennung = neueKennung();
+    stand.sendung = {
+      aktion: "absenden", einreichung: stand.kennung, geraet: geraet, gegenzeichner: stand.gegen,
+      schuetzen: offeneSchuetzen().map((s) => (stand.nb[s.id] ? { id: s.id, nichtBeendet: true } : { id: s.id, werte: werte(s).slice() }))
+    };
+    stand.offen = true;
+    stand.meldung = "Wird gesendet …"; stand.art = "warten";
+    sichern();
+    zeichne();
+    sende();
+  });
 
   function spaeter() {
     if (wiederholung) return;
-    wiederholung = setTimeout(() => { wiederholung = null; alleOffenen(); }, wartezeit);
+    wiederholung = setTimeout(() => { wiederholung = null; if (stand.offen) sende(); }, wartezeit);
     wartezeit = Math.min(wartezeit * 2, 15000);
   }
 
-  async function sende(s) {
-    const a = ansichten[s.id];
-    const e = eintrag(s.id);
-    // The section's archer is sent: what the page shows is what is stored.
-    const id = Number(a.sec.dataset.id);
-    if (!e.kennung) { e.kennung = neueKennung(); sichern(); }
+  let sendetGerade = false;
+  async function sende() {
+    if (sendetGerade || !stand.offen || !stand.sendung) return;
+    sendetGerade = true;
     let antwort;
     try {
+      // The very submission frozen at "Absenden" is sent, also again after a reload.
       antwort = await fetch(location.pathname, {
         method: "POST", cache: "no-store", headers: { "Content-Type": "application/json" },
-        body: JSON.stringify({ id: id, werte: e.werte, einreichung: e.kennung, geraet: geraet })
+        body: JSON.stringify(stand.sendung)
       });
     } catch (fehler) {
-      e.meldung = "Keine Verbindung – wird automatisch erneut gesendet"; e.art = "warten";
-      sichern(); zeichne(s, a.teile); spaeter();
+      sendetGerade = false;
+      stand.meldung = "Keine Verbindung – wird automatisch erneut gesendet"; stand.art = "warten";
+      sichern(); zeichne(); spaeter();
       return;
     }
+    sendetGerade = false;
     let inhalt = {};
     try { inhalt = await antwort.json(); } catch (x) { inhalt = {}; }
     if (antwort.status === 200) {
-      e.offen = false; e.fertig = true;
-      e.meldung = inhalt.meldung || "Gespeichert"; e.art = "ok";
+      stand.offen = false; stand.fertig = true;
+      stand.ergebnis = Array.isArray(inhalt.schuetzen) ? inhalt.schuetzen : [];
+      stand.meldung = inhalt.meldung || "Gespeichert"; stand.art = "ok";
       wartezeit = 2000;
-    } else if (antwort.status === 409) {
-      e.offen = false; e.fertig = true;
-      e.meldung = inhalt.meldung || "Bereits erfasst"; e.art = "fehler";
     } else if (antwort.status === 423) {
       // Another phone took the group over: the values stay here, nothing was stored.
-      e.offen = false;
-      e.meldung = inhalt.meldung || "Diese Gruppe wird auf einem anderen Telefon erfasst"; e.art = "fehler";
+      stand.offen = false;
+      stand.meldung = inhalt.meldung || "Diese Gruppe wird auf einem anderen Telefon erfasst"; stand.art = "fehler";
       sichern();
-      zeigeFremd(e.meldung);
+      zeigeFremd(stand.meldung);
       return;
-    } else if (antwort.status === 403 || antwort.status === 422 || antwort.status === 400 || antwort.status === 404) {
-      e.offen = false;
-      e.meldung = inhalt.meldung || (antwort.status === 404 ? "Dieser Link gilt nicht mehr." : "Abgelehnt"); e.art = "fehler";
+    } else if (antwort.status >= 400 && antwort.status < 500 && antwort.status !== 429) {
+      stand.offen = false;
+      stand.meldung = inhalt.meldung || (antwort.status === 404 ? "Dieser Link gilt nicht mehr." : "Abgelehnt"); stand.art = "fehler";
     } else {
-      e.meldung = "Nicht angekommen – wird automatisch erneut gesendet"; e.art = "warten";
-      sichern(); zeichne(s, a.teile); spaeter();
+      stand.meldung = "Nicht angekommen – wird automatisch erneut gesendet"; stand.art = "warten";
+      sichern(); zeichne(); spaeter();
       return;
     }
     sichern();
-    zeichne(s, a.teile);
+    zeichne();
   }
 
-  async function alleOffenen() {
-    for (const s of daten.schuetzen)
-      if (eintrag(s.id).offen) await sende(s);
-  }
-
-  daten.schuetzen.forEach(baue);
-  if (daten.schuetzen.length === 0) {
+  schuetzen.forEach(baueReihe);
+  // Five or six archers still fit on one screen with lower pads.
+  $("reihen").classList.toggle("eng", schuetzen.length > 4);
+  if (schuetzen.length === 0) {
+    $("zielansicht").hidden = true;
     const p = document.createElement("p");
     p.textContent = "Dieser Gruppe sind für diesen Tag keine Schützen zugeteilt.";
-    document.getElementById("schuetzen").appendChild(p);
+    document.querySelector("main").appendChild(p);
+    return;
   }
-  window.addEventListener("online", () => { wartezeit = 2000; alleOffenen(); });
-  belegen(false).then(() => { if (!fremd) alleOffenen(); });
+  if (!(stand.pos >= 0 && stand.pos < n)) stand.pos = 0;
+  dran = naechster(stand.pos, -1);
+  zeichne();
+  window.addEventListener("online", () => { wartezeit = 2000; sende(); });
+  belegen(false).then(() => { if (!fremd) sende(); });
 })();
 </script>
 </body>
 </html>
 )html";
+
+// A whole number in [von, bis]; the range is checked before any conversion: a double outside
+// the target type's range (1e300) has no integer value at all.
+std::optional<qint64> ganzeZahl(const QJsonValue& v, double von, double bis)
+{
+    const double d = v.toDouble();
+    if (!v.isDouble() || !(d >= von && d <= bis) || d != std::floor(d))
+        return std::nullopt;
+    return qint64(d);
+}
+
+// The values of a score: whole numbers in the range of the pad's values.
+std::optional<QVector<int>> leseWerte(const QJsonValue& werte)
+{
+    if (!werte.isArray())
+        return std::nullopt;
+    QVector<int> w;
+    for (const QJsonValue& x : werte.toArray()) {
+        const auto wert = ganzeZahl(x, -100, 100);
+        if (!wert)
+            return std::nullopt;
+        w.append(int(*wert));
+    }
+    return w;
+}
 
 QJsonObject alsJson(const Erfassung::Bogen& b, const QString& turnier)
 {
@@ -392,22 +565,15 @@ std::optional<Telefoneingabe::Eingabe> leseEingabe(const QByteArray& body, QStri
     if (p.error != QJsonParseError::NoError || !doc.isObject())
         return abgelehnt(QStringLiteral("Die Eingabe ist nicht lesbar."));
     const QJsonObject o = doc.object();
-    const QJsonValue id = o.value(QStringLiteral("id"));
-    const QJsonValue werte = o.value(QStringLiteral("werte"));
-    // The range is checked before any conversion: a double outside the target type's range
-    // (1e300) has no integer value at all.
-    const double idWert = id.toDouble();
-    if (!id.isDouble() || !(idWert >= 1 && idWert <= GrößteId) || idWert != std::floor(idWert) || !werte.isArray())
+    const auto id = ganzeZahl(o.value(QStringLiteral("id")), 1, GrößteId);
+    if (!id || !o.value(QStringLiteral("werte")).isArray())
         return abgelehnt(QStringLiteral("Die Eingabe ist nicht lesbar."));
     Telefoneingabe::Eingabe e;
-    e.schützeId = qint64(idWert);
-    for (const QJsonValue& w : werte.toArray()) {
-        // Only whole numbers in the range of the pad's values; anything else is not a score.
-        const double wert = w.toDouble();
-        if (!w.isDouble() || !(wert >= -100 && wert <= 100) || wert != std::floor(wert))
-            return abgelehnt(QStringLiteral("Ein Wert ist keine Zahl der Wertung."));
-        e.werte.append(int(wert));
-    }
+    e.schützeId = *id;
+    const auto werte = leseWerte(o.value(QStringLiteral("werte")));
+    if (!werte)
+        return abgelehnt(QStringLiteral("Ein Wert ist keine Zahl der Wertung."));
+    e.werte = *werte;
     const QJsonValue gerät = o.value(QStringLiteral("geraet"));
     if (!gerät.isUndefined()) {
         if (!gerät.isString() || !Telefonsitzung::istGerätForm(gerät.toString()))
@@ -476,6 +642,92 @@ std::optional<Belegung> leseBelegung(const QByteArray& body)
         z != std::floor(z))
         return std::nullopt;
     return Belegung{gerät.toString(), int(z), o.value(QStringLiteral("uebernehmen")).toBool()};
+}
+
+bool istGruppe(const QByteArray& body)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    return doc.isObject() && doc.object().value(QStringLiteral("aktion")).toString() == QLatin1String("absenden");
+}
+
+std::optional<Telefongruppe::Eingabe> leseGruppe(const QByteArray& body, QString* fehler)
+{
+    auto abgelehnt = [&](const QString& text) -> std::optional<Telefongruppe::Eingabe> {
+        if (fehler)
+            *fehler = text;
+        return std::nullopt;
+    };
+    const QString unlesbar = QStringLiteral("Die Eingabe ist nicht lesbar.");
+    if (body.size() > HöchsteLänge)
+        return abgelehnt(QStringLiteral("Die Eingabe ist zu groß."));
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject())
+        return abgelehnt(unlesbar);
+    const QJsonObject o = doc.object();
+    Telefongruppe::Eingabe e;
+    const QJsonValue einreichung = o.value(QStringLiteral("einreichung"));
+    const QJsonValue gerät = o.value(QStringLiteral("geraet"));
+    const auto zeichner = ganzeZahl(o.value(QStringLiteral("gegenzeichner")), 1, GrößteId);
+    if (!einreichung.isString() || !Telefoneingabe::istEinreichungsForm(einreichung.toString()) ||
+        einreichung.toString().size() > Telefongruppe::LängsteEinreichung || !gerät.isString() ||
+        !Telefonsitzung::istGerätForm(gerät.toString()) || !o.value(QStringLiteral("schuetzen")).isArray())
+        return abgelehnt(unlesbar);
+    if (!zeichner)
+        return abgelehnt(QStringLiteral("Bitte wählen, wer gegenzeichnet."));
+    e.einreichung = einreichung.toString();
+    e.gerät = gerät.toString();
+    e.gegenzeichner = *zeichner;
+    for (const QJsonValue& v : o.value(QStringLiteral("schuetzen")).toArray()) {
+        const QJsonObject s = v.toObject();
+        const auto id = ganzeZahl(s.value(QStringLiteral("id")), 1, GrößteId);
+        if (!id)
+            return abgelehnt(unlesbar);
+        Telefongruppe::Schützenwerte w;
+        w.id = *id;
+        w.nichtBeendet = s.value(QStringLiteral("nichtBeendet")).toBool();
+        if (!w.nichtBeendet) {
+            const auto werte = leseWerte(s.value(QStringLiteral("werte")));
+            if (!werte)
+                return abgelehnt(QStringLiteral("Ein Wert ist keine Zahl der Wertung."));
+            w.werte = *werte;
+        }
+        e.schützen.append(w);
+    }
+    if (e.schützen.isEmpty())
+        return abgelehnt(unlesbar);
+    return e;
+}
+
+QByteArray gruppenAntwort(const Telefongruppe::Antwort& a)
+{
+    using Art = Telefongruppe::Einzeln::Art;
+    QJsonObject o{{QStringLiteral("ok"), a.art == Telefongruppe::Antwort::Art::Gespeichert}, {QStringLiteral("meldung"), a.meldung}};
+    if (a.art == Telefongruppe::Antwort::Art::AnderesTelefon)
+        o.insert(QStringLiteral("belegt"), true);
+    QJsonArray schützen;
+    for (const Telefongruppe::Einzeln& x : a.schützen) {
+        QJsonObject s{{QStringLiteral("id"), x.id}, {QStringLiteral("meldung"), x.meldung}};
+        s.insert(QStringLiteral("art"), x.art == Art::Gespeichert       ? QStringLiteral("gespeichert")
+                                        : x.art == Art::BereitsErfasst ? QStringLiteral("bereits")
+                                                                       : QStringLiteral("nichtBeendet"));
+        if (x.art != Art::NichtBeendet)
+            s.insert(QStringLiteral("punkte"), x.punkte);
+        if (x.art == Art::Gespeichert) {
+            s.insert(QStringLiteral("kill"), x.kill);
+            s.insert(QStringLiteral("koerper"), x.körper);
+        }
+        schützen.append(s);
+    }
+    if (!schützen.isEmpty())
+        o.insert(QStringLiteral("schuetzen"), schützen);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+int status(const Telefongruppe::Antwort& a)
+{
+    Telefoneingabe::Antwort x;
+    x.art = a.art;
+    return status(x);
 }
 
 QByteArray fehlerAntwort(const QString& meldung)

@@ -3,6 +3,7 @@
 
 #include "web/erfassung.h"
 #include "web/telefoneingabe.h"
+#include "web/telefongruppe.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,17 @@ std::optional<Telefoneingabe::Eingabe> leseEingabe(const QByteArray& body, QStri
 QByteArray antwort(const Telefoneingabe::Antwort& a);
 int status(const Telefoneingabe::Antwort& a);
 QByteArray fehlerAntwort(const QString& meldung);
+
+// The whole group at once, after the review:
+// {"aktion": "absenden", "einreichung": "<id>", "geraet": "<phone id>", "gegenzeichner": 7,
+//  "schuetzen": [{"id": 1, "werte": [...]}, {"id": 7, "nichtBeendet": true}, ...]}
+bool istGruppe(const QByteArray& body);
+std::optional<Telefongruppe::Eingabe> leseGruppe(const QByteArray& body, QString* fehler = nullptr);
+// {"ok": true, "meldung": "Gespeichert: 3 Schützen", "schuetzen": [{"id": 1, "art": "gespeichert",
+// "punkte": 312, "kill": 4, "koerper": 9, "meldung": ...}, ...]}; art is "gespeichert",
+// "bereits" or "nichtBeendet". The status as for one archer.
+QByteArray gruppenAntwort(const Telefongruppe::Antwort& a);
+int status(const Telefongruppe::Antwort& a);
 
 // {"aktion": "belegen", "geraet": "<phone id>", "ziel": 12, "uebernehmen": false}: the page
 // claims its group when opened, notes the target it reached, or takes the group over.

@@ -39,6 +39,13 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
                          a.herkunft = Herkunft::Telefon;
                          a.tabellen = {QStringLiteral("Telefonabweisung")};
                          main.offenesTurnier().meldeAenderung(a);
+                     },
+                     [&main](const QVector<qint64>& ids) {
+                         // A group's scores, committed together: one announcement for all.
+                         Aenderung a = Aenderung::fürSchützen(Herkunft::Telefon, {ids.begin(), ids.end()}, {});
+                         a.tabellen.insert(QStringLiteral("Telefoneingabe"));
+                         a.tabellen.insert(QStringLiteral("Gegenzeichnung"));
+                         main.offenesTurnier().meldeAenderung(a);
                      }});
     QObject::connect(&netz->server(), &NetzServer::laeuftGeaendert, netz, [&main](bool läuft) {
         if (!läuft || !main.turnierOffen())

@@ -73,6 +73,13 @@ Antwort gespeichert(qint64 punkte, int kill, int körper)
     return a;
 }
 
+} // namespace
+
+QString bereitsErfasst(qint64 punkte)
+{
+    return QStringLiteral("Bereits erfasst: %1 — Korrekturen am Auswertungstisch").arg(punkte);
+}
+
 Antwort ungültig(const QString& text)
 {
     Antwort a;
@@ -81,12 +88,40 @@ Antwort ungültig(const QString& text)
     return a;
 }
 
+Antwort fremd()
+{
+    Antwort a;
+    a.art = Antwort::Art::Fremd;
+    a.meldung = QStringLiteral("Dieser Schütze gehört nicht zu dieser Gruppe.");
+    return a;
+}
+
+Antwort schonErfasst(qint64 punkte)
+{
+    Antwort a;
+    a.art = Antwort::Art::BereitsErfasst;
+    a.punkte = punkte;
+    a.meldung = bereitsErfasst(punkte);
+    return a;
+}
+
+bool istEinreichungsForm(QStringView text)
+{
+    if (text.size() < 8 || text.size() > 64)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+    });
+}
+
+namespace {
 QString zielText(const Erfassung::Ziel& z)
 {
     return z.runde == 2 ? QString::number(z.nummer) + QStringLiteral(" (2. Runde)") : QString::number(z.nummer);
 }
+} // namespace
 
-// Every value one of the pad's, and one per target.
 std::optional<Antwort> prüfeWerte(const Erfassung::Kopf& k, const QVector<Erfassung::Ziel>& ziele, const QVector<int>& werte)
 {
     if (werte.size() != ziele.size())
@@ -97,9 +132,9 @@ std::optional<Antwort> prüfeWerte(const Erfassung::Kopf& k, const QVector<Erfas
             return ungültig(QStringLiteral("Ungültiger Wert %1 bei Ziel %2.").arg(werte[i]).arg(zielText(ziele[i])));
     return std::nullopt;
 }
-// Logs a refusal for the desk's phone list, in the transaction the caller commits.
-void protokolliere(Datenbank& db, const Zugang::Eintrag& zugang, const Eingabe& e, const QString& name, qint64 gespeichert,
-                   Antwort& a, const QDateTime& jetzt)
+
+void protokolliereAbweisung(Datenbank& db, const Zugang::Eintrag& zugang, const Eingabe& e, const QString& name, qint64 gespeichert,
+                            Antwort& a, const QDateTime& jetzt)
 {
     Telefonprotokoll::Abweisung x;
     x.zeit = jetzt;
@@ -117,36 +152,23 @@ void protokolliere(Datenbank& db, const Zugang::Eintrag& zugang, const Eingabe& 
     Telefonprotokoll::protokolliereAbgewiesen(db, x);
     a.protokolliert = true;
 }
-} // namespace
-
-QString bereitsErfasst(qint64 punkte)
+bool inGruppe(Cursor& s, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang)
 {
-    return QStringLiteral("Bereits erfasst: %1 — Korrekturen am Auswertungstisch").arg(punkte);
+    return !s.istLeer() && Erfassung::nimmtTeil(int(s.zahl(QStringLiteral("AnwTage"))), zugang.tag) &&
+           Erfassung::tagesGruppe(int(s.zahl(QStringLiteral("GruppeTag1"))), int(s.zahl(QStringLiteral("Gruppe"))), zugang.tag,
+                                  k.ziele) == zugang.gruppe;
 }
 
-bool istEinreichungsForm(QStringView text)
+void öffneSchütze(Cursor& s, qint64 id, int dauer)
 {
-    if (text.size() < 8 || text.size() > 64)
-        return false;
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
-    });
+    s.reaktionen.vorSpeichern = [dauer](Cursor& c) { ergebnisVorSpeichern(c, dauer); };
+    s.setzeFilter(QStringLiteral("\"ID\" = ?"), {id});
+    s.setzeGefiltert(true);
+    s.öffnen();
 }
 
-Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e, const QDateTime& jetzt)
+Antwort schreibe(Datenbank& db, Cursor& s, const Zugang::Eintrag& zugang, const Eingabe& e, const QDateTime& jetzt)
 {
-    const QVector<Erfassung::Ziel> ziele = Erfassung::zieleDerGruppe(k, zugang.gruppe);
-    std::optional<Antwort> fehler = prüfeWerte(k, ziele, e.werte);
-    if (!fehler && !e.einreichung.isEmpty() && !istEinreichungsForm(e.einreichung))
-        fehler = ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
-    if (fehler) {
-        Transaktion tx(db);
-        protokolliere(db, zugang, e, QString(), 0, *fehler, jetzt);
-        tx.bestätigen();
-        return *fehler;
-    }
-
     // The calculator adds the values up and counts kill and body hits, as at the desk.
     Punkterechner rechner;
     rechner.neu();
@@ -155,57 +177,7 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
     rechner.übernehmen();
     const Rechnerwerte w = rechner.schließen();
 
-    // The checks read inside the transaction: from the first read on, no other connection
-    // can commit until this one ends, so what was checked is what is written over.
-    Transaktion tx(db);
-    if (auto frühere = früher(db, e.einreichung)) {
-        if (frühere->schützeId != e.schützeId || frühere->tag != zugang.tag) {
-            Antwort a = ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
-            protokolliere(db, zugang, e, QString(), 0, a, jetzt);
-            tx.bestätigen();
-            return a;
-        }
-        Antwort a = gespeichert(frühere->punkte, frühere->kill, frühere->körper);
-        a.erneut = true;
-        return a;
-    }
-    // Another phone took the group over: this one's values stay on it, nothing is stored.
-    if (const Telefonsitzung::Halter h = Telefonsitzung::prüfe(db, zugang.gruppe, zugang.tag, e.gerät); !h.frei) {
-        Antwort a;
-        a.art = Antwort::Art::AnderesTelefon;
-        a.meldung = Telefonsitzung::belegtText(h);
-        protokolliere(db, zugang, e, QString(), 0, a, jetzt);
-        tx.bestätigen();
-        return a;
-    }
-    Cursor s(db, QStringLiteral("Schütze"));
-    const int dauer = k.ziele.Dauer;
-    s.reaktionen.vorSpeichern = [dauer](Cursor& c) { ergebnisVorSpeichern(c, dauer); };
-    s.setzeFilter(QStringLiteral("\"ID\" = ?"), {e.schützeId});
-    s.setzeGefiltert(true);
-    s.öffnen();
-    const bool inGruppe = !s.istLeer() && Erfassung::nimmtTeil(int(s.zahl(QStringLiteral("AnwTage"))), zugang.tag) &&
-                          Erfassung::tagesGruppe(int(s.zahl(QStringLiteral("GruppeTag1"))), int(s.zahl(QStringLiteral("Gruppe"))),
-                                                 zugang.tag, k.ziele) == zugang.gruppe;
-    if (!inGruppe) {
-        Antwort a;
-        a.art = Antwort::Art::Fremd;
-        a.meldung = QStringLiteral("Dieser Schütze gehört nicht zu dieser Gruppe.");
-        protokolliere(db, zugang, e, s.istLeer() ? QString() : s.text(QStringLiteral("Name")), 0, a, jetzt);
-        tx.bestätigen();
-        return a;
-    }
     const QString feld = Erfassung::punkteFeld(zugang.tag);
-    if (s.zahl(feld) > 0) {
-        Antwort a;
-        a.art = Antwort::Art::BereitsErfasst;
-        a.punkte = s.zahl(feld);
-        a.meldung = bereitsErfasst(a.punkte);
-        protokolliere(db, zugang, e, s.text(QStringLiteral("Name")), a.punkte, a, jetzt);
-        tx.bestätigen();
-        return a;
-    }
-
     s.bearbeiten();
     s.setze(feld, w.RechnerPunkte);
     s.setze(QStringLiteral("Kill"), w.RechnerKill);
@@ -227,8 +199,62 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
                                     "\"Körper\", \"Zeit\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {e.einreichung, e.schützeId, zugang.tag, w.RechnerPunkte, w.RechnerKill, w.RechnerKoerper, jetzt.toString(Zeitformat)});
     }
-    tx.bestätigen(); // throws when the commit failed: then nothing is answered as stored
     return gespeichert(w.RechnerPunkte, w.RechnerKill, w.RechnerKoerper);
+}
+
+Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e, const QDateTime& jetzt)
+{
+    const QVector<Erfassung::Ziel> ziele = Erfassung::zieleDerGruppe(k, zugang.gruppe);
+    std::optional<Antwort> fehler = prüfeWerte(k, ziele, e.werte);
+    if (!fehler && !e.einreichung.isEmpty() && !istEinreichungsForm(e.einreichung))
+        fehler = ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+    if (fehler) {
+        Transaktion tx(db);
+        protokolliereAbweisung(db, zugang, e, QString(), 0, *fehler, jetzt);
+        tx.bestätigen();
+        return *fehler;
+    }
+
+    // The checks read inside the transaction: from the first read on, no other connection
+    // can commit until this one ends, so what was checked is what is written over.
+    Transaktion tx(db);
+    if (auto frühere = früher(db, e.einreichung)) {
+        if (frühere->schützeId != e.schützeId || frühere->tag != zugang.tag) {
+            Antwort a = ungültig(QStringLiteral("Die Eingabe ist nicht lesbar."));
+            protokolliereAbweisung(db, zugang, e, QString(), 0, a, jetzt);
+            tx.bestätigen();
+            return a;
+        }
+        Antwort a = gespeichert(frühere->punkte, frühere->kill, frühere->körper);
+        a.erneut = true;
+        return a;
+    }
+    // Another phone took the group over: this one's values stay on it, nothing is stored.
+    if (const Telefonsitzung::Halter h = Telefonsitzung::prüfe(db, zugang.gruppe, zugang.tag, e.gerät); !h.frei) {
+        Antwort a;
+        a.art = Antwort::Art::AnderesTelefon;
+        a.meldung = Telefonsitzung::belegtText(h);
+        protokolliereAbweisung(db, zugang, e, QString(), 0, a, jetzt);
+        tx.bestätigen();
+        return a;
+    }
+    Cursor s(db, QStringLiteral("Schütze"));
+    öffneSchütze(s, e.schützeId, k.ziele.Dauer);
+    if (!inGruppe(s, k, zugang)) {
+        Antwort a = fremd();
+        protokolliereAbweisung(db, zugang, e, s.istLeer() ? QString() : s.text(QStringLiteral("Name")), 0, a, jetzt);
+        tx.bestätigen();
+        return a;
+    }
+    if (const qint64 vorher = s.zahl(Erfassung::punkteFeld(zugang.tag)); vorher > 0) {
+        Antwort a = schonErfasst(vorher);
+        protokolliereAbweisung(db, zugang, e, s.text(QStringLiteral("Name")), a.punkte, a, jetzt);
+        tx.bestätigen();
+        return a;
+    }
+    const Antwort a = schreibe(db, s, zugang, e, jetzt);
+    tx.bestätigen(); // throws when the commit failed: then nothing is answered as stored
+    return a;
 }
 
 QVector<Protokollzeile> protokoll(Datenbank& db)

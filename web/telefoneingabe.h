@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
+class Cursor;
 class Datenbank;
 
 // A day's score sent from a group's phone: checked against the calculator's values and the
@@ -58,6 +61,24 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
 
 // "Bereits erfasst: 312 — Korrekturen am Auswertungstisch"
 QString bereitsErfasst(qint64 punkte);
+
+// The steps of a store, shared with the group's store (Telefongruppe).
+Antwort ungültig(const QString& meldung);
+Antwort fremd();                     // "Dieser Schütze gehört nicht zu dieser Gruppe."
+Antwort schonErfasst(qint64 punkte); // BereitsErfasst with the stored points
+// Every value one of the pad's, and one per target; else the refusal.
+std::optional<Antwort> prüfeWerte(const Erfassung::Kopf& k, const QVector<Erfassung::Ziel>& ziele, const QVector<int>& werte);
+// Logs a refusal for the desk's phone list in the caller's transaction and marks `a` as logged.
+void protokolliereAbweisung(Datenbank& db, const Zugang::Eintrag& zugang, const Eingabe& e, const QString& name, qint64 gespeichert,
+                            Antwort& a, const QDateTime& jetzt);
+// Opens `s` on the archer `id` with the desk's before-post rule (total and rating).
+void öffneSchütze(Cursor& s, qint64 id, int dauer);
+// The archer under `s` shoots on the link's day in the link's group.
+bool inGruppe(Cursor& s, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang);
+// Inside the caller's transaction: the day's points, kill and body hits of the archer under
+// `s` as the calculator adds up e.werte, the log row, and (with a submission id) its row of
+// "Telefoneinreichung". The answer holds only once the caller's commit returned.
+Antwort schreibe(Datenbank& db, Cursor& s, const Zugang::Eintrag& zugang, const Eingabe& e, const QDateTime& jetzt);
 
 // One accepted entry as the log keeps it.
 struct Protokollzeile

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The results server with the phone entry on 127.0.0.1, as the desk runs it, for the browser
-// test: erfassungsdienst <tournament file> <port> [--neu] [--import]. With --neu it first
-// writes a tournament (6 targets, 12 archers, one day) and makes the groups' links. With
+// test: erfassungsdienst <tournament file> <port> [--neu] [--gross] [--import]. With --neu it
+// first writes a tournament (6 targets, 12 archers, one day; with --gross 28 targets and 112
+// archers, four a group) and makes the groups' links. With
 // --import the desk imports registrations all along (100 lines a file, one file every 50 ms,
 // each in one transaction) while it serves. Prints "PORT <port>", one line
 // "TOKEN <group> <day> <token>" per link, then "BEREIT", and serves until it is ended.
@@ -31,9 +32,10 @@ int main(int argc, char* argv[])
         return 2;
     const QString pfad = a[1];
     if (a.contains(QStringLiteral("--neu"))) {
+        const bool gross = a.contains(QStringLiteral("--gross"));
         Testdaten::Turnier kopf;
-        kopf.zieleP1 = 6;
-        Testdaten::turnier(pfad, kopf, 12);
+        kopf.zieleP1 = gross ? 28 : 6;
+        Testdaten::turnier(pfad, kopf, gross ? 112 : 12);
         Datenbank db(pfad);
         if (!db.öffnen({QStringLiteral("Schütze")}))
             return 3;

@@ -7,6 +7,7 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "tests/web/anfrage.h"
+#include "tests/web/erfassungsanfrage.h"
 #include "web/eigeneverbindung.h"
 #include "web/erfassung.h"
 #include "web/erfassungsrouten.h"
@@ -29,11 +30,21 @@
 
 namespace {
 // 28 values: 20, 16, 14 and zeros: 50 points, 1 kill, 1 body hit.
+// 28 values: 20, 16, 14 and 0s, 50 points.
+QVector<int> fünfzig()
+{
+    QVector<int> werte(28, 0);
+    werte[0] = 20;
+    werte[1] = 16;
+    werte[2] = 14;
+    return werte;
+}
+
 QByteArray eingabe(qint64 id, const QString& kennung = {})
 {
     QJsonArray werte;
-    for (int i = 0; i < 28; ++i)
-        werte.append(i == 0 ? 20 : i == 1 ? 16 : i == 2 ? 14 : 0);
+    for (int v : fünfzig())
+        werte.append(v);
     QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("werte"), werte}};
     if (!kennung.isEmpty())
         o.insert(QStringLiteral("einreichung"), kennung);
@@ -200,6 +211,10 @@ private Q_SLOTS:
         QCOMPARE(neu.status, 503);
         QCOMPARE(kopf(neu, "Retry-After"), QByteArray("2"));
         QCOMPARE(poste(token(1), eingabe(1)).status, 503);
+        const QString gruppe = QStringLiteral("gruppe-1-absenden");
+        const Antwort ganzeGruppe = poste(token(1), gruppeEinsAbsenden(gruppe, fünfzig()));
+        QCOMPARE(ganzeGruppe.status, 503);
+        QCOMPARE(kopf(ganzeGruppe, "Retry-After"), QByteArray("2"));
 
         m_desk->bestätige(); // throws if a phone's refusal had rolled it back
         QCOMPARE(wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Name\" LIKE 'Import %'")).toInt(), 100);
@@ -216,6 +231,14 @@ private Q_SLOTS:
         QCOMPARE(punkte1(1).toInt(), 300);
         QCOMPARE(abgewiesen(), std::vector<qint64>{1});
         QCOMPARE(gemeldet(), std::vector<qint64>{29});
+        // The group's send comes again: archer 1 keeps the desk's 300, 29 was stored by its own
+        // send before, 57 did not finish; only the counter-signature is new.
+        const Antwort gruppeDanach = poste(token(1), gruppeEinsAbsenden(gruppe, fünfzig()));
+        QCOMPARE(gruppeDanach.status, 200);
+        QVERIFY(gruppeDanach.körper.contains("Gespeichert: kein Sch\xc3\xbctze"));
+        QCOMPARE(punkte1(1).toInt(), 300);
+        QVERIFY(punkte1(57).isNull());
+        QCOMPARE(wert(m_pfad, QStringLiteral("SELECT \"SchützeID\" FROM \"Gegenzeichnung\"")).toInt(), 57);
     }
 
     // The answer to a store got lost: the page sends the same submission again and hears
