@@ -4,6 +4,7 @@
 #include "core/datenbankmeldung.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,6 +31,18 @@ QCollator& deutscheSortierung()
         return c;
     }();
     return collator;
+}
+
+// The collation key of a text. Windows sort the same names again and again (every opening,
+// every new order, every numbering), so the keys made are kept per thread, up to a bound.
+QCollatorSortKey sortierschlüssel(const QString& text)
+{
+    thread_local QHash<QString, QCollatorSortKey> gemacht;
+    if (const auto it = gemacht.constFind(text); it != gemacht.cend())
+        return *it;
+    if (gemacht.size() >= 50000)
+        gemacht.clear();
+    return *gemacht.insert(text, deutscheSortierung().sortKey(text));
 }
 
 [[noreturn]] void wirf(const QSqlQuery& q)
@@ -427,7 +440,7 @@ struct Cursor::Sortwert
     const QCollatorSortKey& schlüssel() const
     {
         if (!text)
-            text = deutscheSortierung().sortKey(quelle->toString());
+            text = sortierschlüssel(quelle->toString());
         return *text;
     }
 };
