@@ -4,7 +4,6 @@
 #include "core/datenbankmeldung.h"
 
 #include <QCollator>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 QString sqlName(const QString& name)
@@ -33,16 +33,18 @@ QCollator& deutscheSortierung()
     return collator;
 }
 
-// The collation key of a text. Windows sort the same names again and again (every opening,
-// every new order, every numbering), so the keys made are kept per thread, up to a bound.
+// The German sort key of a text. Windows sort the same names again and again (each opening
+// sorts every archer): the keys are kept per thread, up to a bound.
 QCollatorSortKey sortierschlüssel(const QString& text)
 {
-    thread_local QHash<QString, QCollatorSortKey> gemacht;
-    if (const auto it = gemacht.constFind(text); it != gemacht.cend())
-        return *it;
-    if (gemacht.size() >= 50000)
-        gemacht.clear();
-    return *gemacht.insert(text, deutscheSortierung().sortKey(text));
+    thread_local std::unordered_map<QString, QCollatorSortKey> gemerkt;
+    if (const auto it = gemerkt.find(text); it != gemerkt.end())
+        return it->second;
+    if (gemerkt.size() >= 65536)
+        gemerkt.clear();
+    QCollatorSortKey schlüssel = deutscheSortierung().sortKey(text);
+    gemerkt.emplace(text, schlüssel);
+    return schlüssel;
 }
 
 [[noreturn]] void wirf(const QSqlQuery& q)
