@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the place numbering over n archers on a tournament file (reading the selection in
-// index order, numbering, writing, commit); prints one line per size, and beside it one
+// index order, numbering, writing, commit, and apart from it the numbering of a selection read
+// already, as the evaluation window calls it); prints one line per size, and beside it one
 // UPDATE ... FROM (SELECT RANK() OVER ...) doing the same on a copy of the same file, through
 // the same connection settings ("TABELLE|figure|product|anchor|ratio"). Medians of 5 runs.
 // Usage: bench_platzierung [ordner]  (the files stay in the folder for comparison runs)
+//
+// Profiling: under valgrind --tool=callgrind --collect-atstart=no only the timed parts are
+// counted, each size and side dumped on its own ("platzierung-5000", "rang-5000", ...).
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/listenfeld.h"
@@ -16,6 +20,16 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#if __has_include(<valgrind/callgrind.h>)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#include <valgrind/callgrind.h>
+#pragma GCC diagnostic pop
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -62,32 +76,43 @@ int main(int argc, char* argv[])
                 s.setzeIndex(QStringLiteral("ByWertung"));
                 NichtVerbunden station;
                 QElapsedTimer uhr;
+                CALLGRIND_TOGGLE_COLLECT;
                 uhr.start();
                 s.öffnen();
                 lesen << double(uhr.nsecsElapsed()) / 1e6;
                 UpdateRecords(s, station);
                 produkt << double(uhr.nsecsElapsed()) / 1e6;
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("platzierung-%1").arg(n)));
             }
             {
                 Datenbank db(rang);
                 db.öffnen({QStringLiteral("Schütze")});
                 QElapsedTimer uhr;
+                CALLGRIND_TOGGLE_COLLECT;
                 uhr.start();
                 Transaktion tx(db);
                 db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Platz\" = r.p FROM (SELECT rowid AS id, RANK() OVER "
                                             "(ORDER BY \"Wertung\" DESC) AS p FROM \"Schütze\") AS r WHERE \"Schütze\".rowid = r.id"));
                 tx.bestätigen();
                 anker << double(uhr.nsecsElapsed()) / 1e6;
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("rang-%1").arg(n)));
             }
         }
         const auto median = [](QList<double> l) {
             std::sort(l.begin(), l.end());
             return l[l.size() / 2];
         };
-        const double p = median(produkt), a = median(anker);
+        // The evaluation window numbers a selection it has read already: that share alone.
+        QList<double> nummerieren;
+        for (qsizetype i = 0; i < produkt.size(); ++i)
+            nummerieren << produkt[i] - lesen[i];
+        const double p = median(produkt), a = median(anker), nur = median(nummerieren);
         std::printf("%d archers: %.1f ms (read and sort %.1f ms), RANK() OVER update %.1f ms -> %s\n", n, p, median(lesen), a,
                     qPrintable(pfad));
         std::printf("TABELLE|Platzierung %d Schützen|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, p, a, p / a);
+        std::printf("TABELLE|Platzierung %d Schützen, Auswahl schon gelesen|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, nur, a, nur / a);
     }
     return 0;
 }

@@ -430,11 +430,21 @@ bool Cursor::holeNach(const Änderungsprotokoll::Stand& gelesen, bool mitFilter)
     return true;
 }
 
+// A text's collation key is made when a comparison first reaches it: an order that starts
+// with a number (the ranking by Wertung, then Name) needs the names of tied rows only.
 struct Cursor::Sortwert
 {
     bool leer = true;
     double zahl = 0;
-    std::optional<QCollatorSortKey> text;
+    const QVariant* quelle = nullptr; // a text: the row's value (rows stay put while sorting)
+    mutable std::optional<QCollatorSortKey> text;
+
+    const QCollatorSortKey& schlüssel() const
+    {
+        if (!text)
+            text = sortierschlüssel(quelle->toString());
+        return *text;
+    }
 };
 
 Cursor::Sortwert Cursor::sortwert(const Zeile& zeile, const Schlüssel& schlüssel) const
@@ -444,7 +454,7 @@ Cursor::Sortwert Cursor::sortwert(const Zeile& zeile, const Schlüssel& schlüss
     x.leer = v.isNull();
     if (!x.leer) {
         if (m_felder[schlüssel.feld].art == Feldinfo::Art::Text)
-            x.text = sortierschlüssel(v.toString());
+            x.quelle = &v;
         else
             x.zahl = v.toDouble();
     }
@@ -468,8 +478,8 @@ bool Cursor::vor(const Sortwert* a, qint64 rowidA, const Sortwert* b, qint64 row
         int c = 0;
         if (x.leer || y.leer)
             c = int(!x.leer) - int(!y.leer); // empty sorts first
-        else if (x.text)
-            c = x.text->compare(*y.text);
+        else if (x.quelle)
+            c = x.schlüssel().compare(y.schlüssel());
         else
             c = x.zahl < y.zahl ? -1 : (x.zahl > y.zahl ? 1 : 0);
         if (m_ordnung[k].absteigend)
@@ -800,16 +810,13 @@ void Cursor::speichereFeld(const QString& feld, const QVector<int>& zeilen, cons
     QVector<QVariant> neu(zeilen.size());
     for (qsizetype i = 0; i < zeilen.size(); ++i)
         neu[i] = normiert(f, werte.value(i));
-    // Straight through SQLite with the statement kept prepared: a numbering posts thousands
-    // of rows, and Qt SQL's bookkeeping per statement would cost more than the writes.
-    const QString anweisung = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(m_tabelle), sqlName(m_felder[f].name));
+    QVector<qint64> rowids(zeilen.size());
     for (qsizetype i = 0; i < zeilen.size(); ++i)
-        m_db.liesZeilen(anweisung, {neu[i], m_zeilen[zeilen[i]].rowid}, {});
-    for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        Zeile& z = m_zeilen[zeilen[i]];
-        z.werte[f] = neu[i];
-        m_db.vermerke(m_tabelle, z.rowid, {m_felder[f].name});
-    }
+        rowids[i] = m_zeilen[zeilen[i]].rowid;
+    schreibeFeld(f, rowids, neu);
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        m_zeilen[zeilen[i]].werte[f] = neu[i];
+    m_db.vermerke(m_tabelle, rowids, {m_felder[f].name});
     if (std::any_of(m_ordnung.cbegin(), m_ordnung.cend(), [f](const Schlüssel& s) { return s.feld == f; })) {
         const qint64 aktuell = rowid();
         sortiere();
@@ -820,6 +827,44 @@ void Cursor::speichereFeld(const QString& feld, const QVector<int>& zeilen, cons
     if (warAktuell && !mitFilter)
         m_gelesen.stand = m_db.stand();
     Q_EMIT datenNeu();
+}
+
+// Straight through SQLite with the statements kept prepared: a numbering posts thousands of
+// rows, and Qt SQL's bookkeeping per statement would cost more than the writes. Many rows go
+// in blocks of one statement each, (row id, value) pairs bound as a list of values that SQLite
+// joins to the table by row id, so it is not called once per row.
+void Cursor::schreibeFeld(int feld, const QVector<qint64>& rowids, const QVector<QVariant>& werte)
+{
+    constexpr qsizetype Block = 250;
+    const QString tabelle = sqlName(m_tabelle), spalte = sqlName(m_felder[feld].name);
+    const auto blockAnweisung = [&](qsizetype n) {
+        QString paare;
+        paare.reserve(n * 6);
+        for (qsizetype i = 0; i < n; ++i)
+            paare += i == 0 ? QStringLiteral("(?,?)") : QStringLiteral(",(?,?)");
+        return QStringLiteral("WITH w(id, wert) AS (VALUES %3) UPDATE %1 SET %2 = w.wert FROM w WHERE %1.rowid = w.id")
+            .arg(tabelle, spalte, paare);
+    };
+    // A row named twice gets the last of its values, as one statement per row would give it:
+    // a join cannot promise which, so such a list goes row by row.
+    std::vector<qint64> sortiert(rowids.cbegin(), rowids.cend());
+    std::sort(sortiert.begin(), sortiert.end());
+    const bool doppelt = std::adjacent_find(sortiert.cbegin(), sortiert.cend()) != sortiert.cend();
+    qsizetype i = 0;
+    if (rowids.size() >= Block && !doppelt) {
+        const QString anweisung = blockAnweisung(Block);
+        QVariantList gebunden(2 * Block);
+        for (; i + Block <= rowids.size(); i += Block) {
+            for (qsizetype k = 0; k < Block; ++k) {
+                gebunden[2 * k] = rowids[i + k];
+                gebunden[2 * k + 1] = werte[i + k];
+            }
+            m_db.liesZeilen(anweisung, gebunden, {});
+        }
+    }
+    const QString einzeln = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(tabelle, spalte);
+    for (; i < rowids.size(); ++i)
+        m_db.liesZeilen(einzeln, {werte[i], rowids[i]}, {});
 }
 
 QSqlQuery& Cursor::vorbereitet(const QString& anweisung) const

@@ -174,6 +174,7 @@ private:
     std::vector<qint64> gefilterteRowids() const;
     void wähleAus(const std::vector<qint64>& gewählt, const Änderungsprotokoll::Stand& stand);
     Zeile leseZeile(qint64 rowid) const;
+    void schreibeFeld(int feld, const QVector<qint64>& rowids, const QVector<QVariant>& werte);
     QVariant normiert(int feld, const QVariant& wert) const;
     void melde(const std::function<void(Cursor&)>& reaktion);
     void geblättert();

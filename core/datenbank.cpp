@@ -454,6 +454,22 @@ void Datenbank::vermerke(const QString& tabelle, qint64 rowid, const QStringList
         m_beobachter.ende(true, 1);
 }
 
+void Datenbank::vermerke(const QString& tabelle, const QVector<qint64>& rowids, const QStringList& felder)
+{
+    if (rowids.isEmpty())
+        return;
+    for (const qint64 rowid : rowids)
+        m_protokoll.vermerke(tabelle, rowid);
+    m_schreibtInTransaktion = m_tiefe > 0;
+    if (sqlite3* handle = sqliteHandle(sql()))
+        m_bekannteÄnderungen = sqlite3_total_changes64(handle);
+    if (m_beobachter.geschrieben)
+        for (const qint64 rowid : rowids)
+            m_beobachter.geschrieben(tabelle, rowid, felder);
+    if (m_tiefe == 0 && m_beobachter.ende)
+        m_beobachter.ende(true, rowids.size());
+}
+
 Transaktion::Transaktion(Datenbank& db) : m_db(db)
 {
     m_db.beginne();

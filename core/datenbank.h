@@ -105,6 +105,8 @@ public:
     // epoch; a cursor calls it before it writes and vermerke() after each row it wrote.
     Änderungsprotokoll::Stand stand();
     void vermerke(const QString& tabelle, qint64 rowid, const QStringList& felder = {});
+    // The same for many rows written with the same fields (a bulk post).
+    void vermerke(const QString& tabelle, const QVector<qint64>& rowids, const QStringList& felder);
     const Änderungsprotokoll& protokoll() const { return m_protokoll; }
     // Anything that may have changed rows without the log (a rollback to a savepoint).
     void neueEpoche() { m_protokoll.neueEpoche(); }

@@ -43,9 +43,12 @@ void UpdateRecords(Cursor& s, StationsLink& station, const Platzrückmeldung& r,
             Transaktion tx(s.datenbank());
             int platz = 1;
             double w = 0;
+            // The text of every step, "Berechne Ergebnisse (k / maximum)": only k changes.
+            const QString vorne = QStringLiteral("Berechne Ergebnisse (");
+            const QString hinten = QStringLiteral(" / ") + QString::number(maximum) + QLatin1Char(')');
             for (int k = 1; k <= maximum; ++k) {
                 if (r.status)
-                    r.status(QStringLiteral("Berechne Ergebnisse (%1 / %2)").arg(k).arg(maximum));
+                    r.status(vorne + QString::number(k) + hinten);
                 const double x = s.wertIn(k - 1, wertung).toDouble();
                 if (k > 1) {
                     melde(r.balken, k, maximum);

@@ -4,6 +4,7 @@
 #include "core/listenfeld.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
+#include "desk/spaltenbreiten.h"
 #include "registration/anmelderegeln.h"
 #include "registration/cursormodell.h"
 #include "registration/fensterhilfen.h"
@@ -354,8 +355,10 @@ void TAnmeldungFRM::FormShow()
         const char* schlüssel;
         int vorgabe;
     } breiten[] = {{"Name", vorgabe}, {"Verein", vorgabe}, {"Klasse", 85}, {"Bogen", 85}, {"AnwTage", 95}};
-    for (int i = 0; i < 5; ++i)
-        m_grid->setColumnWidth(i, ini.leseZahl(abschnittAnmeldung, QString::fromLatin1(breiten[i].schlüssel), breiten[i].vorgabe));
+    QList<int> spaltenbreiten;
+    for (const auto& b : breiten)
+        spaltenbreiten << ini.leseZahl(abschnittAnmeldung, QString::fromLatin1(b.schlüssel), b.vorgabe);
+    setzeSpaltenbreiten(m_grid, spaltenbreiten);
 
     ladeKlassen();
     setzeEinTag();

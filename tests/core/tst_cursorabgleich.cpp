@@ -8,6 +8,7 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 namespace {
@@ -242,6 +243,82 @@ private Q_SLOTS:
             QVERIFY2(inhalt(leser) == frisch(db, leser), qPrintable(wo));
             QVERIFY2(inhalt(schreiber) == frisch(db, schreiber), qPrintable(wo));
         }
+    }
+
+    // A bulk post of hundreds of rows (written in blocks) stores every kind of value as single
+    // posts store it: texts cut to the field's width, with quotes and umlauts, flags as 0/1,
+    // numbers, empties; a row named twice keeps its last value.
+    void grossesSammelSpeichernGleichtEinzelnem_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<bool>("doppelt");
+        QTest::newRow("Text") << QStringLiteral("Name") << false;
+        QTest::newRow("Kommazahl, Sortierfeld") << QStringLiteral("Wertung") << false;
+        QTest::newRow("Ganzzahl") << QStringLiteral("Platz") << false;
+        QTest::newRow("Wahrheit") << QStringLiteral("SZ_Druck1") << false;
+        QTest::newRow("Zeile doppelt") << QStringLiteral("Platz") << true;
+    }
+    void grossesSammelSpeichernGleichtEinzelnem()
+    {
+        QFETCH(QString, feld);
+        QFETCH(bool, doppelt);
+        const QString ordner = Testumgebung::neuerOrdner(QStringLiteral("sammelgross"));
+        const QString sammel = ordner + QStringLiteral("/s.tm4"), einzeln = ordner + QStringLiteral("/e.tm4");
+        Testdaten::turnier(sammel, {}, 700);
+        QVERIFY(QFile::copy(sammel, einzeln));
+        // Every kind of value in turn, whatever the field's type: the cursor turns each into it.
+        const auto wert = [](int i) -> QVariant {
+            switch (i % 6) {
+            case 0:
+                return QVariant();
+            case 1:
+                return i;
+            case 2:
+                return i + 0.25;
+            case 3:
+                return QString(QStringLiteral("O'Brien \"Ärger\" %1 ").arg(i) + QString(120, QLatin1Char('x')));
+            case 4:
+                return true;
+            default:
+                return QStringLiteral("%1").arg(i * 7);
+            }
+        };
+        QVector<int> zeilen;
+        QVariantList werte;
+        for (int i = 0; i < 680; ++i) {
+            zeilen << (i * 3) % 700;
+            werte << wert(i);
+        }
+        if (doppelt) {
+            zeilen << zeilen.first();
+            werte << 4711;
+        }
+        Datenbank db(sammel), vergleich(einzeln);
+        QVERIFY(db.öffnen({}));
+        QVERIFY(vergleich.öffnen({}));
+        Cursor c(db, QStringLiteral("Schütze")), e(vergleich, QStringLiteral("Schütze"));
+        c.setzeIndex(QStringLiteral("ByID"));
+        e.setzeIndex(QStringLiteral("ByID"));
+        c.öffnen();
+        e.öffnen();
+        {
+            Transaktion tx(db);
+            c.speichereFeld(feld, zeilen, werte);
+            tx.bestätigen();
+        }
+        {
+            Transaktion tx(vergleich);
+            for (qsizetype i = 0; i < zeilen.size(); ++i) {
+                QVERIFY(e.gehezu(zeilen[i] + 1));
+                e.bearbeiten();
+                e.setze(feld, werte[i]);
+                e.speichern();
+            }
+            tx.bestätigen();
+        }
+        const QStringList erwartet = frisch(vergleich, e);
+        QCOMPARE(inhalt(c), erwartet);
+        QCOMPARE(frisch(db, c), erwartet);
     }
 
     // A refresh stays on the record it was on, also when that record moved.

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/cursortabelle.h"
+#include "desk/spaltenbreiten.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 
 #include <memory>
 
@@ -152,6 +156,50 @@ private Q_SLOTS:
         QCOMPARE(m.headerData(2, Qt::Vertical).toInt(), 3);
         QCOMPARE(m.spalteVon(QStringLiteral("Verein")), 1);
         QCOMPARE(m.spalteVon(QStringLiteral("Bogen")), -1);
+    }
+
+    // Widths set in one go reach the header, and the view is laid out for them at once: the
+    // scroll range covers wider columns, and narrower ones take it away again. The view paints
+    // new widths in the window's next picture, not in one of its own afterwards.
+    void spaltenbreitenInEinemZug()
+    {
+        CursorTabelle modell(m_schütze.get(), {{QStringLiteral("Name"), QStringLiteral("Name")},
+                                               {QStringLiteral("Verein"), QStringLiteral("Verein")},
+                                               {QStringLiteral("Klasse"), QStringLiteral("Klasse")}});
+        QTableView grid;
+        grid.setModel(&modell);
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
+
+        struct Maler : QObject
+        {
+            int bilder = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                bilder += e->type() == QEvent::Paint;
+                return false;
+            }
+        } maler;
+        grid.viewport()->installEventFilter(&maler);
+        const auto leerlauf = [] {
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+        };
+        setzeSpaltenbreiten(&grid, {150, 120, 90});
+        QCOMPARE(grid.columnWidth(0), 150);
+        QCOMPARE(grid.columnWidth(1), 120);
+        QCOMPARE(grid.columnWidth(2), 90);
+        leerlauf();
+        QCOMPARE(maler.bilder, 1);
+
+        setzeSpaltenbreiten(&grid, {300, 250, 120});
+        QVERIFY(grid.horizontalScrollBar()->maximum() > 0);
+        setzeSpaltenbreiten(&grid, {60, 60, 60});
+        QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
     }
 };
 
