@@ -152,19 +152,28 @@ private:
             });
             takt->start(10);
         } else {
-            connect(s, &QTcpSocket::readyRead, s, [this, s, puffer] {
+            // As a browser: one request at a time on its connection. Every second the state,
+            // then the full ranking, then in turn one of the other routes.
+            auto offen = std::make_shared<QList<QByteArray>>();
+            const auto nächste = [s, offen] {
+                if (!offen->isEmpty())
+                    s->write("GET " + offen->takeFirst() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            };
+            connect(s, &QTcpSocket::readyRead, s, [this, s, puffer, nächste] {
                 *puffer += s->readAll();
-                while (vollständig(*puffer) != 0)
+                while (vollständig(*puffer) != 0) {
                     ++seitenAntworten;
+                    nächste();
+                }
             });
-            // State and the full ranking every second, and in turn one of the other routes.
             auto nr = std::make_shared<int>(int(findChildren<QTcpSocket*>().size()));
-            connect(takt, &QTimer::timeout, s, [s, nr] {
+            connect(takt, &QTimer::timeout, s, [nr, offen, nächste] {
                 static const char* const weitere[] = {"/", "/anzeige", "/gruppen", "/api/turnier", "/api/anzeige", "/api/gruppen",
                                                       "/api/ergebnisse?klasse=Damen", "/?klasse=Herren&bogen=Blank"};
-                const char* weiter = weitere[(*nr)++ % std::size(weitere)];
-                s->write("GET /api/stand HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /api/ergebnisse HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
-                         "GET " + QByteArray(weiter) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                if (!offen->isEmpty())
+                    return; // the last round is not through yet
+                *offen = {"/api/stand", "/api/ergebnisse", weitere[(*nr)++ % std::size(weitere)]};
+                nächste();
             });
             takt->start(1000);
         }
@@ -221,6 +230,46 @@ private:
     bool m_halt = false;
 };
 
+// Times every event the desk's thread delivers, so a stall can be pinned on its cause.
+class Messanwendung : public QCoreApplication
+{
+public:
+    using QCoreApplication::QCoreApplication;
+    bool notify(QObject* empfänger, QEvent* e) override
+    {
+        if (!m_messen || QThread::currentThread() != thread())
+            return QCoreApplication::notify(empfänger, e);
+        QElapsedTimer uhr;
+        uhr.start();
+        const int typ = int(e->type());
+        const bool ok = QCoreApplication::notify(empfänger, e);
+        const double ms = uhr.nsecsElapsed() / 1e6;
+        if (ms > m_längstes) {
+            m_längstes = ms;
+            m_was = QStringLiteral("%1 \"%2\", Ereignis %3").arg(QString::fromLatin1(empfänger->metaObject()->className()), empfänger->objectName()).arg(typ);
+        }
+        return ok;
+    }
+    void messe(bool an)
+    {
+        m_messen = an;
+        if (an)
+            m_längstes = 0;
+    }
+    double längstes() const { return m_längstes; }
+    QString was() const { return m_was; }
+
+private:
+    bool m_messen = false;
+    double m_längstes = 0;
+    QString m_was;
+};
+
+Messanwendung* anwendung()
+{
+    return static_cast<Messanwendung*>(QCoreApplication::instance());
+}
+
 struct Ergebnis
 {
     double stau = 0;                 // longest event-loop stall, ms
@@ -270,12 +319,16 @@ Ergebnis lauf(const QString& pfad, int n, Last::Art art, int sekunden, int klien
     QObject::connect(&faden, &QThread::finished, last, &QObject::deleteLater);
     faden.start();
     QMetaObject::invokeMethod(last, [last] { last->starte(); });
-    QTimer::singleShot(300, [&] { stau.starte(); }); // the clients' start is not the desk's stall
+    QTimer::singleShot(300, [&] {
+        stau.starte(); // the clients' start is not the desk's stall
+        anwendung()->messe(true);
+    });
 
     QEventLoop schleife;
     QTimer::singleShot(sekunden * 1000, &schleife, &QEventLoop::quit);
     schleife.exec();
     stau.halte();
+    anwendung()->messe(false);
     QMetaObject::invokeMethod(last, [last] { last->halte(); }, Qt::BlockingQueuedConnection);
     // Eleven seconds later: what the desk still holds once the clients are gone.
     QTimer::singleShot(11000, &schleife, &QEventLoop::quit);
@@ -287,6 +340,7 @@ Ergebnis lauf(const QString& pfad, int n, Last::Art art, int sekunden, int klien
     std::printf("  desk memory MB: before %.1f, peak %.1f (+%.1f), 11 s after %.1f\n", vorher, spitze, spitze - vorher, danach);
     std::printf("  longest event-loop stall: %.2f ms; longest single request handler: %.2f ms (%s)\n", stau.längster(), längsterHandler,
                 qPrintable(längsterPfad));
+    std::printf("  longest single event on the desk's thread: %.2f ms (%s)\n", anwendung()->längstes(), qPrintable(anwendung()->was()));
     std::printf("  phone: %d stores sent, %d answered 200, %d 503 file busy, %d 503 no connection free, %d other, %d without answer; "
                 "longest answer %d ms\n",
                 last->gesendet.load(), last->gespeichert.load(), last->besetzt.load(), last->abgewiesen.load(), last->anderes.load(),
@@ -346,7 +400,7 @@ int diene()
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    Messanwendung app(argc, argv);
     const QByteArray modus = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (modus == "dienst")
         return diene();

@@ -127,7 +127,7 @@ void Ergebnisdienst::mitSchnappschuss(Fertig fertig)
         fertig(m_aktuell.get());
         return;
     }
-    m_wartend.push_back(std::move(fertig));
+    m_wartend.push_back({std::move(fertig), m_generation});
     if (!m_baut)
         fordereAn();
 }
@@ -144,8 +144,8 @@ void Ergebnisdienst::fordereAn()
         // Nothing open: nobody gets a snapshot.
         auto wartend = std::move(m_wartend);
         m_wartend.clear();
-        for (Fertig& f : wartend)
-            f(nullptr);
+        for (Wartend& w : wartend)
+            w.fertig(nullptr);
         return;
     }
     m_baut = true;
@@ -167,16 +167,17 @@ void Ergebnisdienst::fordereAn()
 void Ergebnisdienst::angekommen(Schnappschuss s, quint64 generation)
 {
     m_baut = false;
-    if (s && generation >= m_epoche && (!m_aktuell || generation >= m_aktuell->generation))
-        m_aktuell = std::move(s);
+    if (s && generation >= m_epoche && (!m_aktuell || generation >= m_aktuell->generation)) {
+        // The old one is freed on the worker: megabytes of answers are no work for this thread.
+        Schnappschuss alt = std::exchange(m_aktuell, std::move(s));
+        if (alt.use_count() == 1)
+            QMetaObject::invokeMethod(m_bauer, [alt = std::move(alt)] {});
+    }
     m_fehlgeschlagen = m_aktuell && m_aktuell->generation == generation ? 0 : generation;
     const bool istFrisch = frisch();
     if (istFrisch || (m_fehlgeschlagen == m_generation)) {
         // Served now: with the snapshot, or 503 when the file could not be read.
-        auto wartend = std::move(m_wartend);
-        m_wartend.clear();
-        for (Fertig& f : wartend)
-            f(istFrisch ? m_aktuell.get() : nullptr);
+        bediene(istFrisch ? m_aktuell : nullptr, m_generation);
     } else if (m_fehlgeschlagen != m_generation) {
         fordereAn(); // committed again meanwhile
     }
@@ -185,6 +186,28 @@ void Ergebnisdienst::angekommen(Schnappschuss s, quint64 generation)
         schiebe("data: " + QByteArray::number(m_aktuell->stand) + "\n\n");
         Q_EMIT schnappschussBereit(m_aktuell->stand);
     }
+}
+
+void Ergebnisdienst::bediene(Schnappschuss s, quint64 generation)
+{
+    // A few answers per turn of the event loop: fifty pages waiting for a ranking of
+    // thousands are megabytes to hand to their sockets, which must not hold the loop at once.
+    // Only who asked before that state was seen is served with it.
+    constexpr int JeRunde = 8;
+    int bedient = 0;
+    for (auto it = m_wartend.begin(); it != m_wartend.end() && bedient < JeRunde;) {
+        if (it->generation > generation) {
+            ++it;
+            continue;
+        }
+        Fertig f = std::move(it->fertig);
+        it = m_wartend.erase(it);
+        f(s.get());
+        ++bedient;
+    }
+    const bool weitere = std::any_of(m_wartend.begin(), m_wartend.end(), [generation](const Wartend& w) { return w.generation <= generation; });
+    if (weitere)
+        QTimer::singleShot(0, this, [this, s, generation] { bediene(s, generation); });
 }
 
 bool Ergebnisdienst::abonniere(QTcpSocket* socket, int höchstens)

@@ -66,6 +66,7 @@ private:
     void prüfe();
     void fordereAn();
     void angekommen(Schnappschuss s, quint64 generation);
+    void bediene(Schnappschuss s, quint64 generation);
     void schiebe(const QByteArray& ereignis);
 
     Ergebnisquelle::Zugang m_zugang;
@@ -85,7 +86,12 @@ private:
     quint64 m_fehlgeschlagen = 0; // generation whose build could not read the file
 
     Schnappschuss m_aktuell;
-    std::vector<Fertig> m_wartend;
+    struct Wartend
+    {
+        Fertig fertig;
+        quint64 generation; // the state seen when it asked
+    };
+    std::vector<Wartend> m_wartend;
     std::vector<QPointer<QTcpSocket>> m_abonnenten;
     quint64 m_geschoben = 0; // the stand last pushed
     QTimer m_blick;          // looks for commits while pages are subscribed

@@ -34,14 +34,17 @@ function holeErgebnisse(klasse, bogen) {
 const char* const kStrom = R"JS(
 // Follows the state the server pushes (/api/ereignisse): neu(stand) runs for each one. The
 // returned function tells whether the page must poll instead: no stream in this browser,
-// the server had no room for it (503) or it is reconnecting.
+// the server had no room for it (503), it is reconnecting or did not open within 5 s.
 function folge(neu) {
-  var q = null;
+  var q = null, offen = false, beginn = Date.now();
   if (window.EventSource) {
     q = new EventSource('/api/ereignisse');
+    q.onopen = function () { offen = true; };
     q.onmessage = function (e) { neu(Number(e.data)); };
   }
-  return function () { return !q || q.readyState !== 1; };
+  return function () {
+    return !q || q.readyState === 2 || (q.readyState === 0 && (offen || Date.now() - beginn > 5000));
+  };
 }
 )JS";
 
