@@ -133,7 +133,12 @@ void NetzServer::route(const QString& pfad, QHttpServerRequest::Methods methoden
 
 void NetzServer::präfix(const QString& anfang, QHttpServerRequest::Methods methoden, Handler handler)
 {
-    m_präfixe.push_back({mitSchrägstrich(anfang), methoden, sofort(std::move(handler))});
+    präfixSpäter(anfang, methoden, sofort(std::move(handler)));
+}
+
+void NetzServer::präfixSpäter(const QString& anfang, QHttpServerRequest::Methods methoden, SpäterHandler handler)
+{
+    m_präfixe.push_back({mitSchrägstrich(anfang), methoden, std::move(handler)});
 }
 
 void NetzServer::trageEin(const Route& r)

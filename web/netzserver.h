@@ -52,6 +52,7 @@ public:
     // Every path below `anfang` ("/erfassen/"); the handler reads the rest of the path and
     // answers 404 itself for what it does not know.
     void präfix(const QString& anfang, QHttpServerRequest::Methods methoden, Handler handler);
+    void präfixSpäter(const QString& anfang, QHttpServerRequest::Methods methoden, SpäterHandler handler);
 
     // Called after every handler with its path and the time it held the event loop (for the
     // load benchmark).
