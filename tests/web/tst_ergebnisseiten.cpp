@@ -268,6 +268,51 @@ private Q_SLOTS:
         QCOMPARE(g[1].toObject().value(QStringLiteral("schuetzen")).toArray().size(), 1);
     }
 
+    // Open pages are told of each new state as soon as its answers are ready; beyond half of
+    // the spectators' connections a stream is refused and the page polls.
+    void openPagesArePushedEachNewState()
+    {
+        starte(turnierMit(QStringLiteral("strom"), {{QStringLiteral("Anna"), 300, 0, 4, 2}, {QStringLiteral("Bernd"), {}, {}, 0, 0}}));
+        Verbindungsgrenzen g;
+        g.zuschauer = 2;
+        m_server->setzeGrenzen(g);
+        QVERIFY(m_server->starten(QHostAddress::LocalHost, 0));
+        QTcpSocket strom;
+        QByteArray gelesen;
+        const auto ereignisse = [&] {
+            gelesen += strom.readAll();
+            QList<int> stände;
+            for (const QByteArray& zeile : gelesen.split('\n'))
+                if (zeile.startsWith("data: "))
+                    stände << zeile.mid(6).toInt();
+            return stände;
+        };
+        QVERIFY(verbindeUndSende(strom, m_server->port(), "GET /api/ereignisse HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(ereignisse().size(), 1, 10000);
+        QVERIFY(gelesen.startsWith("HTTP/1.1 200 OK\r\n"));
+        QVERIFY(gelesen.contains("Content-Type: text/event-stream"));
+        const int vorher = ereignisse().constFirst();
+        QCOMPARE(json("/api/stand").value(QStringLiteral("stand")).toInt(), vorher);
+
+        // A second stream finds no room.
+        const Antwort voll = hole(m_server->port(), "/api/ereignisse");
+        QCOMPARE(voll.status, 503);
+        QVERIFY(voll.köpfe.contains("Retry-After: 2"));
+
+        speichere(*m_db, QStringLiteral("Bernd"), 310, 3, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ereignisse().size(), 2, 10000);
+        const int nachher = ereignisse().constLast();
+        QVERIFY(nachher != vorher);
+        QCOMPARE(json("/api/stand").value(QStringLiteral("stand")).toInt(), nachher);
+        QCOMPARE(spalte(json("/api/ergebnisse"), QStringLiteral("name")), (QStringList{QStringLiteral("Bernd"), QStringLiteral("Anna")}));
+        // A rollback is no new state.
+        m_db->beginne();
+        m_db->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"PunkteGes\" = 999"));
+        m_db->zurückrollen();
+        QCOMPARE(spalte(json("/api/ergebnisse"), QStringLiteral("punkte")), (QStringList{QStringLiteral("310"), QStringLiteral("300")}));
+        QCOMPARE(ereignisse().size(), 2);
+    }
+
     void withoutATournamentEveryPageSaysSo()
     {
         starte(turnierMit(QStringLiteral("zu"), {}));
