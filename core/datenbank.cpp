@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <QSqlDriver>
 
@@ -58,6 +59,7 @@ Datenbank::Datenbank(const QString& pfad, Modus modus, int wartezeitMs) : m_pfad
 {
     static QAtomicInt zähler;
     m_verbindung = QStringLiteral("vendrel-%1").arg(zähler.fetchAndAddRelaxed(1));
+    m_faden = QThread::currentThread();
     const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
     offeneDatenbanken().insert(this);
 }
@@ -337,6 +339,10 @@ void Datenbank::alleZurückrollen()
 {
     const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
     for (Datenbank* db : offeneDatenbanken()) {
+        // A connection belongs to its thread: another thread's work (a phone's store, the
+        // pages' reader) is not this error's to end, and touching it here would race it.
+        if (db->m_faden != QThread::currentThread())
+            continue;
         const bool offen = db->m_tiefe > 0;
         if (offen && db->istOffen())
             db->sql().rollback();

@@ -87,7 +87,8 @@ public:
     };
     void setzeBeobachter(Beobachter beobachter) { m_beobachter = std::move(beobachter); }
 
-    // Every open database, so the error handler can roll back whatever is pending.
+    // Every open database of the calling thread, so the error handler can roll back whatever
+    // is pending there.
     static void alleZurückrollen();
 
     // Bookkeeping for the cursors' one-row refresh. stand() first checks whether the file
@@ -105,6 +106,7 @@ private:
 
     QString m_pfad;
     QString m_verbindung;
+    class QThread* m_faden = nullptr; // where it was made: the only thread that uses it
     Modus m_modus;
     int m_wartezeit;
     int m_tiefe = 0;
