@@ -152,12 +152,12 @@ private:
             });
             takt->start(10);
         } else {
-            // As a browser: one request at a time on its connection. Every second the state,
+            // As a browser: one request at a time on its connection, compressed answers welcome. Every second the state,
             // then the full ranking, then in turn one of the other routes.
             auto offen = std::make_shared<QList<QByteArray>>();
             const auto nächste = [s, offen] {
                 if (!offen->isEmpty())
-                    s->write("GET " + offen->takeFirst() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                    s->write("GET " + offen->takeFirst() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: gzip, deflate\r\n\r\n");
             };
             connect(s, &QTcpSocket::readyRead, s, [this, s, puffer, nächste] {
                 *puffer += s->readAll();
@@ -242,14 +242,20 @@ public:
         QElapsedTimer uhr;
         uhr.start();
         const int typ = int(e->type());
+        ++m_tiefe;
         const bool ok = QCoreApplication::notify(empfänger, e);
-        const double ms = uhr.nsecsElapsed() / 1e6;
-        if (ms > m_längstes) {
-            m_längstes = ms;
+        --m_tiefe;
+        const qint64 ns = uhr.nsecsElapsed();
+        if (m_tiefe == 0)
+            m_arbeit += ns; // nested deliveries are inside this one
+        if (ns / 1e6 > m_längstes) {
+            m_längstes = ns / 1e6;
             m_was = QStringLiteral("%1 \"%2\", Ereignis %3").arg(QString::fromLatin1(empfänger->metaObject()->className()), empfänger->objectName()).arg(typ);
         }
         return ok;
     }
+    // Time spent delivering events on this thread so far, in ns.
+    qint64 arbeit() const { return m_arbeit; }
     void messe(bool an)
     {
         m_messen = an;
@@ -261,6 +267,8 @@ public:
 
 private:
     bool m_messen = false;
+    int m_tiefe = 0;
+    qint64 m_arbeit = 0;
     double m_längstes = 0;
     QString m_was;
 };
@@ -319,15 +327,39 @@ Ergebnis lauf(const QString& pfad, int n, Last::Art art, int sekunden, int klien
     QObject::connect(&faden, &QThread::finished, last, &QObject::deleteLater);
     faden.start();
     QMetaObject::invokeMethod(last, [last] { last->starte(); });
+    // Beside the stall itself: how much of the longest gap between two ticks this thread
+    // spent delivering events (the rest it waited for a CPU).
+    QTimer puls;
+    puls.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer tick;
+    qint64 arbeitBeiTick = 0;
+    double längsteLücke = 0, arbeitDarin = 0;
+    QObject::connect(&puls, &QTimer::timeout, [&] {
+        const double lücke = tick.nsecsElapsed() / 1e6 - 1.0;
+        const qint64 arbeit = anwendung()->arbeit();
+        if (lücke > längsteLücke) {
+            längsteLücke = lücke;
+            arbeitDarin = (arbeit - arbeitBeiTick) / 1e6;
+        }
+        arbeitBeiTick = arbeit;
+        tick.restart();
+    });
     QTimer::singleShot(300, [&] {
         stau.starte(); // the clients' start is not the desk's stall
         anwendung()->messe(true);
+        tick.start();
+        arbeitBeiTick = anwendung()->arbeit();
+        puls.start(1);
     });
 
     QEventLoop schleife;
     QTimer::singleShot(sekunden * 1000, &schleife, &QEventLoop::quit);
+    QElapsedTimer laufzeit;
+    laufzeit.start();
     schleife.exec();
+    const double belegt = double(anwendung()->arbeit()) / double(laufzeit.nsecsElapsed());
     stau.halte();
+    puls.stop();
     anwendung()->messe(false);
     QMetaObject::invokeMethod(last, [last] { last->halte(); }, Qt::BlockingQueuedConnection);
     // Eleven seconds later: what the desk still holds once the clients are gone.
@@ -341,6 +373,9 @@ Ergebnis lauf(const QString& pfad, int n, Last::Art art, int sekunden, int klien
     std::printf("  longest event-loop stall: %.2f ms; longest single request handler: %.2f ms (%s)\n", stau.längster(), längsterHandler,
                 qPrintable(längsterPfad));
     std::printf("  longest single event on the desk's thread: %.2f ms (%s)\n", anwendung()->längstes(), qPrintable(anwendung()->was()));
+    std::printf("  longest gap between two 1-ms ticks: %.2f ms, of it %.2f ms delivering events on the desk's thread; "
+                "that thread busy %.0f %% of the run\n",
+                längsteLücke, arbeitDarin, belegt * 100);
     std::printf("  phone: %d stores sent, %d answered 200, %d 503 file busy, %d 503 no connection free, %d other, %d without answer; "
                 "longest answer %d ms\n",
                 last->gesendet.load(), last->gespeichert.load(), last->besetzt.load(), last->abgewiesen.load(), last->anderes.load(),

@@ -8,6 +8,8 @@
 
 #include <QJsonDocument>
 
+#include <zlib.h>
+
 namespace {
 QByteArray kompakt(const QJsonObject& o)
 {
@@ -39,6 +41,32 @@ const QByteArray* Ergebnisschnappschuss::antwort(const QString& s) const
 {
     const auto it = antworten.constFind(s);
     return it == antworten.cend() ? nullptr : &*it;
+}
+
+const QByteArray* Ergebnisschnappschuss::gepackteAntwort(const QString& s) const
+{
+    const auto it = gepackt.constFind(s);
+    return it == gepackt.cend() ? nullptr : &*it;
+}
+
+QByteArray gzip(const QByteArray& roh)
+{
+    z_stream z{};
+    // 15 window bits + 16: a gzip header and trailer instead of zlib's.
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray aus(qsizetype(deflateBound(&z, uLong(roh.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(roh.constData()));
+    z.avail_in = uInt(roh.size());
+    z.next_out = reinterpret_cast<Bytef*>(aus.data());
+    z.avail_out = uInt(aus.size());
+    const int ergebnis = deflate(&z, Z_FINISH);
+    const qsizetype länge = qsizetype(z.total_out);
+    deflateEnd(&z);
+    if (ergebnis != Z_STREAM_END)
+        return {};
+    aus.truncate(länge);
+    return aus;
 }
 
 QByteArray Ergebnisschnappschuss::anzeigeSeite(int sekunden) const
@@ -79,5 +107,9 @@ Schnappschuss baueSchnappschuss(Ergebnisquelle& q, quint64 generation, int tag)
     a.insert(S::schlüssel(QStringLiteral("gruppen")), kompakt(gruppenJson(q)));
     a.insert(S::schlüssel(QStringLiteral("stand")),
              kompakt(QJsonObject{{QStringLiteral("stand"), double(q.stand())}, {QStringLiteral("geaendert"), standText(q)}}));
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (it.value().size() >= 4096)
+            if (QByteArray g = gzip(it.value()); !g.isEmpty())
+                s->gepackt.insert(it.key(), g);
     return s;
 }

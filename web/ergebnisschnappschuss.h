@@ -22,11 +22,15 @@ struct Ergebnisschnappschuss
 
     // Keys: see schlüssel(); the big screen's page is kept for the default cycle time.
     QHash<QString, QByteArray> antworten;
+    // The larger answers once more, gzip-compressed, for browsers that accept it: a tenth of
+    // the bytes to hand to the sockets.
+    QHash<QString, QByteArray> gepackt;
 
     // A known class or bow class, else "Alle" (as Ergebnisquelle chooses).
     QString wähleKlasse(const QString& gewünscht) const;
     QString wähleBogen(const QString& gewünscht) const;
     const QByteArray* antwort(const QString& schlüssel) const;
+    const QByteArray* gepackteAntwort(const QString& schlüssel) const;
     // The big screen's page for a cycle of `sekunden` seconds.
     QByteArray anzeigeSeite(int sekunden) const;
 
@@ -35,6 +39,9 @@ struct Ergebnisschnappschuss
 };
 
 using Schnappschuss = std::shared_ptr<const Ergebnisschnappschuss>;
+
+// gzip (RFC 1952) of the bytes, fast rather than small; empty when zlib failed.
+QByteArray gzip(const QByteArray& roh);
 
 // Builds every answer from what the source holds; the source must have read its state with
 // liesFest() before. Throws DatenbankFehler like the source.

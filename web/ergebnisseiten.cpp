@@ -72,22 +72,35 @@ const QByteArray kJson = QByteArrayLiteral("application/json; charset=utf-8");
 // A route answered from the snapshot of the committed state: without a tournament 503, and
 // 503 with Retry-After while the file cannot be read (the desk is committing a large change).
 // `wähle` picks the answer's bytes; it runs on this thread and only looks them up.
-using Wahl = std::function<QHttpServerResponse(const QUrlQuery&, const Ergebnisschnappschuss&)>;
+struct Frage
+{
+    QUrlQuery abfrage;
+    bool gzip = false; // the browser takes gzip-compressed answers
+};
+using Wahl = std::function<QHttpServerResponse(const Frage&, const Ergebnisschnappschuss&)>;
 void ausSchnappschuss(NetzServer& server, Ergebnisdienst& dienst, const QString& pfad, Wahl wähle)
 {
     server.getSpäter(pfad, [&dienst, wähle = std::move(wähle)](const QHttpServerRequest& r, const NetzServer::Antworten& antworte) {
         if (!dienst.offen())
             return antworte(geschlossen());
-        dienst.mitSchnappschuss([abfrage = r.query(), antworte, wähle](const Ergebnisschnappschuss* s) {
-            antworte(s ? wähle(abfrage, *s) : besetztSeite());
+        const Frage frage{r.query(), r.value(QByteArrayLiteral("Accept-Encoding")).toLower().contains("gzip")};
+        dienst.mitSchnappschuss([frage, antworte, wähle](const Ergebnisschnappschuss* s) {
+            antworte(s ? wähle(frage, *s) : besetztSeite());
         });
     });
 }
 
-QHttpServerResponse gespeichert(const Ergebnisschnappschuss& s, const QByteArray& typ, const QString& art, const QString& klasse = {},
-                                const QString& bogen = {})
+QHttpServerResponse gespeichert(const Ergebnisschnappschuss& s, bool gzip, const QByteArray& typ, const QString& art,
+                                const QString& klasse = {}, const QString& bogen = {})
 {
-    const QByteArray* inhalt = s.antwort(Ergebnisschnappschuss::schlüssel(art, klasse, bogen));
+    const QString schlüssel = Ergebnisschnappschuss::schlüssel(art, klasse, bogen);
+    if (const QByteArray* gepackt = gzip ? s.gepackteAntwort(schlüssel) : nullptr) {
+        QHttpServerResponse a(typ, *gepackt);
+        a.setHeader(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
+        a.setHeader(QByteArrayLiteral("Vary"), QByteArrayLiteral("Accept-Encoding"));
+        return a;
+    }
+    const QByteArray* inhalt = s.antwort(schlüssel);
     return inhalt ? QHttpServerResponse(typ, *inhalt) : besetztSeite();
 }
 } // namespace
@@ -173,18 +186,18 @@ Ergebnisdienst* richteErgebnisseiten(NetzServer& server, Ergebnisquelle& q)
     dienst->laufend(server.läuft());
     // Rankings of a class and bow class: page and JSON.
     const auto rangliste = [](const QByteArray& typ, const QString& art) {
-        return [typ, art](const QUrlQuery& r, const Ergebnisschnappschuss& s) {
-            return gespeichert(s, typ, art, s.wähleKlasse(parameter(r, QStringLiteral("klasse"))),
-                               s.wähleBogen(parameter(r, QStringLiteral("bogen"))));
+        return [typ, art](const Frage& f, const Ergebnisschnappschuss& s) {
+            return gespeichert(s, f.gzip, typ, art, s.wähleKlasse(parameter(f.abfrage, QStringLiteral("klasse"))),
+                               s.wähleBogen(parameter(f.abfrage, QStringLiteral("bogen"))));
         };
     };
     const auto fest = [](const QByteArray& typ, const QString& art) {
-        return [typ, art](const QUrlQuery&, const Ergebnisschnappschuss& s) { return gespeichert(s, typ, art); };
+        return [typ, art](const Frage& f, const Ergebnisschnappschuss& s) { return gespeichert(s, f.gzip, typ, art); };
     };
     ausSchnappschuss(server, d, QStringLiteral("/"), rangliste(kHtml, QStringLiteral("seite")));
-    ausSchnappschuss(server, d, QStringLiteral("/anzeige"), [](const QUrlQuery& r, const Ergebnisschnappschuss& s) {
+    ausSchnappschuss(server, d, QStringLiteral("/anzeige"), [](const Frage& f, const Ergebnisschnappschuss& s) {
         bool ok = false;
-        int sekunden = parameter(r, QStringLiteral("sekunden")).toInt(&ok);
+        int sekunden = parameter(f.abfrage, QStringLiteral("sekunden")).toInt(&ok);
         sekunden = ok ? std::clamp(sekunden, 2, 600) : Ergebnisschnappschuss::StandardTakt;
         return QHttpServerResponse(kHtml, s.anzeigeSeite(sekunden));
     });

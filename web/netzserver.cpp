@@ -44,7 +44,8 @@ QByteArray roh(const QHttpServerResponse& a)
     QByteArray b = "HTTP/1.1 " + QByteArray::number(status) + ' ' + grund(status) + "\r\n";
     if (!a.hasHeader(QByteArrayLiteral("Content-Type")) && !a.mimeType().isEmpty())
         b += "Content-Type: " + a.mimeType() + "\r\n";
-    for (const QByteArray& name : {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("X-Content-Type-Options"),
+    for (const QByteArray& name : {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("Vary"),
+                                   QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("X-Content-Type-Options"),
                                    QByteArrayLiteral("Content-Security-Policy"), QByteArrayLiteral("Referrer-Policy"),
                                    QByteArrayLiteral("Retry-After")})
         for (const QByteArray& wert : a.headers(name))

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <zlib.h>
+
 namespace {
 QByteArray prüfsumme(const QString& pfad)
 {
@@ -311,6 +313,33 @@ private Q_SLOTS:
         m_db->zurückrollen();
         QCOMPARE(spalte(json("/api/ergebnisse"), QStringLiteral("punkte")), (QStringList{QStringLiteral("310"), QStringLiteral("300")}));
         QCOMPARE(ereignisse().size(), 2);
+    }
+
+    // Browsers that accept gzip get the same bytes compressed; others get them as they are.
+    void compressedOnlyWhenAccepted()
+    {
+        starte(turnierMit(QStringLiteral("gzip"), {{QStringLiteral("Anna"), 300, 0, 4, 2}}));
+        const QByteArray frage = "GET /?klasse=Alle HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        const Antwort roh = sende(m_server->port(), frage + "\r\n");
+        const Antwort gepackt = sende(m_server->port(), frage + "Accept-Encoding: gzip, deflate, br\r\n\r\n");
+        QCOMPARE(roh.status, 200);
+        QCOMPARE(gepackt.status, 200);
+        QVERIFY(!roh.köpfe.contains("Content-Encoding"));
+        QVERIFY(gepackt.köpfe.contains("Content-Encoding: gzip"));
+        QVERIFY(gepackt.köpfe.contains("Content-Security-Policy: default-src 'none'"));
+        QVERIFY(gepackt.körper.size() < roh.körper.size());
+        z_stream z{};
+        QCOMPARE(inflateInit2(&z, 15 + 16), Z_OK);
+        QByteArray entpackt(roh.körper.size() + 1, Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gepackt.körper.constData()));
+        z.avail_in = uInt(gepackt.körper.size());
+        z.next_out = reinterpret_cast<Bytef*>(entpackt.data());
+        z.avail_out = uInt(entpackt.size());
+        const int ergebnis = inflate(&z, Z_FINISH);
+        entpackt.truncate(qsizetype(z.total_out));
+        inflateEnd(&z);
+        QCOMPARE(ergebnis, Z_STREAM_END);
+        QCOMPARE(entpackt, roh.körper);
     }
 
     void withoutATournamentEveryPageSaysSo()
