@@ -2,13 +2,17 @@
 #include "web/telefonschreiber.h"
 
 #include "core/datenbank.h"
+#include "core/offenesturnier.h"
 #include "web/eigeneverbindung.h"
 
 #include <QPointer>
 
 struct Telefonschreiber::Arbeiter : QObject
 {
-    EigeneVerbindung verbindung{Datenbank::Modus::LesenSchreiben};
+    // Off the desk's thread a store may wait a moment for the short read locks of the pages'
+    // reader; a file held longer (a desk transaction, another program) still answers 503 at
+    // once for a person.
+    EigeneVerbindung verbindung{Datenbank::Modus::LesenSchreiben, OffenesTurnier::Wartezeit};
 };
 
 Telefonschreiber::Telefonschreiber(QObject* parent) : QObject(parent)
