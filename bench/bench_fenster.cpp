@@ -87,11 +87,13 @@ double miss(const char* aktion, int n, const std::function<void()>& arbeit)
     return ms;
 }
 
-// A two-day tournament of n archers, about half of them with points on both days.
+// A two-day tournament of n archers on one course of 50 targets (groups of 10 at 500 archers,
+// of 100 at 5,000), about half of them with points on both days.
 QString turnier(int n)
 {
     Testdaten::Turnier kopf;
     kopf.dauer = 2;
+    kopf.zieleP1 = 50;
     const QString pfad = Testumgebung::neuerOrdner(QStringLiteral("fenster%1").arg(n)) + QStringLiteral("/t.tm4");
     Testdaten::turnier(pfad, kopf, n);
     Datenbank db(pfad);
@@ -170,12 +172,15 @@ Zahlen messe(int n)
             qFatal("Keine Punkte gespeichert");
     }
     main.BT_TurnierCloseClick();
-    // The first opening after the start is shown on its own: the median would hide it.
+    // The first opening of each window is shown on its own: the median would hide it (and
+    // what is kept from one opening to the next, such as sort keys).
     z.ms[QStringLiteral("anmeldung-erst")] = anmeldung.value(0);
     z.ms[QStringLiteral("anmeldung")] = median(anmeldung);
     z.ms[QStringLiteral("speichern")] = median(speichern);
+    z.ms[QStringLiteral("ergebnisse-erst")] = ergebnisse.value(0);
     z.ms[QStringLiteral("ergebnisse")] = median(ergebnisse);
     z.ms[QStringLiteral("ergebnis")] = median(ergebnis);
+    z.ms[QStringLiteral("auswertung-erst")] = auswertung.value(0);
     z.ms[QStringLiteral("auswertung")] = median(auswertung);
     return z;
 }
@@ -209,7 +214,9 @@ int main(int argc, char* argv[])
         {"anmeldung-erst", "Anmeldung öffnen, erstes Mal", 50, 100},
         {"anmeldung", "Anmeldung öffnen", 50, 100},
         {"speichern", "Anmeldung speichern", 30, 50},
+        {"ergebnisse-erst", "Ergebnisse öffnen, erstes Mal", 50, 100},
         {"ergebnisse", "Ergebnisse öffnen", 50, 100},
+        {"auswertung-erst", "Auswertung öffnen, erstes Mal", 50, 100},
         {"auswertung", "Auswertung öffnen", 50, 100},
         {"ergebnis", "Ergebnis speichern", 20, 20},
     };

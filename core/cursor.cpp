@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 QString sqlName(const QString& name)
@@ -30,6 +31,20 @@ QCollator& deutscheSortierung()
         return c;
     }();
     return collator;
+}
+
+// The German sort key of a text. Windows sort the same names again and again (each opening
+// sorts every archer): the keys are kept per thread, up to a bound.
+QCollatorSortKey sortierschlüssel(const QString& text)
+{
+    thread_local std::unordered_map<QString, QCollatorSortKey> gemerkt;
+    if (const auto it = gemerkt.find(text); it != gemerkt.end())
+        return it->second;
+    if (gemerkt.size() >= 65536)
+        gemerkt.clear();
+    QCollatorSortKey schlüssel = deutscheSortierung().sortKey(text);
+    gemerkt.emplace(text, schlüssel);
+    return schlüssel;
 }
 
 [[noreturn]] void wirf(const QSqlQuery& q)
@@ -429,7 +444,7 @@ Cursor::Sortwert Cursor::sortwert(const Zeile& zeile, const Schlüssel& schlüss
     x.leer = v.isNull();
     if (!x.leer) {
         if (m_felder[schlüssel.feld].art == Feldinfo::Art::Text)
-            x.text = deutscheSortierung().sortKey(v.toString());
+            x.text = sortierschlüssel(v.toString());
         else
             x.zahl = v.toDouble();
     }

@@ -56,6 +56,42 @@ constexpr Breite kBreiten[] = {
     {SchuetzenModell::Punkte, "Punkte", 48}, {SchuetzenModell::Kill, "Kill", 50},
 };
 
+// Row numbers at the left of the grid. The view asks for the header's size after every
+// re-read, and the header measures 200 of its row titles each time; the titles are the row
+// numbers, so the size stays until the number of rows, the font or the style changes.
+class Zeilennummern : public QHeaderView
+{
+public:
+    explicit Zeilennummern(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the view's own row header behaves.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override
+    {
+        if (m_zeilen != count() || m_höhe != defaultSectionSize()) {
+            m_größe = QHeaderView::sizeHint();
+            m_zeilen = count();
+            m_höhe = defaultSectionSize();
+        }
+        return m_größe;
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::Polish)
+            m_zeilen = -1;
+        return QHeaderView::event(e);
+    }
+
+private:
+    mutable QSize m_größe;
+    mutable int m_zeilen = -1;
+    mutable int m_höhe = -1;
+};
+
 QLabel* überschrift(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -198,6 +234,8 @@ void TAuswertungFRM::baueOberfläche()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setAccessibleName(QStringLiteral("Schützen"));
+    m_grid->setVerticalHeader(new Zeilennummern(m_grid));
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->setModel(m_modell);
     m_delegate = new KorrekturDelegate(m_grid);
     m_grid->setItemDelegate(m_delegate);
@@ -207,7 +245,6 @@ void TAuswertungFRM::baueOberfläche()
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->horizontalHeader()->setSectionsMovable(false);
     m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
     QPalette pal = m_grid->palette();
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);

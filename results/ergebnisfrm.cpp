@@ -95,8 +95,18 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
     m_schütze->reaktionen.vorSpeichern = [this](Cursor& s) { SchützeBeforePost(s); };
     m_schütze->reaktionen.nachEinfügen = [](Cursor& s) { s.abbrechen(); }; // no new rows from here
     m_schütze->reaktionen.nachBlättern = [this](Cursor&) { SchützeAfterScroll(); };
-    m_schütze->setzeIndex(QStringLiteral("ByGruppe"));
-    m_schütze->öffnen();
+    // The main window's archers are in memory: the window starts from them and reads only
+    // what was written since.
+    if (m_main.Schütze() && m_main.Schütze()->istOffen() && m_main.Schütze()->zustand() == Cursor::Zustand::Lesen) {
+        m_schütze->öffnenWie(*m_main.Schütze());
+        m_schütze->setzeFilter(QString());
+        m_schütze->setzeIndex(QStringLiteral("ByGruppe"));
+        m_schütze->setzeGefiltert(false);
+        m_schütze->erster();
+    } else {
+        m_schütze->setzeIndex(QStringLiteral("ByGruppe"));
+        m_schütze->öffnen();
+    }
     m_alle = new Cursor(*m_main.DBTurnier(), QStringLiteral("Schütze"), this);
 
     if (m_main.zustand.QVXModus) {
@@ -181,10 +191,10 @@ TErgebnisFRM::TErgebnisFRM(TMainFRM& main, QWidget* parent) : QWidget(parent), m
         *m_schütze, [this](int z, const QString& f, const QVariant& w) { return speichereTag(z, f, w); }, this);
     m_grid->setModel(m_modell);
     m_grid->setItemDelegate(new Ergebnisdelegat(m_grid));
+    QVector<int> breiten;
     for (int s = 0; s < AnzahlSpalten; ++s)
-        m_grid->setColumnWidth(s, spalten()[std::size_t(s)].breite);
-    m_grid->setColumnHidden(SpKill, true);
-    m_grid->setColumnHidden(SpTag2, m_dauer == 1);
+        breiten.append(spalten()[std::size_t(s)].breite);
+    m_grid->setzeSpalten(breiten, versteckteSpalten());
     m_grid->setzeTaste([this](QKeyEvent* e) { return tastenDruck(e); });
     m_grid->setzeRechnerKlick([this] { PunkterechnerClick(); });
     m_grid->setzeZellKlick([this] { m_ansageOffen = false; });
@@ -388,12 +398,18 @@ void TErgebnisFRM::FormClose()
 
 void TErgebnisFRM::leseSpaltenbreiten()
 {
-    for (int s = 0; s < AnzahlSpalten; ++s) {
-        const int b = m_main.ini().leseZahl(abschnitt, QString::fromUtf8(spalten()[std::size_t(s)].iniSchlüssel),
-                                            vorgabeBreite(s, width() - m_panel2->width(), zweiTage()));
-        m_breiten[s] = b;
-        m_grid->setColumnWidth(s, b);
-    }
+    for (int s = 0; s < AnzahlSpalten; ++s)
+        m_breiten[s] = m_main.ini().leseZahl(abschnitt, QString::fromUtf8(spalten()[std::size_t(s)].iniSchlüssel),
+                                             vorgabeBreite(s, width() - m_panel2->width(), zweiTage()));
+    m_grid->setzeSpalten(m_breiten, versteckteSpalten());
+}
+
+QVector<int> TErgebnisFRM::versteckteSpalten() const
+{
+    QVector<int> versteckt{SpKill};
+    if (m_dauer == 1)
+        versteckt.append(SpTag2);
+    return versteckt;
 }
 
 void TErgebnisFRM::schreibeSpaltenbreiten()

@@ -95,6 +95,7 @@ private:
     void fokusGrid();
     void leseSpaltenbreiten();
     void schreibeSpaltenbreiten();
+    QVector<int> versteckteSpalten() const;
     bool zweiTage() const;
     void zeigeOffeneKarten();
     // Archer rows were written (announcement): counter now, grid when no typing is lost.

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 Tageseditor::Tageseditor(QWidget* parent) : QLineEdit(parent), m_knopf(new QToolButton(this))
@@ -34,8 +35,25 @@ void Tageseditor::resizeEvent(QResizeEvent* e)
     setTextMargins(0, 0, b, 0);
 }
 
+namespace {
+// The row indicator: as wide as it is fixed to, so the view never measures the titles of
+// thousands of rows for a width it cannot take anyway.
+class Zeilenanzeiger : public QHeaderView
+{
+public:
+    explicit Zeilenanzeiger(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the view's own row header behaves.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override { return {maximumWidth(), defaultSectionSize()}; }
+};
+} // namespace
+
 Ergebnisgitter::Ergebnisgitter(QWidget* parent) : QTableView(parent)
 {
+    setVerticalHeader(new Zeilenanzeiger(this));
     setObjectName(QStringLiteral("DBGrid1"));
     setAccessibleName(QStringLiteral("Ergebnisse"));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -81,6 +99,22 @@ void Ergebnisgitter::öffneEditor()
     if (m_editor && state() == QAbstractItemView::EditingState)
         return;
     edit(i);
+}
+
+void Ergebnisgitter::setzeSpalten(const QVector<int>& breiten, const QVector<int>& versteckt)
+{
+    QHeaderView* titel = horizontalHeader();
+    {
+        // Without the header's signals the view starts no deferred relayout of its own.
+        const QSignalBlocker still(titel);
+        for (int s = 0; s < titel->count(); ++s) {
+            if (breiten.value(s) > 0)
+                titel->resizeSection(s, breiten[s]);
+            titel->setSectionHidden(s, versteckt.contains(s));
+        }
+    }
+    updateGeometries();
+    viewport()->update();
 }
 
 void Ergebnisgitter::keyPressEvent(QKeyEvent* e)

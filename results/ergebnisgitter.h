@@ -58,6 +58,11 @@ public:
     void schließeEditor(bool übernehmen);
     // Opens the editor on the current cell when that cell may be edited.
     void öffneEditor();
+    // Sets the widths (0 keeps a column's width) and hidden columns and lays the grid out at
+    // once. Column changes made the usual way are laid out by the view only after the next
+    // paint, which then paints the whole window a second time (a scroll bar comes or goes).
+    // The header's sectionResized is not emitted for these.
+    void setzeSpalten(const QVector<int>& breiten, const QVector<int>& versteckt);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -297,6 +297,37 @@ private Q_SLOTS:
         QCOMPARE(sonde.inTransaktion, 0);
     }
 
+    // The row numbers keep the width Qt's own row header gives them while the number of
+    // rows changes: narrow for the few archers of a class, wider for three-digit numbers.
+    void zeilennummernBreite()
+    {
+        QVector<S> viele = feld();
+        for (int i = 0; i < 100; ++i)
+            viele << schütze(qPrintable(QStringLiteral("Zora %1").arg(i, 3, 10, QLatin1Char('0'))), "Herren", "Blank", i, 5);
+        auto* f = öffne(turnierMit(QStringLiteral("nummern"), viele));
+        QVERIFY(f);
+        QHeaderView* kopf = f->Grid()->verticalHeader();
+        auto wieQt = [f, kopf] {
+            QHeaderView eigen(Qt::Vertical);
+            eigen.setFont(kopf->font());
+            eigen.setDefaultSectionSize(kopf->defaultSectionSize());
+            eigen.setModel(f->Grid()->model());
+            return eigen.sizeHint().width();
+        };
+        QCOMPARE(f->Modell()->rowCount(), 107);
+        QCOMPARE(kopf->sizeHint().width(), wieQt());
+        const int breit = kopf->width();
+        wähle(*f, QStringLiteral("Damen"), QStringLiteral("Alle"));
+        f->AuswertungChange();
+        QCOMPARE(f->Modell()->rowCount(), 3);
+        QCOMPARE(kopf->sizeHint().width(), wieQt());
+        QTRY_VERIFY(kopf->width() < breit);
+        wähle(*f, QStringLiteral("Alle"), QStringLiteral("Alle"));
+        f->AuswertungChange();
+        QCOMPARE(kopf->sizeHint().width(), wieQt());
+        QTRY_COMPARE(kopf->width(), breit);
+    }
+
     // A class name with quotes filters like any other: bound, neither broken nor widened.
     void klasseMitAnfuehrungszeichen()
     {

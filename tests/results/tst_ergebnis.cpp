@@ -8,7 +8,6 @@
 #include "results/telefonprotokoll.h"
 
 #include "core/cursor.h"
-#include "core/offenesturnier.h"
 #include "core/datenbank.h"
 #include "core/offenesturnier.h"
 #include "desk/dialoge.h"
@@ -27,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -604,6 +604,23 @@ private Q_SLOTS:
         QCOMPARE(m_f->grid()->columnWidth(5), 61);
     }
 
+    // Widths and hidden columns set together are laid out at once, before anything is
+    // painted: the scroll range fits the new widths without a turn of the event loop.
+    void spaltenSofortAngeordnet()
+    {
+        QVERIFY(öffne());
+        Ergebnisgitter* g = m_f->grid();
+        const int sichtbar = g->viewport()->width();
+        g->setzeSpalten(QVector<int>(Ergebnis::AnzahlSpalten, sichtbar), {Ergebnis::SpKill});
+        QVERIFY(g->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(g->columnWidth(0), sichtbar);
+        QVERIFY(g->isColumnHidden(Ergebnis::SpKill));
+        g->setzeSpalten(QVector<int>(Ergebnis::AnzahlSpalten, 20), {Ergebnis::SpKill, Ergebnis::SpTag2});
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(g->isColumnHidden(Ergebnis::SpTag2));
+        QVERIFY(!g->isColumnHidden(Ergebnis::SpTag1));
+    }
+
     void ansageImVereinsmodus()
     {
         QVERIFY(öffne(2, true));
@@ -755,6 +772,30 @@ private Q_SLOTS:
         QCOMPARE(aktuelleId(), letzter);
         QCOMPARE(gridId(), letzter);
         QCOMPARE(spalte(), int(Ergebnis::SpTag1));
+    }
+
+    // The window starts from the archers the main window holds in memory: what another
+    // connection wrote since (points, a name that moves a row, a new archer) shows as the
+    // file holds it, in group and name order, on the first archer.
+    void oeffnetMitDemStandDerDatei()
+    {
+        QVERIFY(öffne());
+        m_main->SchließeAlleModulfenster();
+        QVERIFY(m_main->Schütze()->istOffen());
+        Datenbank andere(m_main->DBTurnier()->pfad());
+        QVERIFY(andere.öffnen({QStringLiteral("Schütze")}));
+        andere.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 77 WHERE \"ID\" = 4"));
+        andere.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Name\" = 'Adam' WHERE \"ID\" = 1"));
+        andere.ausführen(QStringLiteral("INSERT INTO \"Schütze\" (\"ID\", \"Name\", \"Gruppe\", \"AnwTage\") VALUES (7, 'Zora', 1, 12)"));
+        m_main->oeffneModulKnopf(ModulErgebnisse);
+        m_f = qobject_cast<TErgebnisFRM*>(m_main->modul(ModulErgebnisse));
+        QVERIFY(m_f);
+        QTRY_VERIFY(m_f->isVisible());
+        QCOMPARE(namen(), (QStringList{"Ärger", "Emil", "Berta", "Zora", "Cäsar", "Dora", "Adam"}));
+        QCOMPARE(m_f->modell()->rowCount(), 7);
+        QCOMPARE(m_f->modell()->index(5, Ergebnis::SpTag1).data().toInt(), 77);
+        QCOMPARE(m_f->grid()->currentIndex().row(), 0);
+        QCOMPARE(m_f->schütze().nummer(), 1);
     }
 
     // A score sent from a phone shows in the open grid at once, and in the list of phone
