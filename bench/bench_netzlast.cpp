@@ -7,10 +7,19 @@
 // Prints the desk's memory before, at its peak and after the clients are gone, the longest
 // stall of the desk's event loop, and what the phone heard (every answer should be 200).
 // Usage: bench_netzlast [seconds per run = 20]
+//        bench_netzlast tabelle [seconds = 20]
+//            2,000 archers, 50 pages polling every route ("Alle" included) while the phone
+//            stores every second; prints the table rows "TABELLE|figure|product|anchor|ratio"
+//            of the longest handler time on the desk's thread and the longest stall.
+//        bench_netzlast dienst
+//            the server over 2,000 archers for bench_push.py: prints "PORT <n>", then one
+//            line "TELEFON <id> <name> <token>" per archer without day-2 points, "BEREIT",
+//            and serves until stdin closes.
 #include "core/datenbank.h"
 #include "core/listenfeld.h"
 #include "results/wertung.h"
 #include "web/erfassungsrouten.h"
+#include "web/ergebnisdienst.h"
 #include "web/ergebnisquelle.h"
 #include "web/ergebnisseiten.h"
 #include "web/netzserver.h"
@@ -19,7 +28,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -95,11 +106,14 @@ class Last : public QObject
 {
 public:
     enum class Art { NichtLesend, Seiten };
-    Last(quint16 port, Art art, QVector<QPair<qint64, QString>> telefon) : m_port(port), m_art(art), m_telefon(std::move(telefon)) {}
+    Last(quint16 port, Art art, int anzahl, QVector<QPair<qint64, QString>> telefon)
+        : m_port(port), m_art(art), m_anzahl(anzahl), m_telefon(std::move(telefon))
+    {
+    }
 
     void starte()
     {
-        const int anzahl = m_art == Art::NichtLesend ? 64 : 70;
+        const int anzahl = m_anzahl;
         for (int i = 0; i < anzahl; ++i)
             QTimer::singleShot(i * 1000 / anzahl, this, [this] { neuerKlient(); });
         auto* takt = new QTimer(this);
@@ -138,13 +152,28 @@ private:
             });
             takt->start(10);
         } else {
-            connect(s, &QTcpSocket::readyRead, s, [this, s, puffer] {
+            // As a browser: one request at a time on its connection, compressed answers welcome. Every second the state,
+            // then the full ranking, then in turn one of the other routes.
+            auto offen = std::make_shared<QList<QByteArray>>();
+            const auto nächste = [s, offen] {
+                if (!offen->isEmpty())
+                    s->write("GET " + offen->takeFirst() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: gzip, deflate\r\n\r\n");
+            };
+            connect(s, &QTcpSocket::readyRead, s, [this, s, puffer, nächste] {
                 *puffer += s->readAll();
-                while (vollständig(*puffer) != 0)
+                while (vollständig(*puffer) != 0) {
                     ++seitenAntworten;
+                    nächste();
+                }
             });
-            connect(takt, &QTimer::timeout, s, [s] {
-                s->write("GET /api/stand HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /api/ergebnisse HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            auto nr = std::make_shared<int>(int(findChildren<QTcpSocket*>().size()));
+            connect(takt, &QTimer::timeout, s, [nr, offen, nächste] {
+                static const char* const weitere[] = {"/", "/anzeige", "/gruppen", "/api/turnier", "/api/anzeige", "/api/gruppen",
+                                                      "/api/ergebnisse?klasse=Damen", "/?klasse=Herren&bogen=Blank"};
+                if (!offen->isEmpty())
+                    return; // the last round is not through yet
+                *offen = {"/api/stand", "/api/ergebnisse", weitere[(*nr)++ % std::size(weitere)]};
+                nächste();
             });
             takt->start(1000);
         }
@@ -195,12 +224,70 @@ private:
 
     quint16 m_port;
     Art m_art;
+    int m_anzahl;
     QVector<QPair<qint64, QString>> m_telefon;
     int m_nächster = 0;
     bool m_halt = false;
 };
 
-void lauf(const QString& pfad, int n, Last::Art art, int sekunden)
+// Times every event the desk's thread delivers, so a stall can be pinned on its cause.
+class Messanwendung : public QCoreApplication
+{
+public:
+    using QCoreApplication::QCoreApplication;
+    bool notify(QObject* empfänger, QEvent* e) override
+    {
+        if (!m_messen || QThread::currentThread() != thread())
+            return QCoreApplication::notify(empfänger, e);
+        QElapsedTimer uhr;
+        uhr.start();
+        const int typ = int(e->type());
+        ++m_tiefe;
+        const bool ok = QCoreApplication::notify(empfänger, e);
+        --m_tiefe;
+        const qint64 ns = uhr.nsecsElapsed();
+        if (m_tiefe == 0)
+            m_arbeit += ns; // nested deliveries are inside this one
+        if (ns / 1e6 > m_längstes) {
+            m_längstes = ns / 1e6;
+            m_was = QStringLiteral("%1 \"%2\", Ereignis %3").arg(QString::fromLatin1(empfänger->metaObject()->className()), empfänger->objectName()).arg(typ);
+        }
+        return ok;
+    }
+    // Time spent delivering events on this thread so far, in ns.
+    qint64 arbeit() const { return m_arbeit; }
+    void messe(bool an)
+    {
+        m_messen = an;
+        if (an)
+            m_längstes = 0;
+    }
+    double längstes() const { return m_längstes; }
+    QString was() const { return m_was; }
+
+private:
+    bool m_messen = false;
+    int m_tiefe = 0;
+    qint64 m_arbeit = 0;
+    double m_längstes = 0;
+    QString m_was;
+};
+
+Messanwendung* anwendung()
+{
+    return static_cast<Messanwendung*>(QCoreApplication::instance());
+}
+
+struct Ergebnis
+{
+    double stau = 0;                 // longest event-loop stall, ms
+    double seitenHandler = 0;        // longest handler of a page or API route, ms
+    QString seitenPfad;
+    double telefonHandler = 0;       // longest phone store handler, ms
+    int telefonGesendet = 0, telefon200 = 0;
+};
+
+Ergebnis lauf(const QString& pfad, int n, Last::Art art, int sekunden, int klienten)
 {
     Datenbank db(pfad);
     db.öffnen({QStringLiteral("Schütze")});
@@ -210,18 +297,22 @@ void lauf(const QString& pfad, int n, Last::Art art, int sekunden)
 
     Ergebnisquelle quelle([&db] { return &db; }, [] { return 2; });
     NetzServer server;
-    richteErgebnisseiten(server, quelle);
-    richteErfassung(server, {[&db] { return &db; }, [] { return false; }, [] { return false; }, [](qint64) {}});
+    Ergebnisdienst* dienst = richteErgebnisseiten(server, quelle);
+    // As the desk's announcement of a phone's store does.
+    richteErfassung(server, {[&db] { return &db; }, [] { return false; }, [] { return false; }, [dienst](qint64) { dienst->anstossen(); }});
     double längsterHandler = 0;
     QString längsterPfad;
+    QHash<QString, double> jePfad;
     server.setzeMessung([&](const QString& p, qint64 ns) {
+        double& m = jePfad[p];
+        m = std::max(m, ns / 1e6);
         if (ns / 1e6 > längsterHandler) {
             längsterHandler = ns / 1e6;
             längsterPfad = p;
         }
     });
     if (!server.starten(QHostAddress::LocalHost, 0))
-        return;
+        return {};
 
     Stauuhr stau;
     const double vorher = speicherMB();
@@ -231,17 +322,45 @@ void lauf(const QString& pfad, int n, Last::Art art, int sekunden)
     messen.start(100);
 
     QThread faden;
-    auto* last = new Last(server.port(), art, telefon);
+    auto* last = new Last(server.port(), art, klienten, telefon);
     last->moveToThread(&faden);
     QObject::connect(&faden, &QThread::finished, last, &QObject::deleteLater);
     faden.start();
     QMetaObject::invokeMethod(last, [last] { last->starte(); });
-    QTimer::singleShot(300, [&] { stau.starte(); }); // the clients' start is not the desk's stall
+    // Beside the stall itself: how much of the longest gap between two ticks this thread
+    // spent delivering events (the rest it waited for a CPU).
+    QTimer puls;
+    puls.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer tick;
+    qint64 arbeitBeiTick = 0;
+    double längsteLücke = 0, arbeitDarin = 0;
+    QObject::connect(&puls, &QTimer::timeout, [&] {
+        const double lücke = tick.nsecsElapsed() / 1e6 - 1.0;
+        const qint64 arbeit = anwendung()->arbeit();
+        if (lücke > längsteLücke) {
+            längsteLücke = lücke;
+            arbeitDarin = (arbeit - arbeitBeiTick) / 1e6;
+        }
+        arbeitBeiTick = arbeit;
+        tick.restart();
+    });
+    QTimer::singleShot(300, [&] {
+        stau.starte(); // the clients' start is not the desk's stall
+        anwendung()->messe(true);
+        tick.start();
+        arbeitBeiTick = anwendung()->arbeit();
+        puls.start(1);
+    });
 
     QEventLoop schleife;
     QTimer::singleShot(sekunden * 1000, &schleife, &QEventLoop::quit);
+    QElapsedTimer laufzeit;
+    laufzeit.start();
     schleife.exec();
+    const double belegt = double(anwendung()->arbeit()) / double(laufzeit.nsecsElapsed());
     stau.halte();
+    puls.stop();
+    anwendung()->messe(false);
     QMetaObject::invokeMethod(last, [last] { last->halte(); }, Qt::BlockingQueuedConnection);
     // Eleven seconds later: what the desk still holds once the clients are gone.
     QTimer::singleShot(11000, &schleife, &QEventLoop::quit);
@@ -249,34 +368,96 @@ void lauf(const QString& pfad, int n, Last::Art art, int sekunden)
     const double danach = speicherMB();
     messen.stop();
 
-    std::printf("%d archers, %s, %d s:\n", n, art == Last::Art::NichtLesend ? "64 clients not reading" : "70 pages polling", sekunden);
+    std::printf("%d archers, %d %s, %d s:\n", n, klienten, art == Last::Art::NichtLesend ? "clients not reading" : "pages polling", sekunden);
     std::printf("  desk memory MB: before %.1f, peak %.1f (+%.1f), 11 s after %.1f\n", vorher, spitze, spitze - vorher, danach);
     std::printf("  longest event-loop stall: %.2f ms; longest single request handler: %.2f ms (%s)\n", stau.längster(), längsterHandler,
                 qPrintable(längsterPfad));
+    std::printf("  longest single event on the desk's thread: %.2f ms (%s)\n", anwendung()->längstes(), qPrintable(anwendung()->was()));
+    std::printf("  longest gap between two 1-ms ticks: %.2f ms, of it %.2f ms delivering events on the desk's thread; "
+                "that thread busy %.0f %% of the run\n",
+                längsteLücke, arbeitDarin, belegt * 100);
     std::printf("  phone: %d stores sent, %d answered 200, %d 503 file busy, %d 503 no connection free, %d other, %d without answer; "
                 "longest answer %d ms\n",
                 last->gesendet.load(), last->gespeichert.load(), last->besetzt.load(), last->abgewiesen.load(), last->anderes.load(),
                 last->ohneAntwort.load(), last->längsteTelefonMs.load());
     if (art == Last::Art::Seiten)
         std::printf("  pages: %d answers\n", last->seitenAntworten.load());
+    Ergebnis e;
+    e.stau = stau.längster();
+    for (auto it = jePfad.cbegin(); it != jePfad.cend(); ++it) {
+        std::printf("  longest handler %-34s %.2f ms\n", qPrintable(it.key()), it.value());
+        if (it.key().startsWith(QStringLiteral("/erfassen/"))) {
+            e.telefonHandler = std::max(e.telefonHandler, it.value());
+        } else if (it.value() > e.seitenHandler) {
+            e.seitenHandler = it.value();
+            e.seitenPfad = it.key();
+        }
+    }
+    e.telefonGesendet = last->gesendet.load();
+    e.telefon200 = last->gespeichert.load();
     if (const Verbindungswächter* w = server.wächter())
         std::printf("  guard: %d connections let through, %d refused with 503, %d closed (not reading, too slow, idle)\n", w->angenommen(),
                     w->abgewiesen(), w->abgebrochen());
     faden.quit();
     faden.wait();
+    return e;
+}
+
+// The server alone, for the push benchmark in a browser.
+int diene()
+{
+    QTemporaryDir tmp;
+    const QString pfad = tmp.path() + QStringLiteral("/dienst.tm4");
+    const int n = 2000;
+    turnier(pfad, n);
+    Datenbank db(pfad);
+    db.öffnen({QStringLiteral("Schütze")});
+    Ergebnisquelle quelle([&db] { return &db; }, [] { return 2; });
+    NetzServer server;
+    Ergebnisdienst* dienst = richteErgebnisseiten(server, quelle);
+    richteErfassung(server, {[&db] { return &db; }, [] { return false; }, [] { return false; }, [dienst](qint64) { dienst->anstossen(); }});
+    if (!server.starten(QHostAddress::LocalHost, 0))
+        return 3;
+    std::printf("PORT %d\n", server.port());
+    for (qint64 id = 2; id <= n; id += 2)
+        std::printf("TELEFON %lld Schütze %05lld %s\n", id, id, qPrintable(Zugang::tokenVon(db, int((id - 1) % 28 + 1), 2)));
+    std::printf("BEREIT\n");
+    std::fflush(stdout);
+    QSocketNotifier eingabe(0, QSocketNotifier::Read);
+    QObject::connect(&eingabe, &QSocketNotifier::activated, qApp, [] {
+        char zeile[256];
+        if (!std::fgets(zeile, sizeof zeile, stdin))
+            qApp->quit();
+    });
+    return qApp->exec();
 }
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    const int sekunden = std::clamp(argc > 1 ? atoi(argv[1]) : 20, 5, 300);
+    Messanwendung app(argc, argv);
+    const QByteArray modus = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (modus == "dienst")
+        return diene();
+    const bool tabelle = modus == "tabelle";
+    const int sekunden = std::clamp(argc > (tabelle ? 2 : 1) ? atoi(argv[tabelle ? 2 : 1]) : 20, 5, 300);
     QTemporaryDir tmp;
+    if (tabelle) {
+        const QString pfad = tmp.path() + QStringLiteral("/tabelle.tm4");
+        turnier(pfad, 2000);
+        const Ergebnis e = lauf(pfad, 2000, Last::Art::Seiten, sekunden, 50);
+        std::printf("TABELLE|Seiten: längste Handlerzeit im Tisch-Faden, 2000 Schützen, mit \"Alle\" (%s)|%.1f ms|10 ms (Ziel)|%.2f\n",
+                    qPrintable(e.seitenPfad), e.seitenHandler, e.seitenHandler / 10);
+        std::printf("TABELLE|Seiten: längster Stau der Ereignisschleife, 50 Seiten + 1 Telefon/s, 2000 Schützen (Telefon %d/%d mit 200, "
+                    "längste Speicherung %.1f ms)|%.1f ms|20 ms (Ziel)|%.2f\n",
+                    e.telefon200, e.telefonGesendet, e.telefonHandler, e.stau, e.stau / 20);
+        return 0;
+    }
     for (int n : {500, 2000}) {
         for (Last::Art art : {Last::Art::NichtLesend, Last::Art::Seiten}) {
             const QString pfad = tmp.path() + QStringLiteral("/last%1-%2.tm4").arg(n).arg(int(art));
             turnier(pfad, n);
-            lauf(pfad, n, art, sekunden);
+            lauf(pfad, n, art, sekunden, art == Last::Art::NichtLesend ? 64 : 70);
         }
     }
     return 0;

@@ -9,9 +9,9 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <QSqlDriver>
-#include <QThread>
 
 #include <mutex>
 #include <set>
@@ -59,6 +59,7 @@ Datenbank::Datenbank(const QString& pfad, Modus modus, int wartezeitMs) : m_pfad
 {
     static QAtomicInt zähler;
     m_verbindung = QStringLiteral("vendrel-%1").arg(zähler.fetchAndAddRelaxed(1));
+    m_faden = QThread::currentThread();
     const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
     offeneDatenbanken().insert(this);
 }
@@ -116,7 +117,6 @@ bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
         const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
         m_handle = sqliteHandle(sql());
         m_datei = info.canonicalFilePath();
-        m_faden = QThread::currentThreadId();
     }
     if (m_handle)
         sqlite3_busy_handler(m_handle, &Datenbank::warteAufSperre, this);
@@ -401,6 +401,10 @@ void Datenbank::alleZurückrollen()
 {
     const std::lock_guard<std::recursive_mutex> gesperrt(offeneDatenbankenSperre());
     for (Datenbank* db : offeneDatenbanken()) {
+        // A connection belongs to its thread: another thread's work (a phone's store, the
+        // pages' reader) is not this error's to end, and touching it here would race it.
+        if (db->m_faden != QThread::currentThread())
+            continue;
         const bool offen = db->m_tiefe > 0;
         if (offen && db->istOffen())
             db->sql().rollback();

@@ -97,7 +97,8 @@ public:
     };
     void setzeBeobachter(Beobachter beobachter) { m_beobachter = std::move(beobachter); }
 
-    // Every open database, so the error handler can roll back whatever is pending.
+    // Every open database of the calling thread, so the error handler can roll back whatever
+    // is pending there.
     static void alleZurückrollen();
 
     // Bookkeeping for the cursors' one-row refresh. stand() first checks whether the file
@@ -119,6 +120,7 @@ private:
 
     QString m_pfad;
     QString m_verbindung;
+    class QThread* m_faden = nullptr; // where it was made: the only thread that uses it
     Modus m_modus;
     int m_wartezeit;
     QElapsedTimer m_warteuhr;
@@ -126,7 +128,6 @@ private:
     std::atomic<bool> m_inTransaktion{false}; // from BEGIN until its commit or rollback returned
     QString m_datei;                          // canonical path while open: connections of one file find each other
     sqlite3* m_handle = nullptr;              // while open; read by other threads under the registry's lock
-    Qt::HANDLE m_faden = nullptr;             // the thread that opened the connection
     int m_tiefe = 0;
     bool m_zähltAlsSchreiber = false; // counted in offeneSchreibtransaktionen()
     qint64 m_änderungenBeiBeginn = 0;

@@ -12,7 +12,7 @@ pakete=(
   qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   libzint-dev libquazip1-qt6-dev libssl-dev
   qt6-httpserver-dev qt6-websockets-dev
-  libcurl4-openssl-dev qtkeychain-qt6-dev
+  libcurl4-openssl-dev qtkeychain-qt6-dev zlib1g-dev
   fonts-dejavu-core fonts-liberation2
   dpkg-dev file
 )

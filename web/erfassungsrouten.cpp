@@ -9,6 +9,7 @@
 #include "web/ratenbegrenzung.h"
 #include "web/telefoneingabe.h"
 #include "web/telefongruppe.h"
+#include "web/telefonschreiber.h"
 #include "web/telefonsitzung.h"
 #include "web/zugang.h"
 
@@ -19,6 +20,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 namespace {
 using Status = QHttpServerResponse::StatusCode;
@@ -41,12 +43,17 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
 {
     auto grenzen = std::make_shared<Grenzen>();
     auto verbindung = std::make_shared<EigeneVerbindung>(Datenbank::Modus::LesenSchreiben);
-    QObject::connect(&server, &NetzServer::laeuftGeaendert, &server, [verbindung](bool läuft) {
-        if (!läuft)
+    auto* schreiber = new Telefonschreiber(&server);
+    QObject::connect(&server, &NetzServer::laeuftGeaendert, &server, [verbindung, schreiber](bool läuft) {
+        if (!läuft) {
             verbindung->schließen();
+            schreiber->schließen();
+        }
     });
     const auto methoden = QHttpServerRequest::Method::Get | QHttpServerRequest::Method::Post;
-    server.präfix(Anfang, methoden, [u, grenzen, verbindung](const QHttpServerRequest& anfrage) {
+    // nullopt: the answer comes later, from the store's thread.
+    const auto bediene = [u, grenzen, verbindung, schreiber](const QHttpServerRequest& anfrage,
+                                                             const NetzServer::Antworten& antworte) -> std::optional<QHttpServerResponse> {
         const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
         const bool post = anfrage.method() == QHttpServerRequest::Method::Post;
         const auto zuViele = [post] {
@@ -124,16 +131,26 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
             // refuse this store anyway, and its outcome is not known yet.
             if (desk->transaktionsTiefe() > 0)
                 return besetzt();
-            const Telefoneingabe::Antwort a = Telefoneingabe::einreichen(*db, kopf, *zugang, *eingabe);
-            if (a.art == Telefoneingabe::Antwort::Art::Gespeichert && !a.erneut && u.gespeichert)
-                u.gespeichert(eingabe->schützeId);
-            else if (a.protokolliert && u.abgewiesen)
-                u.abgewiesen(eingabe->schützeId);
-            return json(Erfassungsseite::antwort(a), Erfassungsseite::status(a));
+            // Stored on the store's thread; answered and announced here once its commit returned.
+            const qint64 id = eingabe->schützeId;
+            schreiber->reiche(db->pfad(), kopf, *zugang, *eingabe, [u, antworte, besetzt, id](std::optional<Telefoneingabe::Antwort> a) {
+                if (!a)
+                    return antworte(besetzt());
+                if (a->art == Telefoneingabe::Antwort::Art::Gespeichert && !a->erneut && u.gespeichert)
+                    u.gespeichert(id);
+                else if (a->protokolliert && u.abgewiesen)
+                    u.abgewiesen(id);
+                antworte(json(Erfassungsseite::antwort(*a), Erfassungsseite::status(*a)));
+            });
+            return std::nullopt;
         } catch (const DatenbankFehler&) {
             // Busy or failing file: nothing was stored, the phone keeps its values and sends
             // them again.
             return besetzt();
         }
+    };
+    server.präfixSpäter(Anfang, methoden, [bediene](const QHttpServerRequest& anfrage, const NetzServer::Antworten& antworte) {
+        if (std::optional<QHttpServerResponse> a = bediene(anfrage, antworte))
+            antworte(std::move(*a));
     });
 }

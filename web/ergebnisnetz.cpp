@@ -21,7 +21,7 @@ QString schlüssel(const QString& pfad)
 ErgebnisNetz::ErgebnisNetz(Ergebnisquelle::Zugang zugang, Ergebnisquelle::Tag tag, IniDatei& ini, QObject* parent)
     : QObject(parent), m_ini(ini), m_quelle(std::move(zugang), std::move(tag))
 {
-    richteErgebnisseiten(m_server, m_quelle);
+    m_dienst = richteErgebnisseiten(m_server, m_quelle);
     m_wiederholung.setInterval(30000);
     connect(&m_wiederholung, &QTimer::timeout, this, &ErgebnisNetz::versucheErneut);
 }

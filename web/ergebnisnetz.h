@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+class Ergebnisdienst;
 class IniDatei;
 
 // "Ergebnisse im Netz": the results server of the open tournament. Off by default; the
@@ -29,6 +30,8 @@ public:
 
     NetzServer& server() { return m_server; }
     Ergebnisquelle& quelle() { return m_quelle; }
+    // Serves the pages; told of every committed change so open pages see it at once.
+    Ergebnisdienst& dienst() { return *m_dienst; }
 
     void turnierGeöffnet(const QString& pfad);
     void turnierGeschlossen();
@@ -63,6 +66,7 @@ private:
     IniDatei& m_ini;
     Ergebnisquelle m_quelle;
     NetzServer m_server;
+    Ergebnisdienst* m_dienst = nullptr; // a child of the server
     QString m_pfad;
     QString m_fehler;
     QTimer m_wiederholung;

@@ -12,10 +12,26 @@
 
 Ergebnisquelle::Ergebnisquelle(Zugang zugang, Tag tag) : m_zugang(std::move(zugang)), m_tag(std::move(tag)) {}
 
+Ergebnisquelle::Ergebnisquelle(Pfad pfad, Tag tag) : m_pfad(std::move(pfad)), m_tag(std::move(tag)) {}
+
 bool Ergebnisquelle::offen() const
 {
+    if (m_pfad)
+        return !m_pfad().isEmpty();
     Datenbank* db = m_zugang ? m_zugang() : nullptr;
     return db && db->istOffen();
+}
+
+QString Ergebnisquelle::aktuellerPfad(Datenbank** desk)
+{
+    *desk = nullptr;
+    if (m_pfad)
+        return m_pfad();
+    Datenbank* db = m_zugang ? m_zugang() : nullptr;
+    if (!db || !db->istOffen())
+        return {};
+    *desk = db;
+    return db->pfad();
 }
 
 void Ergebnisquelle::zurücksetzen()
@@ -44,26 +60,41 @@ void Ergebnisquelle::vergiss()
 
 void Ergebnisquelle::prüfeStand()
 {
-    Datenbank* desk = m_zugang ? m_zugang() : nullptr;
-    if (!desk || !desk->istOffen()) {
-        if (m_desk)
+    if (m_fest)
+        return;
+    Datenbank* desk = nullptr;
+    const QString pfad = aktuellerPfad(&desk);
+    if (pfad.isEmpty()) {
+        if (m_db || m_desk)
             zurücksetzen();
         return;
     }
-    if (desk != m_desk || !m_db || m_db->pfad() != desk->pfad()) {
+    if (desk != m_desk || !m_db || m_db->pfad() != pfad) {
         zurücksetzen();
         m_desk = desk;
-        m_db = m_lesen.zu(desk->pfad());
+        m_db = m_lesen.zu(pfad);
         m_geändert = QDateTime::currentDateTime();
     }
     if (!m_db)
         throw DatenbankFehler(QStringLiteral("Das Turnier kann gerade nicht gelesen werden."));
+    prüfeVersion(); // locked: what was read stays valid until the lock is gone
+
+    if (m_gruppenTag != 0 && m_tag && m_tag() != m_gruppenTag) {
+        m_gruppenTag = 0;
+        m_gruppen.clear();
+        m_antworten.clear();
+        ++m_stand;
+    }
+}
+
+bool Ergebnisquelle::prüfeVersion()
+{
     // The data version of this connection moves with every commit of any other connection
     // (desk, phones, other programs) and never with a rollback.
     QSqlQuery q(m_db->sql());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
-        return; // locked: what was read stays valid until the lock is gone
+        return false;
     const qint64 version = q.value(0).toLongLong();
     if (version != m_änderungen) {
         if (m_änderungen >= 0)
@@ -73,12 +104,7 @@ void Ergebnisquelle::prüfeStand()
         m_geändert = zeit;
         m_änderungen = version;
     }
-    if (m_gruppenTag != 0 && m_tag && m_tag() != m_gruppenTag) {
-        m_gruppenTag = 0;
-        m_gruppen.clear();
-        m_antworten.clear();
-        ++m_stand;
-    }
+    return true;
 }
 
 quint64 Ergebnisquelle::stand()
@@ -228,4 +254,31 @@ QByteArray* Ergebnisquelle::zwischenspeicher(const QString& schlüssel)
 {
     prüfeStand();
     return &m_antworten[schlüssel];
+}
+
+void Ergebnisquelle::liesFest()
+{
+    m_fest = false;
+    prüfeStand();
+    if (!m_db || !m_db->istOffen())
+        throw DatenbankFehler(QStringLiteral("Das Turnier kann gerade nicht gelesen werden."));
+    // One read transaction: the first read takes the file's read lock until COMMIT, so no
+    // commit lands between the header, the rankings and the groups. Plain statements, not
+    // the connection's transaction count: this is a reader on a thread of its own.
+    QSqlQuery tx(m_db->sql());
+    if (!tx.exec(QStringLiteral("BEGIN")))
+        throw DatenbankFehler(QStringLiteral("Das Turnier kann gerade nicht gelesen werden."));
+    try {
+        if (!prüfeVersion())
+            throw DatenbankFehler(QStringLiteral("Das Turnier kann gerade nicht gelesen werden."));
+        kopf();
+        alle();
+        kombinationen();
+        gruppen();
+    } catch (...) {
+        tx.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    tx.exec(QStringLiteral("COMMIT"));
+    m_fest = true;
 }

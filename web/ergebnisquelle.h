@@ -53,8 +53,15 @@ public:
     // the start groups are shown for.
     using Zugang = std::function<Datenbank*()>;
     using Tag = std::function<int()>;
+    // The path of the open tournament, empty while none is open: for a reader on a thread of
+    // its own, which must not touch the desk's connection.
+    using Pfad = std::function<QString()>;
 
     Ergebnisquelle(Zugang zugang, Tag tag);
+    Ergebnisquelle(Pfad pfad, Tag tag);
+
+    const Zugang& zugang() const { return m_zugang; }
+    const Tag& tagQuelle() const { return m_tag; }
 
     bool offen() const;
     // Forgets everything read and closes the connection (another tournament was opened or
@@ -81,12 +88,24 @@ public:
     // Serialised answers, cached with the same life as the data (key chosen by the caller).
     QByteArray* zwischenspeicher(const QString& schlüssel);
 
+    // Reads everything the pages show (header, rankings, pairs with points, start groups)
+    // in one read transaction, so it is one committed state of the file, and then keeps it
+    // without looking at the file again until lösen(): every answer built meanwhile shows
+    // that state. Throws DatenbankFehler when the file cannot be read now.
+    void liesFest();
+    void lösen() { m_fest = false; }
+
 private:
     void prüfeStand();
+    bool prüfeVersion();
     void vergiss();
 
+    QString aktuellerPfad(Datenbank** desk);
+
     Zugang m_zugang;
+    Pfad m_pfad;
     Tag m_tag;
+    bool m_fest = false;
     EigeneVerbindung m_lesen{Datenbank::Modus::NurLesen};
     Datenbank* m_desk = nullptr;
     Datenbank* m_db = nullptr; // the read-only connection while a tournament is open

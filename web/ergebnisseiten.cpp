@@ -4,22 +4,25 @@
 #include "core/datenbank.h"
 #include "evaluation/auswahl.h"
 #include "web/ergebnisdaten.h"
+#include "web/ergebnisdienst.h"
 #include "web/ergebnisquelle.h"
+#include "web/ergebnisschnappschuss.h"
 #include "web/html.h"
 #include "web/netzserver.h"
 #include "web/seitenskripte.h"
 
 #include <QHttpServerRequest>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 namespace {
 using Status = QHttpServerResponse::StatusCode;
 
-QString parameter(const QHttpServerRequest& r, const QString& name)
+QString parameter(const QUrlQuery& q, const QString& name)
 {
     // Invalid UTF-8 decodes to replacement characters; such a name is no class and so "Alle".
-    return r.query().queryItemValue(name, QUrl::FullyDecoded);
+    return q.queryItemValue(name, QUrl::FullyDecoded);
 }
 
 QString auswahlListe(const QString& id, const QString& beschriftung, const QStringList& einträge, const QString& gewählt)
@@ -63,38 +66,42 @@ QHttpServerResponse geschlossen()
     return fehlerSeite(Status::ServiceUnavailable);
 }
 
-// Answers are built once per change of the file and then served from memory.
-QByteArray gespeichert(Ergebnisquelle& q, const QString& schlüssel, const std::function<QByteArray()>& bauen)
-{
-    QByteArray* inhalt = q.zwischenspeicher(schlüssel);
-    if (inhalt->isEmpty())
-        *inhalt = bauen();
-    return *inhalt;
-}
+const QByteArray kHtml = QByteArrayLiteral("text/html; charset=utf-8");
+const QByteArray kJson = QByteArrayLiteral("application/json; charset=utf-8");
 
-QHttpServerResponse json(Ergebnisquelle& q, const QString& schlüssel, const std::function<QJsonObject()>& bauen)
+// A route answered from the snapshot of the committed state: without a tournament 503, and
+// 503 with Retry-After while the file cannot be read (the desk is committing a large change).
+// `wähle` picks the answer's bytes; it runs on this thread and only looks them up.
+struct Frage
 {
-    return QHttpServerResponse(QByteArrayLiteral("application/json; charset=utf-8"),
-                               gespeichert(q, schlüssel, [&] { return QJsonDocument(bauen()).toJson(QJsonDocument::Compact); }));
-}
-
-QHttpServerResponse seite(Ergebnisquelle& q, const QString& schlüssel, const std::function<QString()>& bauen)
+    QUrlQuery abfrage;
+    bool gzip = false; // the browser takes gzip-compressed answers
+};
+using Wahl = std::function<QHttpServerResponse(const Frage&, const Ergebnisschnappschuss&)>;
+void ausSchnappschuss(NetzServer& server, Ergebnisdienst& dienst, const QString& pfad, Wahl wähle)
 {
-    return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), gespeichert(q, schlüssel, [&] { return bauen().toUtf8(); }));
-}
-// A page route over the read-only connection: without a tournament 503, and 503 with
-// Retry-After while the file cannot be read (the desk is committing a large change).
-void lesend(NetzServer& server, Ergebnisquelle& q, const QString& pfad, NetzServer::Handler handler)
-{
-    server.get(pfad, [&q, handler = std::move(handler)](const QHttpServerRequest& r) {
-        if (!q.offen())
-            return geschlossen();
-        try {
-            return handler(r);
-        } catch (const DatenbankFehler&) {
-            return besetztSeite();
-        }
+    server.getSpäter(pfad, [&dienst, wähle = std::move(wähle)](const QHttpServerRequest& r, const NetzServer::Antworten& antworte) {
+        if (!dienst.offen())
+            return antworte(geschlossen());
+        const Frage frage{r.query(), r.value(QByteArrayLiteral("Accept-Encoding")).toLower().contains("gzip")};
+        dienst.mitSchnappschuss([frage, antworte, wähle](const Ergebnisschnappschuss* s) {
+            antworte(s ? wähle(frage, *s) : besetztSeite());
+        });
     });
+}
+
+QHttpServerResponse gespeichert(const Ergebnisschnappschuss& s, bool gzip, const QByteArray& typ, const QString& art,
+                                const QString& klasse = {}, const QString& bogen = {})
+{
+    const QString schlüssel = Ergebnisschnappschuss::schlüssel(art, klasse, bogen);
+    if (const QByteArray* gepackt = gzip ? s.gepackteAntwort(schlüssel) : nullptr) {
+        QHttpServerResponse a(typ, *gepackt);
+        a.setHeader(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
+        a.setHeader(QByteArrayLiteral("Vary"), QByteArrayLiteral("Accept-Encoding"));
+        return a;
+    }
+    const QByteArray* inhalt = s.antwort(schlüssel);
+    return inhalt ? QHttpServerResponse(typ, *inhalt) : besetztSeite();
 }
 } // namespace
 
@@ -171,40 +178,41 @@ QString gruppenSeite(Ergebnisquelle& q)
     return htmlSeite(QStringLiteral("Startgruppen ") + k.name, gruppenStil(), inhalt, gruppenSkript());
 }
 
-void richteErgebnisseiten(NetzServer& server, Ergebnisquelle& q)
+Ergebnisdienst* richteErgebnisseiten(NetzServer& server, Ergebnisquelle& q)
 {
-    lesend(server, q, QStringLiteral("/"), [&q](const QHttpServerRequest& r) -> QHttpServerResponse {
-        const QString klasse = q.klasse(parameter(r, QStringLiteral("klasse")));
-        const QString bogen = q.bogen(parameter(r, QStringLiteral("bogen")));
-        return seite(q, QStringLiteral("seite\n") + klasse + QLatin1Char('\n') + bogen, [&] { return ranglistenSeite(q, klasse, bogen); });
-    });
-    lesend(server, q, QStringLiteral("/anzeige"), [&q](const QHttpServerRequest& r) -> QHttpServerResponse {
+    auto* dienst = new Ergebnisdienst(q.zugang(), q.tagQuelle(), &server);
+    Ergebnisdienst& d = *dienst;
+    QObject::connect(&server, &NetzServer::laeuftGeaendert, dienst, &Ergebnisdienst::laufend);
+    dienst->laufend(server.läuft());
+    // Rankings of a class and bow class: page and JSON.
+    const auto rangliste = [](const QByteArray& typ, const QString& art) {
+        return [typ, art](const Frage& f, const Ergebnisschnappschuss& s) {
+            return gespeichert(s, f.gzip, typ, art, s.wähleKlasse(parameter(f.abfrage, QStringLiteral("klasse"))),
+                               s.wähleBogen(parameter(f.abfrage, QStringLiteral("bogen"))));
+        };
+    };
+    const auto fest = [](const QByteArray& typ, const QString& art) {
+        return [typ, art](const Frage& f, const Ergebnisschnappschuss& s) { return gespeichert(s, f.gzip, typ, art); };
+    };
+    ausSchnappschuss(server, d, QStringLiteral("/"), rangliste(kHtml, QStringLiteral("seite")));
+    ausSchnappschuss(server, d, QStringLiteral("/anzeige"), [](const Frage& f, const Ergebnisschnappschuss& s) {
         bool ok = false;
-        int sekunden = parameter(r, QStringLiteral("sekunden")).toInt(&ok);
-        sekunden = ok ? std::clamp(sekunden, 2, 600) : 15;
-        return seite(q, QStringLiteral("anzeige\n%1").arg(sekunden), [&] { return anzeigeSeite(q, sekunden); });
+        int sekunden = parameter(f.abfrage, QStringLiteral("sekunden")).toInt(&ok);
+        sekunden = ok ? std::clamp(sekunden, 2, 600) : Ergebnisschnappschuss::StandardTakt;
+        return QHttpServerResponse(kHtml, s.anzeigeSeite(sekunden));
     });
-    lesend(server, q, QStringLiteral("/gruppen"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
-        return seite(q, QStringLiteral("gruppenseite"), [&q] { return gruppenSeite(q); });
-    });
+    ausSchnappschuss(server, d, QStringLiteral("/gruppen"), fest(kHtml, QStringLiteral("gruppenseite")));
     // What the pages poll every second: a few bytes, no ranking.
-    lesend(server, q, QStringLiteral("/api/stand"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
-        return jsonAntwort(
-            QJsonDocument(QJsonObject{{QStringLiteral("stand"), double(q.stand())}, {QStringLiteral("geaendert"), standText(q)}}));
+    ausSchnappschuss(server, d, QStringLiteral("/api/stand"), fest(kJson, QStringLiteral("stand")));
+    ausSchnappschuss(server, d, QStringLiteral("/api/turnier"), fest(kJson, QStringLiteral("turnier")));
+    ausSchnappschuss(server, d, QStringLiteral("/api/ergebnisse"), rangliste(kJson, QStringLiteral("ergebnisse")));
+    ausSchnappschuss(server, d, QStringLiteral("/api/anzeige"), fest(kJson, QStringLiteral("api-anzeige")));
+    ausSchnappschuss(server, d, QStringLiteral("/api/gruppen"), fest(kJson, QStringLiteral("gruppen")));
+    // Open pages are told of every new state instead of polling for it. Streams take at
+    // most half the spectators' connections, so new pages still load; beyond that a page
+    // polls as before.
+    server.strom(QStringLiteral("/api/ereignisse"), [&server, &d](const QHttpServerRequest&, QTcpSocket* socket) {
+        return d.offen() && d.abonniere(socket, std::max(1, server.grenzen().zuschauer / 2));
     });
-    lesend(server, q, QStringLiteral("/api/turnier"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
-        return json(q, QStringLiteral("turnier"), [&q] { return turnierJson(q); });
-    });
-    lesend(server, q, QStringLiteral("/api/ergebnisse"), [&q](const QHttpServerRequest& r) -> QHttpServerResponse {
-        const QString klasse = q.klasse(parameter(r, QStringLiteral("klasse")));
-        const QString bogen = q.bogen(parameter(r, QStringLiteral("bogen")));
-        return json(q, QStringLiteral("ergebnisse\n") + klasse + QLatin1Char('\n') + bogen,
-                    [&] { return ergebnisseJson(q, klasse, bogen); });
-    });
-    lesend(server, q, QStringLiteral("/api/anzeige"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
-        return json(q, QStringLiteral("anzeige"), [&q] { return anzeigeJson(q); });
-    });
-    lesend(server, q, QStringLiteral("/api/gruppen"), [&q](const QHttpServerRequest&) -> QHttpServerResponse {
-        return json(q, QStringLiteral("gruppen"), [&q] { return gruppenJson(q); });
-    });
+    return dienst;
 }

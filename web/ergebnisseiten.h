@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class Ergebnisdienst;
 class Ergebnisquelle;
 class NetzServer;
 
@@ -12,8 +13,11 @@ class NetzServer;
 //   /gruppen     start groups of the current day
 //   /api/turnier, /api/ergebnisse?klasse=&bogen=, /api/anzeige, /api/gruppen
 //   /api/stand   a number that changes with the data, for polling
-// Without an open tournament every page answers 503 with a German text.
-void richteErgebnisseiten(NetzServer& server, Ergebnisquelle& quelle);
+//   /api/ereignisse  the same number pushed to open pages (server-sent events)
+// Without an open tournament every page answers 503 with a German text. The answers come
+// from snapshots built on a thread of their own (the returned service, owned by the
+// server); `quelle` lends it the way to the open tournament and the day.
+Ergebnisdienst* richteErgebnisseiten(NetzServer& server, Ergebnisquelle& quelle);
 
 // The pages themselves (also for tests without a server).
 QString ranglistenSeite(Ergebnisquelle& q, const QString& klasse, const QString& bogen);

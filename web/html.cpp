@@ -99,13 +99,3 @@ QHttpServerResponse besetztSeite()
     a.setHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("2"));
     return a;
 }
-
-void sendeFehlerSeite(QHttpServerResponder& antworter, QHttpServerResponse::StatusCode status)
-{
-    antworter.write(fehlerHtml(status).toUtf8(),
-                    {{QByteArrayLiteral("Content-Type"), kHtmlTyp},
-                     {QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-store")},
-                     {QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff")},
-                     {QByteArrayLiteral("Content-Security-Policy"), kRichtlinie}},
-                    status);
-}

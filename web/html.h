@@ -21,8 +21,6 @@ QHttpServerResponse jsonAntwort(const QJsonDocument& daten);
 QHttpServerResponse fehlerSeite(QHttpServerResponse::StatusCode status);
 // 503 with Retry-After: the file is busy for a moment, the client comes back.
 QHttpServerResponse besetztSeite();
-// The same, for the places where only a responder is at hand.
-void sendeFehlerSeite(QHttpServerResponder& antworter, QHttpServerResponse::StatusCode status);
 
 // Headers every answer carries: no caching, no sniffing, nothing loaded from elsewhere.
 void sicherheitsKöpfe(QHttpServerResponse& antwort);

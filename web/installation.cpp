@@ -5,6 +5,7 @@
 #include "desk/mainfrm.h"
 #include "web/erfassung.h"
 #include "web/erfassungsrouten.h"
+#include "web/ergebnisdienst.h"
 #include "web/ergebnisnetz.h"
 #include "web/ergebnisnetzfrm.h"
 #include "web/zugang.h"
@@ -21,6 +22,8 @@ ErgebnisNetz& installiereNetz(TMainFRM& main)
                                   [&main] { return main.zustand.TurnierTag; }, main.ini(), &main);
     QObject::connect(&main, &TMainFRM::turnierGeoeffnet, netz, [netz](const QString& pfad) { netz->turnierGeöffnet(pfad); });
     QObject::connect(&main, &TMainFRM::turnierWirdGeschlossen, netz, [netz] { netz->turnierGeschlossen(); });
+    // Every committed change, the phones' included: the pages' next snapshot is made now.
+    QObject::connect(&main.offenesTurnier(), &OffenesTurnier::geaendert, netz, [netz] { netz->dienst().anstossen(); });
     // Phone entry: the groups' links are made the first time the server runs for a tournament.
     richteErfassung(netz->server(),
                     {[&main] { return main.turnierOffen() ? main.DBTurnier() : nullptr; }, [&main] { return main.zustand.QVXModus; },

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QHttpServer;
+class QTcpSocket;
 
 // The HTTP server on the club network, inside the desk's event loop.
 //
@@ -24,8 +25,10 @@ class QHttpServer;
 //     server.route("/eingabe", QHttpServerRequest::Method::Post, handler);
 //
 // Paths are exact ("/api/ergebnisse"); the query is read from the request. A handler runs on
-// the user-interface thread and must return quickly. Requests for unknown paths get 404,
-// known paths with another method 405. No file from the disk is ever served.
+// the user-interface thread and must return quickly; one whose answer is made elsewhere
+// answers later (getSpäter), and the answers on one connection still leave in the order of
+// its requests. Requests for unknown paths get 404, known paths with another method 405. No
+// file from the disk is ever served.
 class NetzServer : public QObject
 {
     Q_OBJECT
@@ -36,10 +39,20 @@ public:
     ~NetzServer() override;
 
     void get(const QString& pfad, Handler handler);
+    // The handler calls `antworte` once: at once, or on a later turn of the event loop.
+    using Antworten = std::function<void(QHttpServerResponse&&)>;
+    using SpäterHandler = std::function<void(const QHttpServerRequest&, const Antworten& antworte)>;
+    void getSpäter(const QString& pfad, SpäterHandler handler);
+    // A connection kept open for pushed data: the handler takes the socket over and writes
+    // the status line, the headers and all that follows itself. It returns false when it
+    // did not take it (the request gets 503 with Retry-After).
+    using StromHandler = std::function<bool(const QHttpServerRequest&, QTcpSocket* socket)>;
+    void strom(const QString& pfad, StromHandler handler);
     void route(const QString& pfad, QHttpServerRequest::Methods methoden, Handler handler);
     // Every path below `anfang` ("/erfassen/"); the handler reads the rest of the path and
     // answers 404 itself for what it does not know.
     void präfix(const QString& anfang, QHttpServerRequest::Methods methoden, Handler handler);
+    void präfixSpäter(const QString& anfang, QHttpServerRequest::Methods methoden, SpäterHandler handler);
 
     // Called after every handler with its path and the time it held the event loop (for the
     // load benchmark).
@@ -70,9 +83,11 @@ private:
     {
         QString pfad;
         QHttpServerRequest::Methods methoden;
-        Handler handler;
+        SpäterHandler handler;
+        StromHandler strom = {};
     };
     void trageEin(const Route& r);
+    void bediene(const Route& r, const QHttpServerRequest& anfrage, QHttpServerResponder&& antworter);
 
     std::vector<Route> m_routen;
     std::vector<Route> m_präfixe;

@@ -31,6 +31,23 @@ function holeErgebnisse(klasse, bogen) {
 }
 )JS";
 
+const char* const kStrom = R"JS(
+// Follows the state the server pushes (/api/ereignisse): neu(stand) runs for each one. The
+// returned function tells whether the page must poll instead: no stream in this browser,
+// the server had no room for it (503), it is reconnecting or did not open within 5 s.
+function folge(neu) {
+  var q = null, offen = false, beginn = Date.now();
+  if (window.EventSource) {
+    q = new EventSource('/api/ereignisse');
+    q.onopen = function () { offen = true; };
+    q.onmessage = function (e) { neu(Number(e.data)); };
+  }
+  return function () {
+    return !q || q.readyState === 2 || (q.readyState === 0 && (offen || Date.now() - beginn > 5000));
+  };
+}
+)JS";
+
 // Filters while one types: lower case, umlauts kept, several words must all occur.
 const char* const kSuche = R"JS(
 function suchWoerter(text) { return text.toLowerCase().split(/\s+/).filter(function (w) { return w.length > 0; }); }
@@ -75,7 +92,7 @@ select{font-size:1em;padding:.3em;min-width:9em}
 
 QString ranglistenSkript()
 {
-    return QString::fromUtf8(kTabelle) + QString::fromUtf8(kSuche) + QStringLiteral(R"JS(
+    return QString::fromUtf8(kTabelle) + QString::fromUtf8(kStrom) + QString::fromUtf8(kSuche) + QStringLiteral(R"JS(
 (function () {
   var klasse = document.getElementById('klasse'), bogen = document.getElementById('bogen');
   var stand = STAND;
@@ -107,7 +124,8 @@ QString ranglistenSkript()
   suche.addEventListener('input', filtere);
   document.getElementById('wahl').addEventListener('submit', function (e) { e.preventDefault(); });
   filtere();
-  setInterval(pruefe, 1000);
+  var ohneStrom = folge(function (s) { if (s !== stand) lade(true); });
+  setInterval(function () { if (ohneStrom()) pruefe(); }, 1000);
 })();
 )JS");
 }
@@ -136,7 +154,7 @@ col.p{width:2.6em}col.z{width:3.3em}col.k{width:2.7em}
 
 QString anzeigeSkript()
 {
-    return QStringLiteral(R"JS(
+    return QString::fromUtf8(kStrom) + QStringLiteral(R"JS(
 (function () {
   var main = document.getElementById('seiten'), seiteText = document.getElementById('seite');
   var daten = null, stand = -1, blaetter = [], nr = 0, gezeigt = Date.now(), takt = TAKT;
@@ -254,7 +272,8 @@ QString anzeigeSkript()
   var warten = null;
   window.addEventListener('resize', function () { clearTimeout(warten); warten = setTimeout(baue, 300); });
   lade().catch(function () {});
-  setInterval(pruefe, 3000);
+  var ohneStrom = folge(function (s) { if (s !== stand) lade().catch(function () {}); });
+  setInterval(function () { if (ohneStrom()) pruefe(); }, 3000);
   setInterval(weiter, 250);
 })();
 )JS");

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSemaphore>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -307,6 +308,38 @@ private Q_SLOTS:
         s.aktualisieren();
         for (s.erster(); !s.eof(); s.nächster())
             QVERIFY(s.istNull(QStringLiteral("Punkte1")));
+    }
+
+    // The error handler ends the transactions of its own thread only: a store running on
+    // another thread's connection goes on and commits.
+    void alleZurueckrollenBleibtImEigenenFaden()
+    {
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("faeden")) + QStringLiteral("/t.tm4"), {}, 3);
+        Datenbank hier(pfad);
+        QVERIFY(hier.öffnen({QStringLiteral("Schütze")}));
+        hier.beginne();
+        QSemaphore offen, weiter;
+        int tiefe = -1;
+        std::thread faden([&] {
+            // All in one go on that thread: no event reaches it while its transaction is open.
+            Datenbank dort(pfad);
+            dort.öffnen({QStringLiteral("Schütze")});
+            dort.beginne();
+            offen.release();
+            weiter.acquire();
+            tiefe = dort.transaktionsTiefe();
+            dort.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 7"));
+            dort.bestätige();
+        });
+        offen.acquire();
+        Datenbank::alleZurückrollen();
+        QCOMPARE(hier.transaktionsTiefe(), 0);
+        weiter.release();
+        faden.join();
+        QCOMPARE(tiefe, 1);
+        QSqlQuery q(hier.sql());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Punkte1\" = 7")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
     }
 
     void meldungJeSqliteCode_data()

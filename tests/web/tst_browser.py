@@ -4,7 +4,8 @@
 
 Usage: tst_browser.py <pruefserver> <screenshot folder>
 Loads "/" and checks names and places, stores a score through the results code and waits
-for the page to change without a reload (the time it took is printed), filters names while typing at phone
+for the page to change without a reload (the time it took is printed), pushed over its event stream
+without a single poll, and polled in a browser without server-sent events, filters names while typing at phone
 width, watches the big screen lay classes side by side and move from page to page, and saves screenshots at
 phone width (360 px) and on a 1920 x 1080 screen. A second server with 41 class and bow pairs shows that the
 big screen goes round them all in at most three minutes.
@@ -51,6 +52,12 @@ def tabelle(driver):
 
 def sichtbar(driver):
     return [z for z, tr in zip(tabelle(driver), driver.find_elements(By.CSS_SELECTOR, "#liste tbody tr")) if tr.is_displayed()]
+
+
+def abfragen(driver, pfad):
+    """Requests of the page for a path since it was loaded."""
+    return driver.execute_script("var p = arguments[0]; return performance.getEntriesByType('resource').filter(function (e) {"
+                                 " return new URL(e.name).pathname === p; }).length;", pfad)
 
 
 def tippe(driver, text):
@@ -154,6 +161,20 @@ def main():
         print("Aktualisiert nach %.1f s ohne Neuladen" % (time.monotonic() - gespeichert), flush=True)
         prüfe(driver.execute_script("return window.__ohneNeuladen") == 42, "Seite wurde neu geladen")
         prüfe(driver.execute_script("return window.__xss === undefined"), "Skript aus einem Namen lief (neu gebaut)")
+        # The change was pushed: while its event stream is open the page asks for no state.
+        prüfe(abfragen(driver, "/api/stand") == 0, "Seite fragte trotz Ereignisstrom nach dem Stand")
+
+        # A browser without server-sent events polls the state and still sees the change.
+        ohne = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.EventSource;"})
+        driver.get(basis + "/?klasse=Herren&bogen=Compound")
+        prüfe(befehl("speichere Dieter Dachs 320 1 0") == "OK", "Speichern fehlgeschlagen (ohne Ereignisstrom)")
+        prüfe(warte(lambda: tabelle(driver)[0] == ("1", "Dieter Dachs"), 30), "Ohne Ereignisstrom nicht aktualisiert: %r" % tabelle(driver))
+        prüfe(abfragen(driver, "/api/stand") > 0, "Ohne Ereignisstrom wurde nicht nachgefragt")
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": ohne["identifier"]})
+        driver.get(basis + "/?klasse=Herren&bogen=Compound")
+        neu = [("1", "Dieter Dachs"), ("2", "Carl Christ"), ("3", "Emil Ente"), ("4", "Bernd Bauer"), ("5", böse)]
+        prüfe(tabelle(driver) == neu, "Nach dem Laden: %r" % tabelle(driver))
+        driver.execute_script("window.__ohneNeuladen = 42;")
 
         # Choosing another class reloads only the table.
         driver.execute_script("var k=document.getElementById('klasse'); k.value='Alle';"

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <zlib.h>
+
 namespace {
 QByteArray prüfsumme(const QString& pfad)
 {
@@ -266,6 +268,78 @@ private Q_SLOTS:
         QCOMPARE(g.size(), 2);
         QCOMPARE(g[0].toObject().value(QStringLiteral("gruppe")).toInt(), 2);
         QCOMPARE(g[1].toObject().value(QStringLiteral("schuetzen")).toArray().size(), 1);
+    }
+
+    // Open pages are told of each new state as soon as its answers are ready; beyond half of
+    // the spectators' connections a stream is refused and the page polls.
+    void openPagesArePushedEachNewState()
+    {
+        starte(turnierMit(QStringLiteral("strom"), {{QStringLiteral("Anna"), 300, 0, 4, 2}, {QStringLiteral("Bernd"), {}, {}, 0, 0}}));
+        Verbindungsgrenzen g;
+        g.zuschauer = 2;
+        m_server->setzeGrenzen(g);
+        QVERIFY(m_server->starten(QHostAddress::LocalHost, 0));
+        QTcpSocket strom;
+        QByteArray gelesen;
+        const auto ereignisse = [&] {
+            gelesen += strom.readAll();
+            QList<int> stände;
+            for (const QByteArray& zeile : gelesen.split('\n'))
+                if (zeile.startsWith("data: "))
+                    stände << zeile.mid(6).toInt();
+            return stände;
+        };
+        QVERIFY(verbindeUndSende(strom, m_server->port(), "GET /api/ereignisse HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(ereignisse().size(), 1, 10000);
+        QVERIFY(gelesen.startsWith("HTTP/1.1 200 OK\r\n"));
+        QVERIFY(gelesen.contains("Content-Type: text/event-stream"));
+        const int vorher = ereignisse().constFirst();
+        QCOMPARE(json("/api/stand").value(QStringLiteral("stand")).toInt(), vorher);
+
+        // A second stream finds no room.
+        const Antwort voll = hole(m_server->port(), "/api/ereignisse");
+        QCOMPARE(voll.status, 503);
+        QVERIFY(voll.köpfe.contains("Retry-After: 2"));
+
+        speichere(*m_db, QStringLiteral("Bernd"), 310, 3, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ereignisse().size(), 2, 10000);
+        const int nachher = ereignisse().constLast();
+        QVERIFY(nachher != vorher);
+        QCOMPARE(json("/api/stand").value(QStringLiteral("stand")).toInt(), nachher);
+        QCOMPARE(spalte(json("/api/ergebnisse"), QStringLiteral("name")), (QStringList{QStringLiteral("Bernd"), QStringLiteral("Anna")}));
+        // A rollback is no new state.
+        m_db->beginne();
+        m_db->ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"PunkteGes\" = 999"));
+        m_db->zurückrollen();
+        QCOMPARE(spalte(json("/api/ergebnisse"), QStringLiteral("punkte")), (QStringList{QStringLiteral("310"), QStringLiteral("300")}));
+        QCOMPARE(ereignisse().size(), 2);
+    }
+
+    // Browsers that accept gzip get the same bytes compressed; others get them as they are.
+    void compressedOnlyWhenAccepted()
+    {
+        starte(turnierMit(QStringLiteral("gzip"), {{QStringLiteral("Anna"), 300, 0, 4, 2}}));
+        const QByteArray frage = "GET /?klasse=Alle HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        const Antwort roh = sende(m_server->port(), frage + "\r\n");
+        const Antwort gepackt = sende(m_server->port(), frage + "Accept-Encoding: gzip, deflate, br\r\n\r\n");
+        QCOMPARE(roh.status, 200);
+        QCOMPARE(gepackt.status, 200);
+        QVERIFY(!roh.köpfe.contains("Content-Encoding"));
+        QVERIFY(gepackt.köpfe.contains("Content-Encoding: gzip"));
+        QVERIFY(gepackt.köpfe.contains("Content-Security-Policy: default-src 'none'"));
+        QVERIFY(gepackt.körper.size() < roh.körper.size());
+        z_stream z{};
+        QCOMPARE(inflateInit2(&z, 15 + 16), Z_OK);
+        QByteArray entpackt(roh.körper.size() + 1, Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gepackt.körper.constData()));
+        z.avail_in = uInt(gepackt.körper.size());
+        z.next_out = reinterpret_cast<Bytef*>(entpackt.data());
+        z.avail_out = uInt(entpackt.size());
+        const int ergebnis = inflate(&z, Z_FINISH);
+        entpackt.truncate(qsizetype(z.total_out));
+        inflateEnd(&z);
+        QCOMPARE(ergebnis, Z_STREAM_END);
+        QCOMPARE(entpackt, roh.körper);
     }
 
     void withoutATournamentEveryPageSaysSo()

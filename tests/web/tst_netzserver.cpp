@@ -167,6 +167,46 @@ private Q_SLOTS:
         QCOMPARE(m_aufrufe, 3);
     }
 
+    // An answer made elsewhere comes later; the connection's answers still leave in the
+    // order of its requests, and one for a connection that is gone is dropped.
+    void laterAnswersKeepTheirPlaceOnTheConnection()
+    {
+        std::vector<std::pair<QString, NetzServer::Antworten>> offen;
+        m_server->getSpäter(QStringLiteral("/spaet"), [&offen](const QHttpServerRequest& r, const NetzServer::Antworten& antworte) {
+            offen.emplace_back(r.query().queryItemValue(QStringLiteral("w")), antworte);
+        });
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port());
+        QVERIFY(s.waitForConnected(5000));
+        s.write("GET /spaet?w=a HTTP/1.1\r\nHost: x\r\n\r\nGET /?w=b HTTP/1.1\r\nHost: x\r\n\r\n"
+                "GET /spaet?w=c HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(offen.size(), std::size_t(2), 10000);
+        QTRY_COMPARE(m_aufrufe, 1);
+        QTest::qWait(50);
+        QCOMPARE(s.bytesAvailable(), 0); // b waits behind a
+        const auto antwort = [](const QString& w) { return htmlAntwort(QStringLiteral("<p id=\"w\">") + w + QStringLiteral("</p>")); };
+        offen[1].second(antwort(offen[1].first)); // c first
+        offen[0].second(antwort(offen[0].first));
+        QByteArray alles;
+        QTRY_VERIFY_WITH_TIMEOUT((alles += s.readAll()).count("</p>") == 3, 10000);
+        const qsizetype a = alles.indexOf("<p id=\"w\">a</p>"), b = alles.indexOf("<p id=\"w\">b</p>"),
+                        c = alles.indexOf("<p id=\"w\">c</p>");
+        QVERIFY2(a >= 0 && a < b && b < c, alles.constData());
+        QCOMPARE(alles.count("HTTP/1.1 200"), 3);
+        QVERIFY(alles.contains("Content-Security-Policy: default-src 'none'"));
+
+        // The client left before its answer was ready.
+        QTcpSocket weg;
+        weg.connectToHost(QHostAddress::LocalHost, port());
+        QVERIFY(weg.waitForConnected(5000));
+        weg.write("GET /spaet?w=d HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(offen.size(), std::size_t(3), 10000);
+        weg.abort();
+        QTRY_COMPARE(m_server->wächter()->offen(), 1);
+        offen[2].second(antwort(offen[2].first));
+        QCOMPARE(hole(port(), "/?w=e").status, 200);
+    }
+
     void stoppingFreesThePortAndStartingAgainKeepsTheRoutes()
     {
         const quint16 alt = port();
