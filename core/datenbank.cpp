@@ -125,7 +125,7 @@ bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
 
 // Replaces SQLite's busy timeout: another program's lock is waited for m_wartezeit ms, a
 // lock of a transaction of this program on another thread until it ends (at most
-// HöchsteHauswartezeit; a connection with no wait at all waits so only for readers). Without that, a page being read on the pages' thread
+// HöchsteHauswartezeit), unless that connection's transactions may be long. Without that, a page being read on the pages' thread
 // while the desk commits made the desk's save fail as if another program held the file.
 int Datenbank::warteAufSperre(void* selbst, int versuche)
 {
@@ -154,9 +154,9 @@ bool Datenbank::andereTransaktionImProgramm() const
         // A connection of this thread cannot end its transaction while this one waits.
         if (andere == this || !andere->m_handle || andere->m_faden == m_faden || andere->m_datei != m_datei)
             continue;
-        // A connection that may not wait at all (the phones') still waits for a reader, whose
-        // transaction is short, but never for a write transaction, which may be an import.
-        if (m_wartezeit == 0 && andere->m_modus != Modus::NurLesen)
+        // The desk's transactions may be long (an import of many lines): a phone is better
+        // told to come back than held that long.
+        if (andere->m_langeTransaktionen)
             continue;
         // Only flags of the other connection are read; its handle stays open while the
         // registry's lock is held (schließen() clears it under that lock first). SQLite's own

@@ -44,7 +44,7 @@ public:
     static constexpr int StandardWartezeit = 2000;
     // A lock held by a transaction of this program on another thread (the pages' reader, the
     // phones' writer) is waited for beyond that: it ends by itself. This is the limit, in ms.
-    // A connection made with no wait (0 ms) waits so for readers only.
+    // Transactions of a connection marked with erlaubeLangeTransaktionen() are not waited for.
     static constexpr int HöchsteHauswartezeit = 10000;
 
     Datenbank(const QString& pfad, Modus modus = Modus::LesenSchreiben, int wartezeitMs = StandardWartezeit);
@@ -60,6 +60,9 @@ public:
 
     QString pfad() const { return m_pfad; }
     int wartezeit() const { return m_wartezeit; }
+    // This connection's transactions may last long (the desk's: an import of many lines), so
+    // other connections of this program give up on them after their own wait.
+    void erlaubeLangeTransaktionen() { m_langeTransaktionen = true; }
     QSqlDatabase sql() const;
 
     // Runs a statement that needs no result; throws DatenbankFehler on failure.
@@ -126,6 +129,7 @@ private:
     QElapsedTimer m_warteuhr;
     qint64 m_zuletztImProgramm = -1;          // ms into the wait when a transaction of this program was last seen
     std::atomic<bool> m_inTransaktion{false}; // from BEGIN until its commit or rollback returned
+    bool m_langeTransaktionen = false;
     QString m_datei;                          // canonical path while open: connections of one file find each other
     sqlite3* m_handle = nullptr;              // while open; read by other threads under the registry's lock
     int m_tiefe = 0;

@@ -23,6 +23,7 @@ bool OffenesTurnier::öffnen(const QString& pfad, const QStringList& pflichtTabe
 {
     schließen();
     auto db = std::make_unique<Datenbank>(pfad, Datenbank::Modus::LesenSchreiben, Wartezeit);
+    db->erlaubeLangeTransaktionen();
     if (!db->öffnen(pflichtTabellen, fehler))
         return false;
     db->setzeBeobachter({[this](const QString& t, qint64 id, const QStringList& f) { geschrieben(t, id, f); },

@@ -315,7 +315,7 @@ private Q_SLOTS:
     void alleZurueckrollenBleibtImEigenenFaden()
     {
         const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("faeden")) + QStringLiteral("/t.tm4"), {}, 3);
-        Datenbank hier(pfad);
+        Datenbank hier(pfad, Datenbank::Modus::NurLesen); // its transaction takes no lock before it reads
         QVERIFY(hier.öffnen({QStringLiteral("Schütze")}));
         hier.beginne();
         QSemaphore offen, weiter;
@@ -398,13 +398,16 @@ private Q_SLOTS:
     void sperreDesProgrammsWirdAbgewartet_data()
     {
         QTest::addColumn<bool>("schreibt");
-        QTest::newRow("liest") << false;
-        QTest::newRow("schreibt") << true;
+        QTest::addColumn<bool>("lang"); // the other connection's transactions may be long: not waited for
+        QTest::newRow("liest") << false << false;
+        QTest::newRow("schreibt") << true << false;
+        QTest::newRow("schreibt lange") << true << true;
     }
 
     void sperreDesProgrammsWirdAbgewartet()
     {
         QFETCH(bool, schreibt);
+        QFETCH(bool, lang);
         const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("haus")) + QStringLiteral("/t.tm4"), {}, 3);
         Datenbank tisch(pfad, Datenbank::Modus::LesenSchreiben, 100);
         QVERIFY(tisch.öffnen({QStringLiteral("Schütze")}));
@@ -412,6 +415,8 @@ private Q_SLOTS:
         std::promise<bool> hält;
         std::thread anderer([&] {
             Datenbank db(pfad, schreibt ? Datenbank::Modus::LesenSchreiben : Datenbank::Modus::NurLesen, 0);
+            if (lang)
+                db.erlaubeLangeTransaktionen();
             if (!db.öffnen({QStringLiteral("Schütze")}))
                 return hält.set_value(false);
             db.beginne();
@@ -425,19 +430,25 @@ private Q_SLOTS:
             db.bestätige();
         });
         const bool gehalten = hält.get_future().get();
+        QString fehler;
         try {
             Transaktion tx(tisch);
             QSqlQuery q(tisch.sql());
-            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\"")) && q.next());
-            q.finish();
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\"")) && q.next())
+                q.finish();
             tisch.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Punkte1\" = 7"));
             tx.bestätigen();
         } catch (const DatenbankFehler& e) {
-            anderer.join();
-            QFAIL(qPrintable(e.meldung()));
+            fehler = e.meldung();
         }
         anderer.join();
         QVERIFY(gehalten);
+        if (lang) {
+            // Given up after the desk's own wait, with the message of a busy file.
+            QVERIFY2(fehler.contains(QStringLiteral("Die Datei wird von einem anderen Programm benutzt.")), qPrintable(fehler));
+            return;
+        }
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
         QSqlQuery q(tisch.sql());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Punkte1\" = 7 AND IFNULL(\"Punkte2\", 0) = %1")
                            .arg(schreibt ? 5 : 0)) &&

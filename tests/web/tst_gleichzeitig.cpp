@@ -96,6 +96,7 @@ class TstGleichzeitig : public QObject
         t.dauer = dauer;
         m_pfad = Testdaten::turnier(Testumgebung::neuerOrdner(name) + QStringLiteral("/t.tm4"), t, schützen);
         m_desk = std::make_unique<Datenbank>(m_pfad);
+        m_desk->erlaubeLangeTransaktionen(); // as the desk's connection is
         QVERIFY(m_desk->öffnen({QStringLiteral("Schütze")}));
         Zugang::sichere(*m_desk, 28, dauer);
         m_gemeldet.clear();
