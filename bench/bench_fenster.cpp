@@ -11,6 +11,7 @@
 // Profiling: under valgrind --tool=callgrind --collect-atstart=no only the measured actions
 // are counted, each action dumped on its own ("anmeldung-500", ...). VENDREL_BENCH_RUNDEN sets
 // the number of runs (default 7), VENDREL_BENCH_NUR one size (500 or 5000).
+#include "bench/callgrind.h"
 #include "core/pfade.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
@@ -29,16 +30,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-
-#if __has_include(<valgrind/callgrind.h>)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#include <valgrind/callgrind.h>
-#pragma GCC diagnostic pop
-#else
-#define CALLGRIND_TOGGLE_COLLECT
-#define CALLGRIND_DUMP_STATS_AT(name)
-#endif
 
 #include <algorithm>
 #include <cstdio>

@@ -8,6 +8,7 @@
 //
 // Profiling: under valgrind --tool=callgrind --collect-atstart=no only the timed parts are
 // counted, each size and side dumped on its own ("platzierung-5000", "rang-5000", ...).
+#include "bench/callgrind.h"
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/listenfeld.h"
@@ -20,16 +21,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
-#if __has_include(<valgrind/callgrind.h>)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#include <valgrind/callgrind.h>
-#pragma GCC diagnostic pop
-#else
-#define CALLGRIND_TOGGLE_COLLECT
-#define CALLGRIND_DUMP_STATS_AT(name)
-#endif
 
 #include <algorithm>
 #include <cstdio>
