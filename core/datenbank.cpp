@@ -130,6 +130,10 @@ bool Datenbank::öffnen(const QStringList& pflichtTabellen, QString* fehler)
 int Datenbank::warteAufSperre(void* selbst, int versuche)
 {
     auto* db = static_cast<Datenbank*>(selbst);
+    // No wait at all is the web side's connections on the desk's thread: they answer 503 or
+    // keep what they built rather than hold the desk's event loop for a commit elsewhere.
+    if (db->m_wartezeit <= 0)
+        return 0;
     if (versuche == 0) {
         db->m_warteuhr.start();
         db->m_zuletztImProgramm = -1;

@@ -44,7 +44,8 @@ public:
     static constexpr int StandardWartezeit = 2000;
     // A lock held by a transaction of this program on another thread (the pages' reader, the
     // phones' writer) is waited for beyond that: it ends by itself. This is the limit, in ms.
-    // Transactions of a connection marked with erlaubeLangeTransaktionen() are not waited for.
+    // Transactions of a connection marked with erlaubeLangeTransaktionen() are not waited for,
+    // and a connection made with no wait (0 ms) waits for nothing.
     static constexpr int HöchsteHauswartezeit = 10000;
 
     Datenbank(const QString& pfad, Modus modus = Modus::LesenSchreiben, int wartezeitMs = StandardWartezeit);
