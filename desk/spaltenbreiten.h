@@ -10,3 +10,7 @@ class QTableView;
 // that comes after the next picture; here the view lays itself out once and paints the new
 // widths with the rest of the window.
 void setzeSpaltenbreiten(QTableView* grid, const QList<int>& breiten);
+
+// The same for every column of the grid: a width above 0 is set, the columns in `versteckt`
+// are hidden and all others shown.
+void setzeSpalten(QTableView* grid, const QList<int>& breiten, const QList<int>& versteckt);

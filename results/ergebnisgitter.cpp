@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ergebnisgitter.h"
 
+#include "desk/spaltenbreiten.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QToolButton>
 
 Tageseditor::Tageseditor(QWidget* parent) : QLineEdit(parent), m_knopf(new QToolButton(this))
@@ -103,18 +104,7 @@ void Ergebnisgitter::öffneEditor()
 
 void Ergebnisgitter::setzeSpalten(const QVector<int>& breiten, const QVector<int>& versteckt)
 {
-    QHeaderView* titel = horizontalHeader();
-    {
-        // Without the header's signals the view starts no deferred relayout of its own.
-        const QSignalBlocker still(titel);
-        for (int s = 0; s < titel->count(); ++s) {
-            if (breiten.value(s) > 0)
-                titel->resizeSection(s, breiten[s]);
-            titel->setSectionHidden(s, versteckt.contains(s));
-        }
-    }
-    updateGeometries();
-    viewport()->update();
+    ::setzeSpalten(this, breiten, versteckt);
 }
 
 void Ergebnisgitter::keyPressEvent(QKeyEvent* e)
