@@ -9,7 +9,8 @@
 
 void installiereSchiesskarten(TMainFRM& main)
 {
-    Kartenformulare::von(main);
+    // Everyone who needs them asks Kartenformulare::von(), which builds what is missing.
+    main.nachErstemBild(&main, [&main] { Kartenformulare::von(main); });
     Modulfenster::registriere(Modulfenster::Schießkarten, [](TMainFRM& m) -> QWidget* { return new TSchießkartenFRM(m); });
     // A new working day on two courses puts that day's groups in place, as the score-card
     // window's day switch does (moving them twice moves nothing).

@@ -75,7 +75,7 @@ TMainFRM::TMainFRM(QWidget* parent)
     m_ini = std::make_unique<IniDatei>(Pfade::iniDatei());
     baueOberfläche();
     baueMenüs();
-    m_turnierTag = new TTurnierTagFRM(this);
+    nachErstemBild(this, [this] { TurnierTagFRM(); });
     setzeStatus(QStringLiteral("Lade History..."));
     splash(QStringLiteral("Lese Einstellungen"), 75);
     ladePool();
@@ -238,8 +238,13 @@ void TMainFRM::baueStatusleiste()
     leiste->addWidget(m_status0);
     leiste->addWidget(m_status1);
     leiste->addWidget(panel2);
+}
 
-    // The working day of a two-day tournament, switchable from here.
+void TMainFRM::baueArbeitstag()
+{
+    // The working day of a two-day tournament, switchable from here. Built when the first
+    // such tournament opens: most runs never need it.
+    QStatusBar* leiste = statusBar();
     m_arbeitstagPanel = new QWidget(this);
     m_arbeitstagPanel->setObjectName(QStringLiteral("ArbeitstagPanel"));
     auto* tagLayout = new QHBoxLayout(m_arbeitstagPanel);
@@ -256,7 +261,6 @@ void TMainFRM::baueStatusleiste()
     tagLayout->addWidget(m_arbeitstag);
     connect(m_arbeitstag, &QComboBox::activated, this, [this](int i) { setzeArbeitstag(i + 1); });
     leiste->addPermanentWidget(m_arbeitstagPanel);
-    m_arbeitstagPanel->hide();
 }
 
 bool TMainFRM::zweiTage() const
@@ -279,8 +283,20 @@ void TMainFRM::zeigeArbeitstag()
     const bool zwei = zweiTage();
     if (!zwei && turnierOffen())
         zustand.TurnierTag = 1;
+    if (!m_arbeitstagPanel) {
+        if (!zwei)
+            return;
+        baueArbeitstag();
+    }
     m_arbeitstagPanel->setVisible(zwei);
     m_arbeitstag->setCurrentIndex(arbeitstag() - 1);
+}
+
+TTurnierTagFRM* TMainFRM::TurnierTagFRM()
+{
+    if (!m_turnierTag)
+        m_turnierTag = new TTurnierTagFRM(this);
+    return m_turnierTag;
 }
 
 void TMainFRM::setzeStationsLink(StationsLink* link)

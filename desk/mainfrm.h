@@ -14,8 +14,10 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -121,7 +123,9 @@ public:
     // The program's arguments without the program itself (default: the real ones);
     // the first one names the tournament OpenParamTurnier opens.
     void setzeBefehlszeile(const QStringList& argumente) { m_argumente = argumente; }
-    TTurnierTagFRM* TurnierTagFRM() const { return m_turnierTag; }
+    // The day chooser, one for the program's run; built the first time it is asked for, or
+    // right after the first picture.
+    TTurnierTagFRM* TurnierTagFRM();
     // The working day (zustand.TurnierTag): the day the results desk enters points for and
     // the score-card window loads first. In two-day tournaments the status bar shows it and
     // switches it; setzeArbeitstag() announces a change with arbeitstagGeaendert().
@@ -144,6 +148,12 @@ public:
     QAction* aktion(const QString& objectName) const;
 
     void setVisible(bool sichtbar) override;
+
+    // Work the first picture does not need, such as building windows that stay hidden until
+    // asked for: it runs right after the window is first on screen, in the order given (at
+    // once when that has happened already), unless kontext is gone by then. Whoever needs
+    // the result earlier must be able to build it on demand.
+    void nachErstemBild(QObject* kontext, std::function<void()> arbeit);
 
 Q_SIGNALS:
     // The first showing found an internet connection (right after the window is on screen):
@@ -168,6 +178,7 @@ private:
     void baueOberfläche();
     QWidget* baueKnopfleiste();
     void baueStatusleiste();
+    void baueArbeitstag();
     void baueMenüs();
     QAction* neueAktion(QMenu* menü, const QString& name, const QString& text, bool aktiv = true, bool sichtbar = true);
     void merke(QAction* a);
@@ -216,7 +227,8 @@ private:
     bool m_ersteAnzeigeErledigt = false;
     bool m_wartetAufBild = false; // first showing done, the first picture not yet on screen
     bool m_nachgeholt = false;    // nachErsterAnzeige() ran
-    QPixmap m_hintergrund;        // the picture scaled to the module area, made when painted
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_nachErstemBild;
+    QPixmap m_hintergrund; // the picture scaled to the module area, made when painted
     bool m_geschlossen = false;
     bool m_schließeAlle = false; // closing all module windows: no activation meanwhile
 
@@ -227,7 +239,7 @@ private:
     QLabel* m_status0 = nullptr;
     Statusfeld* m_status1 = nullptr;
     QProgressBar* m_fortschritt = nullptr;
-    QWidget* m_arbeitstagPanel = nullptr;
+    QWidget* m_arbeitstagPanel = nullptr; // built with the first two-day tournament
     QComboBox* m_arbeitstag = nullptr;
     TLed* m_led = nullptr;
     TTurnierTagFRM* m_turnierTag = nullptr;

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 void TMainFRM::ladePool()
 {
     const QString pfad = Pfade::poolDatei();
@@ -133,6 +135,11 @@ void TMainFRM::nachErsterAnzeige()
     if (m_nachgeholt || m_geschlossen)
         return;
     m_nachgeholt = true;
+    // The windows built here get styled and laid out now instead of before the first picture.
+    const auto arbeiten = std::exchange(m_nachErstemBild, {});
+    for (const auto& [kontext, arbeit] : arbeiten)
+        if (kontext && !m_geschlossen)
+            arbeit();
     zeigeInternetZustand();
     if (m_poolListenGefüllt)
         return;
@@ -148,6 +155,14 @@ void TMainFRM::nachErsterAnzeige()
         throw;
     }
     setzeStatus(QString());
+}
+
+void TMainFRM::nachErstemBild(QObject* kontext, std::function<void()> arbeit)
+{
+    if (m_nachgeholt)
+        arbeit();
+    else
+        m_nachErstemBild.emplace_back(kontext, std::move(arbeit));
 }
 
 void TMainFRM::zeigeInternetZustand()

@@ -75,7 +75,7 @@ void TMainFRM::TurnierAfterOpen()
     aktion(QStringLiteral("SkinMenü"))->setEnabled(false);
     zustand.QVXEinTag = t.wahr(QStringLiteral("QVX")) && t.zahl(QStringLiteral("Dauer")) == 1;
     if (t.zahl(QStringLiteral("Parcours")) == 2 && t.zahl(QStringLiteral("Dauer")) == 2) {
-        zustand.TurnierTag = m_turnierTag->frageTag();
+        zustand.TurnierTag = TurnierTagFRM()->frageTag();
         t.bearbeiten();
         t.setze(QStringLiteral("QVX"), false);
         t.speichern();

@@ -20,8 +20,9 @@
 
 #include <climits>
 
-Aktualisierung::Aktualisierung(TMainFRM& main) : QObject(&main), m_main(main), m_über(new TÜberFRM(main.zustand.AenderungenText, &main))
+Aktualisierung::Aktualisierung(TMainFRM& main) : QObject(&main), m_main(main)
 {
+    m_main.nachErstemBild(this, [this] { ueberFenster(); });
     m_http.setObjectName(QStringLiteral("Http"));
     internetVerbunden = [this] { return m_main.InternetVerbunden(); };
     starteInstaller = [](const QString& pfad) { return QProcess::startDetached(pfad, {}, QFileInfo(pfad).path()); };
@@ -46,6 +47,13 @@ Aktualisierung::Aktualisierung(TMainFRM& main) : QObject(&main), m_main(main), m
 }
 
 Aktualisierung::~Aktualisierung() = default;
+
+TÜberFRM& Aktualisierung::ueberFenster()
+{
+    if (!m_über)
+        m_über = new TÜberFRM(m_main.zustand.AenderungenText, &m_main);
+    return *m_über;
+}
 
 Serverdaten Aktualisierung::server() const
 {
@@ -169,7 +177,7 @@ void Aktualisierung::N6Click()
 
 void Aktualisierung::N1Click()
 {
-    Dialoge::auswahl(QStringLiteral("Über"), [this] { return QVariant(m_über->exec()); });
+    Dialoge::auswahl(QStringLiteral("Über"), [this] { return QVariant(ueberFenster().exec()); });
 }
 
 void installiereAktualisierung(TMainFRM& main)

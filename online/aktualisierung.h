@@ -32,7 +32,8 @@ public:
 
     Serverdaten server() const;
     HttpClient& Http() { return m_http; }
-    TÜberFRM& ueberFenster() { return *m_über; }
+    // Built the first time it is asked for, or right after the main window's first picture.
+    TÜberFRM& ueberFenster();
 
     int NeueVersion = 0;
 
@@ -54,7 +55,7 @@ private:
 
     TMainFRM& m_main;
     HttpClient m_http;
-    TÜberFRM* m_über;
+    TÜberFRM* m_über = nullptr;
 };
 
 // Builds the update check, the About box and the club-mode download into the main window;

@@ -22,8 +22,11 @@ void installiereAnmeldung(TMainFRM& main)
 {
     Modulfenster::registriere(Modulfenster::Anmeldung,
                               [](TMainFRM& m) -> QWidget* { return m.turnierOffen() ? new TAnmeldungFRM(m) : nullptr; });
-    if (!main.findChild<THistoryFRM*>())
-        new THistoryFRM(main);
+    // "History bearbeiten" builds it itself when asked for earlier.
+    main.nachErstemBild(&main, [&main] {
+        if (!main.findChild<THistoryFRM*>())
+            new THistoryFRM(main);
+    });
     verbinde(main, "ImportDaten", ImportDatenClick);
     verbinde(main, "HistoryEdit", HistoryBearbeitenClick);
     verbinde(main, "AlleAnwesend", AlleAnwesendClick);

@@ -136,6 +136,35 @@ private Q_SLOTS:
         QCOMPARE(m->status(), QString());
     }
 
+    // Work left for after the first picture runs once the window is on screen, in the order
+    // given, without the work of a context that went meanwhile; left later, it runs at once.
+    // The day chooser is built there, or earlier when asked for, and only once.
+    void arbeitNachDemErstenBild()
+    {
+        auto m = neuesHauptfenster();
+        TTurnierTagFRM* tag = m->TurnierTagFRM();
+        QVERIFY(tag);
+        QStringList lauf;
+        auto weg = std::make_unique<QObject>();
+        m->nachErstemBild(m.get(), [&lauf] { lauf << QStringLiteral("eins"); });
+        m->nachErstemBild(weg.get(), [&lauf] { lauf << QStringLiteral("weg"); });
+        m->nachErstemBild(m.get(), [&lauf] { lauf << QStringLiteral("zwei"); });
+        weg.reset();
+        QVERIFY(lauf.isEmpty());
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        QTRY_COMPARE(lauf, (QStringList{QStringLiteral("eins"), QStringLiteral("zwei")}));
+        QCOMPARE(m->findChildren<TTurnierTagFRM*>(), QList<TTurnierTagFRM*>{tag});
+        m->nachErstemBild(m.get(), [&lauf] { lauf << QStringLiteral("drei"); });
+        QCOMPARE(lauf.size(), 3);
+
+        // Without asking first, the chooser is there once the window was on screen.
+        m = neuesHauptfenster();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        QTRY_COMPARE(m->findChildren<TTurnierTagFRM*>().size(), 1);
+    }
+
     // The lists are read without the pool cursor, and must come out as the cursor's name
     // order gives them: German order (Ä beside A), case-insensitive with ties by entry, each
     // name once, empty names left out.

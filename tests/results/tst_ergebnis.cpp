@@ -973,7 +973,8 @@ private Q_SLOTS:
     void arbeitstagEinTag()
     {
         QVERIFY(öffne(1));
-        QVERIFY(!m_main->findChild<QComboBox*>(QStringLiteral("CB_Arbeitstag"))->isVisible());
+        const auto* leiste = m_main->findChild<QComboBox*>(QStringLiteral("CB_Arbeitstag"));
+        QVERIFY(!leiste || !leiste->isVisible());
         QVERIFY(!m_f->Arbeitstag()->isVisible());
         m_main->setzeArbeitstag(2);
         QCOMPARE(m_main->arbeitstag(), 1);
