@@ -2,6 +2,7 @@
 #include "desk/anwendung.h"
 
 #include "core/datenbank.h"
+#include "desk/anwendungsstil.h"
 #include "desk/dialoge.h"
 #include "core/einzelinstanz.h"
 
@@ -21,6 +22,7 @@ VendrelAnwendung::VendrelAnwendung(int& argc, char** argv) : QApplication(argc, 
     setApplicationName(QStringLiteral("VendrelV4"));
     // Taskbars and docks find the menu entry (and its icon) through this name.
     setDesktopFileName(QStringLiteral("vendrel"));
+    setStyle(new Anwendungsstil);
     ladeDeutscheÜbersetzung(*this);
 }
 

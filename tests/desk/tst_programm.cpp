@@ -8,6 +8,7 @@
 #include "core/poollisten.h"
 #include "core/programmeinstellungen.h"
 #include "desk/anwendung.h"
+#include "desk/anwendungsstil.h"
 #include "desk/dialoge.h"
 #include "desk/led.h"
 #include "desk/mainfrm.h"
@@ -163,6 +164,21 @@ private Q_SLOTS:
         m->show();
         QVERIFY(QTest::qWaitForWindowExposed(m.get()));
         QTRY_COMPARE(m->findChildren<TTurnierTagFRM*>().size(), 1);
+    }
+
+    // The program's style reads a standard icon only when it is drawn, and then draws what
+    // the desktop's style draws, at every size it offers.
+    void standardsymboleSpaeterGelesen()
+    {
+        Anwendungsstil stil;
+        for (const auto symbol : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_MessageBoxWarning, QStyle::SP_DialogOkButton}) {
+            const QIcon spät = stil.standardIcon(symbol);
+            const QIcon direkt = stil.baseStyle()->standardIcon(symbol);
+            QVERIFY(!spät.isNull());
+            QCOMPARE(spät.availableSizes(), direkt.availableSizes());
+            for (const int kante : {16, 32})
+                QCOMPARE(spät.pixmap(kante).toImage(), direkt.pixmap(kante).toImage());
+        }
     }
 
     // The lists are read without the pool cursor, and must come out as the cursor's name
