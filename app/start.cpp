@@ -32,8 +32,12 @@ std::unique_ptr<TMainFRM> starteHauptfenster()
     installiereErgebnisse(*main);
     installiereAuswertung(*main);
     installiereGruppen(*main);
-    installiereNetz(*main);
-    installiereVeröffentlichung(*main);
+    // The results server and the publishing each start a thread of their own, and neither
+    // shows in the first picture: they follow it.
+    main->nachErstemBild(main.get(), [m = main.get()] {
+        installiereNetz(*m);
+        installiereVeröffentlichung(*m);
+    });
     main->show();
     return main;
 }
