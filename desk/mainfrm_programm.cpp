@@ -189,7 +189,6 @@ void TMainFRM::vorErsterAnzeige()
 
     const Programmwerte werte = leseProgrammwerte(*m_ini);
     SkinNr = werte.SkinNo;
-    wendeSkinAn(werte.Skin);
     zustand.QVXModus = werte.QVX;
     if (zustand.QVXModus) {
         m_lqvx->setText(QStringLiteral("QVX"));
@@ -204,15 +203,18 @@ void TMainFRM::vorErsterAnzeige()
         move(werte.Left, werte.Top);
         resize(werte.Width, werte.Height);
     }
+    if (TSplashFRM* s = TSplashFRM::aktiv()) {
+        s->schritt(QStringLiteral("Fertig."), 100);
+        delete s;
+    }
+    // The skin last, once the splash window is gone: a new style sheet restyles every widget
+    // there is, that window's as well.
+    wendeSkinAn(werte.Skin);
 }
 
 void TMainFRM::ersteAnzeige()
 {
     zeichneHintergrund();
-    if (TSplashFRM* s = TSplashFRM::aktiv()) {
-        s->schritt(QStringLiteral("Fertig."), 100);
-        delete s;
-    }
     // The activation that follows the first showing sets the button caption; without a
     // window manager there may be none, so it is set here as well.
     if (!m_argumente.isEmpty() && OpenParamTurnier())
