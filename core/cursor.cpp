@@ -842,7 +842,7 @@ void Cursor::schreibeFeld(int feld, const QVector<qint64>& rowids, const QVector
         paare.reserve(n * 6);
         for (qsizetype i = 0; i < n; ++i)
             paare += i == 0 ? QStringLiteral("(?,?)") : QStringLiteral(",(?,?)");
-        return QStringLiteral("WITH w(id, wert) AS (VALUES %3) UPDATE %1 SET %2 = w.wert FROM w WHERE %1.rowid = w.id")
+        return QStringLiteral("WITH w(id, wert) AS (VALUES %3) UPDATE %1 NOT INDEXED SET %2 = w.wert FROM w WHERE %1.rowid = w.id")
             .arg(tabelle, spalte, paare);
     };
     // A row named twice gets the last of its values, as one statement per row would give it:
