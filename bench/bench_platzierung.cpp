@@ -82,6 +82,12 @@ int main(int argc, char* argv[])
                 s.setzeGefiltert(true);
                 s.setzeGefiltert(false); // the points overview the window opens with
                 NichtVerbunden station;
+                // The window keeps every step's text and bar position (and shows some of them).
+                QString text;
+                int position = 0;
+                Platzrückmeldung rückmeldung;
+                rückmeldung.status = [&text](const QString& t) { text = t; };
+                rückmeldung.balken = [&position](int p, int) { position = p; };
                 QElapsedTimer uhr;
                 CALLGRIND_TOGGLE_COLLECT;
                 uhr.start();
@@ -89,7 +95,7 @@ int main(int argc, char* argv[])
                 s.setzeFilter(alle.ausdruck, alle.werte);
                 s.setzeGefiltert(true);
                 s.setzeIndex(QStringLiteral("ByWertung"));
-                UpdateRecords(s, station);
+                UpdateRecords(s, station, rückmeldung);
                 produkt << double(uhr.nsecsElapsed()) / 1e6;
                 CALLGRIND_TOGGLE_COLLECT;
                 CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("platzierung-%1").arg(n)));

@@ -519,8 +519,17 @@ void Cursor::sortiere()
     std::vector<int> reihenfolge(rowids.size());
     std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
     const Sortwert* werte = schlüssel.data();
-    std::sort(reihenfolge.begin(), reihenfolge.end(),
-              [&](int a, int b) { return vor(werte + a * k, rowids[std::size_t(a)], werte + b * k, rowids[std::size_t(b)]); });
+    // Most comparisons are decided by the first key; a number there is compared right here,
+    // and only equal or empty ones go through vor().
+    const bool zahlVorn = m_felder[m_ordnung.first().feld].art != Feldinfo::Art::Text;
+    const bool absteigend = m_ordnung.first().absteigend;
+    std::sort(reihenfolge.begin(), reihenfolge.end(), [&](int a, int b) {
+        const Sortwert& x = werte[a * k];
+        const Sortwert& y = werte[b * k];
+        if (zahlVorn && !x.leer && !y.leer && (x.zahl < y.zahl || x.zahl > y.zahl))
+            return (x.zahl < y.zahl) != absteigend;
+        return vor(werte + a * k, rowids[std::size_t(a)], werte + b * k, rowids[std::size_t(b)]);
+    });
     QVector<Zeile> sortiert;
     sortiert.reserve(m_zeilen.size());
     for (int i : reihenfolge)
