@@ -22,9 +22,11 @@ QString sqlName(const QString& name)
 }
 
 namespace {
+// One per thread: a collator sets itself up on first use and is not meant to be shared
+// between threads (the pages' snapshots sort on a thread of their own).
 QCollator& deutscheSortierung()
 {
-    static QCollator collator = [] {
+    thread_local QCollator collator = [] {
         QCollator c(QLocale(QLocale::German, QLocale::Germany));
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(false);
