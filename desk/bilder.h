@@ -15,6 +15,8 @@ void alsPng(QImageReader& leser);
 QImage bild(const QString& pfad);
 QIcon symbol(const QString& pfad);
 // A picture written by vendrel_rohbild (resources/rohbild.cpp); a null image when the
-// resource is missing or not such a picture.
+// resource is missing or not such a picture. From an uncompressed resource the image reads
+// the resource's own memory: the resource must stay registered while the image is used
+// (the ones built into the program always are).
 QImage rohbild(const QString& pfad);
 } // namespace Bilder
