@@ -486,8 +486,9 @@ int main(int argc, char* argv[])
         const QString pfad = tmp.path() + QStringLiteral("/tabelle.tm4");
         turnier(pfad, 2000);
         const Ergebnis e = lauf(pfad, 2000, Last::Art::Seiten, sekunden, 50, gruppe ? 6 : 1);
-        std::printf("TABELLE|Seiten: längste Handlerzeit im Tisch-Faden, 2000 Schützen, mit \"Alle\" (%s)|%.1f ms|10 ms (Ziel)|%.2f\n",
-                    qPrintable(e.seitenPfad), e.seitenHandler, e.seitenHandler / 10);
+        if (!gruppe) // the same pages as without groups
+            std::printf("TABELLE|Seiten: längste Handlerzeit im Tisch-Faden, 2000 Schützen, mit \"Alle\" (%s)|%.1f ms|10 ms (Ziel)|%.2f\n",
+                        qPrintable(e.seitenPfad), e.seitenHandler, e.seitenHandler / 10);
         std::printf("TABELLE|Seiten: längster Stau der Ereignisschleife, 50 Seiten + 1 %s/s, 2000 Schützen (Telefon %d/%d mit 200, "
                     "längste Speicherung %.1f ms)|%.1f ms|20 ms (Ziel)|%.2f\n",
                     gruppe ? "Gruppe (6 Schützen × 28 Ziele)" : "Telefon", e.telefon200, e.telefonGesendet, e.telefonHandler, e.stau,
