@@ -11,6 +11,7 @@
 // Profiling: under valgrind --tool=callgrind --collect-atstart=no only the measured actions
 // are counted, each action dumped on its own ("anmeldung-500", ...). VENDREL_BENCH_RUNDEN sets
 // the number of runs (default 7), VENDREL_BENCH_NUR one size (500 or 5000).
+#include "core/speicherhaltung.h"
 #include "bench/callgrind.h"
 #include "core/pfade.h"
 #include "desk/dialoge.h"
@@ -187,6 +188,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Testumgebung::einrichten();
+    behalteFreienSpeicher(); // as Vendrel's process
     QApplication app(argc, argv);
     Dialoge::setzeTestmodus(true);
     QDir().mkpath(Pfade::einstellungsOrdner());

@@ -3,6 +3,7 @@
 // pool of 20,000 entries. Prints lines per second for each size and the growth of the time,
 // and beside each the stock sqlite3 shell computing the same result set-based in one
 // transaction on copies of the same files ("TABELLE|figure|product|anchor|ratio").
+#include "core/speicherhaltung.h"
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/listenfeld.h"
@@ -188,6 +189,7 @@ Lauf lauf(int n)
 
 int main(int argc, char* argv[])
 {
+    behalteFreienSpeicher(); // as Vendrel's process
     QCoreApplication app(argc, argv);
     // Three runs per size; the medians of product and anchor, each pair measured together.
     QList<Lauf> klein, groß;

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times the place numbering over n archers on a tournament file (reading the selection in
-// index order, numbering, writing, commit, and apart from it the numbering of a selection read
-// already, as the evaluation window calls it); prints one line per size, and beside it one
-// UPDATE ... FROM (SELECT RANK() OVER ...) doing the same on a copy of the same file, through
-// the same connection settings ("TABELLE|figure|product|anchor|ratio"). Medians of 5 runs.
+// Times the place numbering over n archers on a tournament file as the evaluation window runs
+// it, and prints one line per size beside one UPDATE ... FROM (SELECT RANK() OVER ...) doing
+// the same on a copy of the same file, through the same connection settings
+// ("TABELLE|figure|product|anchor|ratio"). Medians of 5 runs.
+//
+// The window's cursor holds the archers present (by name) from the moment it opened, taken
+// from the main window's archers in memory, and shows the points overview (everyone by name);
+// choosing a class and bow (here "Alle", everyone) selects them from memory, orders them by
+// rating, numbers them, writes the places and commits. That is the timed part. Beside it, for comparison with earlier figures, the same
+// numbering on a cursor that first reads the selection from the file (every field of every
+// archer, which the window needs for its grid and reads when it opens).
 // Usage: bench_platzierung [ordner]  (the files stay in the folder for comparison runs)
 //
 // Profiling: under valgrind --tool=callgrind --collect-atstart=no only the timed parts are
@@ -12,7 +18,9 @@
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/listenfeld.h"
+#include "core/speicherhaltung.h"
 #include "core/stationslink.h"
+#include "evaluation/auswahl.h"
 #include "evaluation/platzierung.h"
 
 #include <QCoreApplication>
@@ -27,6 +35,7 @@
 
 int main(int argc, char* argv[])
 {
+    behalteFreienSpeicher(); // as Vendrel's process
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString ordner = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
@@ -53,15 +62,46 @@ int main(int argc, char* argv[])
             }
             tx.bestätigen();
         }
-        QList<double> produkt, anker, lesen;
+        QList<double> produkt, anker, kalt, lesen;
         for (int lauf = 0; lauf < 5; ++lauf) {
-            const QString kopie = ordner + QStringLiteral("/lauf%1.tm4").arg(n), rang = ordner + QStringLiteral("/rang%1.tm4").arg(n);
-            for (const QString& k : {kopie, rang}) {
+            const QString kopie = ordner + QStringLiteral("/lauf%1.tm4").arg(n), rang = ordner + QStringLiteral("/rang%1.tm4").arg(n),
+                          frisch = ordner + QStringLiteral("/kalt%1.tm4").arg(n);
+            for (const QString& k : {kopie, rang, frisch}) {
                 QFile::remove(k);
                 QFile::copy(pfad, k);
             }
             {
                 Datenbank db(kopie);
+                db.öffnen({QStringLiteral("Schütze")});
+                Cursor haupt(db, QStringLiteral("Schütze"));
+                haupt.öffnen();
+                Cursor s(db, QStringLiteral("Schütze"));
+                s.öffnenWie(haupt);
+                s.setzeIndex(QStringLiteral("ByName"));
+                s.setzeFilter(QStringLiteral("\"AnwTage\" > 0"));
+                s.setzeGefiltert(true);
+                s.setzeGefiltert(false); // the points overview the window opens with
+                NichtVerbunden station;
+                // The window keeps every step's text and bar position (and shows some of them).
+                QString text;
+                int position = 0;
+                Platzrückmeldung rückmeldung;
+                rückmeldung.status = [&text](const QString& t) { text = t; };
+                rückmeldung.balken = [&position](int p, int) { position = p; };
+                QElapsedTimer uhr;
+                CALLGRIND_TOGGLE_COLLECT;
+                uhr.start();
+                const Auswahlfilter alle = klassenFilter(kAlle, kAlle);
+                s.setzeFilter(alle.ausdruck, alle.werte);
+                s.setzeGefiltert(true);
+                s.setzeIndex(QStringLiteral("ByWertung"));
+                UpdateRecords(s, station, rückmeldung);
+                produkt << double(uhr.nsecsElapsed()) / 1e6;
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("platzierung-%1").arg(n)));
+            }
+            {
+                Datenbank db(frisch);
                 db.öffnen({QStringLiteral("Schütze")});
                 Cursor s(db, QStringLiteral("Schütze"));
                 s.setzeIndex(QStringLiteral("ByWertung"));
@@ -72,9 +112,9 @@ int main(int argc, char* argv[])
                 s.öffnen();
                 lesen << double(uhr.nsecsElapsed()) / 1e6;
                 UpdateRecords(s, station);
-                produkt << double(uhr.nsecsElapsed()) / 1e6;
+                kalt << double(uhr.nsecsElapsed()) / 1e6;
                 CALLGRIND_TOGGLE_COLLECT;
-                CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("platzierung-%1").arg(n)));
+                CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("kalt-%1").arg(n)));
             }
             {
                 Datenbank db(rang);
@@ -95,15 +135,13 @@ int main(int argc, char* argv[])
             std::sort(l.begin(), l.end());
             return l[l.size() / 2];
         };
-        // The evaluation window numbers a selection it has read already: that share alone.
-        QList<double> nummerieren;
-        for (qsizetype i = 0; i < produkt.size(); ++i)
-            nummerieren << produkt[i] - lesen[i];
-        const double p = median(produkt), a = median(anker), nur = median(nummerieren);
-        std::printf("%d archers: %.1f ms (read and sort %.1f ms), RANK() OVER update %.1f ms -> %s\n", n, p, median(lesen), a,
-                    qPrintable(pfad));
-        std::printf("TABELLE|Platzierung %d Schützen|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, p, a, p / a);
-        std::printf("TABELLE|Platzierung %d Schützen, Auswahl schon gelesen|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, nur, a, nur / a);
+        const double p = median(produkt), a = median(anker), k = median(kalt);
+        std::printf("%d archers: %.1f ms as the window numbers; read from the file first %.1f ms (read and sort %.1f ms); "
+                    "RANK() OVER update %.1f ms -> %s\n",
+                    n, p, k, median(lesen), a, qPrintable(pfad));
+        std::printf("TABELLE|Platzierung %d Schützen (Klassenwahl in der Auswertung)|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, p, a, p / a);
+        std::printf("TABELLE|Platzierung %d Schützen, Auswahl erst aus der Datei gelesen|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, k, a,
+                    k / a);
     }
     return 0;
 }

@@ -22,9 +22,11 @@ QString sqlName(const QString& name)
 }
 
 namespace {
+// One per thread: a collator sets itself up on first use and is not meant to be shared
+// between threads (the pages' snapshots sort on a thread of their own).
 QCollator& deutscheSortierung()
 {
-    static QCollator collator = [] {
+    thread_local QCollator collator = [] {
         QCollator c(QLocale(QLocale::German, QLocale::Germany));
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(false);
@@ -519,8 +521,17 @@ void Cursor::sortiere()
     std::vector<int> reihenfolge(rowids.size());
     std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
     const Sortwert* werte = schlüssel.data();
-    std::sort(reihenfolge.begin(), reihenfolge.end(),
-              [&](int a, int b) { return vor(werte + a * k, rowids[std::size_t(a)], werte + b * k, rowids[std::size_t(b)]); });
+    // Most comparisons are decided by the first key; a number there is compared right here,
+    // and only equal or empty ones go through vor().
+    const bool zahlVorn = m_felder[m_ordnung.first().feld].art != Feldinfo::Art::Text;
+    const bool absteigend = m_ordnung.first().absteigend;
+    std::sort(reihenfolge.begin(), reihenfolge.end(), [&](int a, int b) {
+        const Sortwert& x = werte[a * k];
+        const Sortwert& y = werte[b * k];
+        if (zahlVorn && !x.leer && !y.leer && (x.zahl < y.zahl || x.zahl > y.zahl))
+            return (x.zahl < y.zahl) != absteigend;
+        return vor(werte + a * k, rowids[std::size_t(a)], werte + b * k, rowids[std::size_t(b)]);
+    });
     QVector<Zeile> sortiert;
     sortiert.reserve(m_zeilen.size());
     for (int i : reihenfolge)
@@ -842,7 +853,7 @@ void Cursor::schreibeFeld(int feld, const QVector<qint64>& rowids, const QVector
         paare.reserve(n * 6);
         for (qsizetype i = 0; i < n; ++i)
             paare += i == 0 ? QStringLiteral("(?,?)") : QStringLiteral(",(?,?)");
-        return QStringLiteral("WITH w(id, wert) AS (VALUES %3) UPDATE %1 SET %2 = w.wert FROM w WHERE %1.rowid = w.id")
+        return QStringLiteral("WITH w(id, wert) AS (VALUES %3) UPDATE %1 NOT INDEXED SET %2 = w.wert FROM w WHERE %1.rowid = w.id")
             .arg(tabelle, spalte, paare);
     };
     // A row named twice gets the last of its values, as one statement per row would give it:

@@ -4,6 +4,7 @@
 #include "core/datenbank.h"
 #include "desk/dialoge.h"
 #include "core/einzelinstanz.h"
+#include "core/speicherhaltung.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -18,6 +19,7 @@ bool g_meldungOffen = false;
 
 VendrelAnwendung::VendrelAnwendung(int& argc, char** argv) : QApplication(argc, argv)
 {
+    behalteFreienSpeicher();
     setApplicationName(QStringLiteral("VendrelV4"));
     // Taskbars and docks find the menu entry (and its icon) through this name.
     setDesktopFileName(QStringLiteral("vendrel"));

@@ -499,9 +499,10 @@ void TAuswertungFRM::AuswertungChange()
     const QString klasse = m_klasse->currentText();
     const QString bogen = m_bogen->currentText();
     const Auswahlfilter f = klassenFilter(klasse, bogen);
+    // Filter before order: the rows of the class are picked first, and only they are sorted.
     m_schütze->setzeFilter(f.ausdruck, f.werte);
-    m_schütze->setzeIndex(QStringLiteral("ByWertung"));
     m_schütze->setzeGefiltert(true);
+    m_schütze->setzeIndex(QStringLiteral("ByWertung"));
     setzeTitel(klasse + QLatin1Char(' ') + bogen);
     gleicheBerichtAn();
     m_rpt->kopf.klassen = klassenZeile(klasse, bogen);
