@@ -7,14 +7,17 @@
 // Prints the desk's memory before, at its peak and after the clients are gone, the longest
 // stall of the desk's event loop, and what the phone heard (every answer should be 200).
 // Usage: bench_netzlast [seconds per run = 20]
-//        bench_netzlast tabelle [seconds = 20]
+//        bench_netzlast tabelle [seconds = 20] [gruppe]
 //            2,000 archers, 50 pages polling every route ("Alle" included) while the phone
 //            stores every second; prints the table rows "TABELLE|figure|product|anchor|ratio"
-//            of the longest handler time on the desk's thread and the longest stall.
+//            of the longest handler time on the desk's thread and the longest stall. With
+//            "gruppe" each store is a whole group's send after the review: 6 archers of 28
+//            targets each in one transaction, one of them counter-signing.
 //        bench_netzlast dienst
 //            the server over 2,000 archers for bench_push.py: prints "PORT <n>", then one
 //            line "TELEFON <id> <name> <token>" per archer without day-2 points, "BEREIT",
 //            and serves until stdin closes.
+#include "bench/stauuhr.h"
 #include "core/datenbank.h"
 #include "core/listenfeld.h"
 #include "results/wertung.h"
@@ -24,7 +27,6 @@
 #include "web/ergebnisseiten.h"
 #include "web/netzserver.h"
 #include "web/zugang.h"
-#include "bench/stauuhr.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,10 +108,12 @@ class Last : public QObject
 {
 public:
     enum class Art { NichtLesend, Seiten };
-    Last(quint16 port, Art art, int anzahl, QVector<QPair<qint64, QString>> telefon)
+    // Each phone send: the archers it stores and its group's token; a single archer is sent as
+    // an older page does, several as a group's "Absenden".
+    using Sendung = QPair<QVector<qint64>, QString>;
+    Last(quint16 port, Art art, int anzahl, QVector<Sendung> telefon)
         : m_port(port), m_art(art), m_anzahl(anzahl), m_telefon(std::move(telefon))
-    {
-    }
+    {}
 
     void starte()
     {
@@ -168,8 +172,14 @@ private:
             });
             auto nr = std::make_shared<int>(int(findChildren<QTcpSocket*>().size()));
             connect(takt, &QTimer::timeout, s, [nr, offen, nächste] {
-                static const char* const weitere[] = {"/", "/anzeige", "/gruppen", "/api/turnier", "/api/anzeige", "/api/gruppen",
-                                                      "/api/ergebnisse?klasse=Damen", "/?klasse=Herren&bogen=Blank"};
+                static const char* const weitere[] = {"/",
+                                                      "/anzeige",
+                                                      "/gruppen",
+                                                      "/api/turnier",
+                                                      "/api/anzeige",
+                                                      "/api/gruppen",
+                                                      "/api/ergebnisse?klasse=Damen",
+                                                      "/?klasse=Herren&bogen=Blank"};
                 if (!offen->isEmpty())
                     return; // the last round is not through yet
                 *offen = {"/api/stand", "/api/ergebnisse", weitere[(*nr)++ % std::size(weitere)]};
@@ -184,12 +194,23 @@ private:
     {
         if (m_halt || m_nächster >= m_telefon.size())
             return;
-        const auto [id, token] = m_telefon[m_nächster++];
+        const auto [ids, token] = m_telefon[m_nächster++];
         QByteArray werte = "10";
         for (int i = 1; i < 28; ++i)
             werte += ",10";
-        const QByteArray body = "{\"id\":" + QByteArray::number(id) + ",\"werte\":[" + werte + "],\"einreichung\":\"bench-" +
-                                QByteArray::number(id) + "-abcdef\"}";
+        const QByteArray kennung = "\"einreichung\":\"bench-" + QByteArray::number(ids.first()) + "-abcdef\"";
+        QByteArray body;
+        if (ids.size() == 1) {
+            body = "{\"id\":" + QByteArray::number(ids.first()) + ",\"werte\":[" + werte + "]," + kennung + "}";
+        } else {
+            QByteArray schützen;
+            for (qint64 id : ids)
+                schützen +=
+                    (schützen.isEmpty() ? "" : ",") + QByteArray("{\"id\":") + QByteArray::number(id) + ",\"werte\":[" + werte + "]}";
+            body = "{\"aktion\":\"absenden\"," + kennung +
+                   ",\"geraet\":\"bench-telefon\",\"gegenzeichner\":" + QByteArray::number(ids.first()) + ",\"schuetzen\":[" + schützen +
+                   "]}";
+        }
         auto* s = new QTcpSocket(this);
         auto uhr = std::make_shared<QElapsedTimer>();
         auto puffer = std::make_shared<QByteArray>();
@@ -225,7 +246,7 @@ private:
     quint16 m_port;
     Art m_art;
     int m_anzahl;
-    QVector<QPair<qint64, QString>> m_telefon;
+    QVector<Sendung> m_telefon;
     int m_nächster = 0;
     bool m_halt = false;
 };
@@ -250,7 +271,9 @@ public:
             m_arbeit += ns; // nested deliveries are inside this one
         if (ns / 1e6 > m_längstes) {
             m_längstes = ns / 1e6;
-            m_was = QStringLiteral("%1 \"%2\", Ereignis %3").arg(QString::fromLatin1(empfänger->metaObject()->className()), empfänger->objectName()).arg(typ);
+            m_was = QStringLiteral("%1 \"%2\", Ereignis %3")
+                        .arg(QString::fromLatin1(empfänger->metaObject()->className()), empfänger->objectName())
+                        .arg(typ);
         }
         return ok;
     }
@@ -280,20 +303,34 @@ Messanwendung* anwendung()
 
 struct Ergebnis
 {
-    double stau = 0;                 // longest event-loop stall, ms
-    double seitenHandler = 0;        // longest handler of a page or API route, ms
+    double stau = 0;          // longest event-loop stall, ms
+    double seitenHandler = 0; // longest handler of a page or API route, ms
     QString seitenPfad;
-    double telefonHandler = 0;       // longest phone store handler, ms
+    double telefonHandler = 0; // longest phone store handler, ms
     int telefonGesendet = 0, telefon200 = 0;
 };
 
-Ergebnis lauf(const QString& pfad, int n, Last::Art art, int sekunden, int klienten)
+// proGruppe archers of one group per send: even IDs, which have no day-2 points yet.
+Ergebnis lauf(const QString& pfad, int n, Last::Art art, int sekunden, int klienten, int proGruppe = 1)
 {
     Datenbank db(pfad);
     db.öffnen({QStringLiteral("Schütze")});
-    QVector<QPair<qint64, QString>> telefon; // even IDs: no day-2 points yet
-    for (qint64 id = 2; id <= n; id += 2)
-        telefon.append({id, Zugang::tokenVon(db, int((id - 1) % 28 + 1), 2)});
+    QVector<Last::Sendung> telefon;
+    for (int gruppe = 1; gruppe <= 28; ++gruppe) {
+        QVector<qint64> ids;
+        for (qint64 id = 2; id <= n; id += 2) {
+            if (int((id - 1) % 28 + 1) != gruppe)
+                continue;
+            ids.append(id);
+            if (ids.size() == proGruppe) {
+                telefon.append({ids, Zugang::tokenVon(db, gruppe, 2)});
+                ids.clear();
+            }
+        }
+    }
+    // By the first archer: the groups take turns.
+    std::sort(telefon.begin(), telefon.end(),
+              [](const Last::Sendung& a, const Last::Sendung& b) { return a.first.first() < b.first.first(); });
 
     Ergebnisquelle quelle([&db] { return &db; }, [] { return 2; });
     NetzServer server;
@@ -361,14 +398,16 @@ Ergebnis lauf(const QString& pfad, int n, Last::Art art, int sekunden, int klien
     stau.halte();
     puls.stop();
     anwendung()->messe(false);
-    QMetaObject::invokeMethod(last, [last] { last->halte(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        last, [last] { last->halte(); }, Qt::BlockingQueuedConnection);
     // Eleven seconds later: what the desk still holds once the clients are gone.
     QTimer::singleShot(11000, &schleife, &QEventLoop::quit);
     schleife.exec();
     const double danach = speicherMB();
     messen.stop();
 
-    std::printf("%d archers, %d %s, %d s:\n", n, klienten, art == Last::Art::NichtLesend ? "clients not reading" : "pages polling", sekunden);
+    std::printf("%d archers, %d %s, %d s:\n", n, klienten, art == Last::Art::NichtLesend ? "clients not reading" : "pages polling",
+                sekunden);
     std::printf("  desk memory MB: before %.1f, peak %.1f (+%.1f), 11 s after %.1f\n", vorher, spitze, spitze - vorher, danach);
     std::printf("  longest event-loop stall: %.2f ms; longest single request handler: %.2f ms (%s)\n", stau.längster(), längsterHandler,
                 qPrintable(längsterPfad));
@@ -441,16 +480,19 @@ int main(int argc, char* argv[])
         return diene();
     const bool tabelle = modus == "tabelle";
     const int sekunden = std::clamp(argc > (tabelle ? 2 : 1) ? atoi(argv[tabelle ? 2 : 1]) : 20, 5, 300);
+    const bool gruppe = tabelle && argc > 3 && QByteArray(argv[3]) == "gruppe";
     QTemporaryDir tmp;
     if (tabelle) {
         const QString pfad = tmp.path() + QStringLiteral("/tabelle.tm4");
         turnier(pfad, 2000);
-        const Ergebnis e = lauf(pfad, 2000, Last::Art::Seiten, sekunden, 50);
-        std::printf("TABELLE|Seiten: längste Handlerzeit im Tisch-Faden, 2000 Schützen, mit \"Alle\" (%s)|%.1f ms|10 ms (Ziel)|%.2f\n",
-                    qPrintable(e.seitenPfad), e.seitenHandler, e.seitenHandler / 10);
-        std::printf("TABELLE|Seiten: längster Stau der Ereignisschleife, 50 Seiten + 1 Telefon/s, 2000 Schützen (Telefon %d/%d mit 200, "
+        const Ergebnis e = lauf(pfad, 2000, Last::Art::Seiten, sekunden, 50, gruppe ? 6 : 1);
+        if (!gruppe) // the same pages as without groups
+            std::printf("TABELLE|Seiten: längste Handlerzeit im Tisch-Faden, 2000 Schützen, mit \"Alle\" (%s)|%.1f ms|10 ms (Ziel)|%.2f\n",
+                        qPrintable(e.seitenPfad), e.seitenHandler, e.seitenHandler / 10);
+        std::printf("TABELLE|Seiten: längster Stau der Ereignisschleife, 50 Seiten + 1 %s/s, 2000 Schützen (Telefon %d/%d mit 200, "
                     "längste Speicherung %.1f ms)|%.1f ms|20 ms (Ziel)|%.2f\n",
-                    e.telefon200, e.telefonGesendet, e.telefonHandler, e.stau, e.stau / 20);
+                    gruppe ? "Gruppe (6 Schützen × 28 Ziele)" : "Telefon", e.telefon200, e.telefonGesendet, e.telefonHandler, e.stau,
+                    e.stau / 20);
         return 0;
     }
     for (int n : {500, 2000}) {

@@ -2,7 +2,8 @@
 // Times the place numbering over n archers on a tournament file as the evaluation window runs
 // it, and prints one line per size beside one UPDATE ... FROM (SELECT RANK() OVER ...) doing
 // the same on a copy of the same file, through the same connection settings
-// ("TABELLE|figure|product|anchor|ratio"). Medians of 5 runs.
+// ("TABELLE|figure|product|anchor|ratio"). Medians of 11 runs, each side's time on the clock and,
+// apart from it, the processor time of the thread (no wait for the disk or for other programs).
 //
 // The window's cursor holds the archers present (by name) from the moment it opened, taken
 // from the main window's archers in memory, and shows the points overview (everyone by name);
@@ -32,6 +33,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+
+namespace {
+// Processor time of the calling thread in ms.
+double rechenzeitMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -62,8 +74,8 @@ int main(int argc, char* argv[])
             }
             tx.bestätigen();
         }
-        QList<double> produkt, anker, kalt, lesen;
-        for (int lauf = 0; lauf < 5; ++lauf) {
+        QList<double> produkt, anker, kalt, lesen, rechenProdukt, rechenAnker;
+        for (int lauf = 0; lauf < 11; ++lauf) {
             const QString kopie = ordner + QStringLiteral("/lauf%1.tm4").arg(n), rang = ordner + QStringLiteral("/rang%1.tm4").arg(n),
                           frisch = ordner + QStringLiteral("/kalt%1.tm4").arg(n);
             for (const QString& k : {kopie, rang, frisch}) {
@@ -91,12 +103,14 @@ int main(int argc, char* argv[])
                 QElapsedTimer uhr;
                 CALLGRIND_TOGGLE_COLLECT;
                 uhr.start();
+                const double r0 = rechenzeitMs();
                 const Auswahlfilter alle = klassenFilter(kAlle, kAlle);
                 s.setzeFilter(alle.ausdruck, alle.werte);
                 s.setzeGefiltert(true);
                 s.setzeIndex(QStringLiteral("ByWertung"));
                 UpdateRecords(s, station, rückmeldung);
                 produkt << double(uhr.nsecsElapsed()) / 1e6;
+                rechenProdukt << rechenzeitMs() - r0;
                 CALLGRIND_TOGGLE_COLLECT;
                 CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("platzierung-%1").arg(n)));
             }
@@ -122,11 +136,13 @@ int main(int argc, char* argv[])
                 QElapsedTimer uhr;
                 CALLGRIND_TOGGLE_COLLECT;
                 uhr.start();
+                const double r0 = rechenzeitMs();
                 Transaktion tx(db);
                 db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Platz\" = r.p FROM (SELECT rowid AS id, RANK() OVER "
                                             "(ORDER BY \"Wertung\" DESC) AS p FROM \"Schütze\") AS r WHERE \"Schütze\".rowid = r.id"));
                 tx.bestätigen();
                 anker << double(uhr.nsecsElapsed()) / 1e6;
+                rechenAnker << rechenzeitMs() - r0;
                 CALLGRIND_TOGGLE_COLLECT;
                 CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("rang-%1").arg(n)));
             }
@@ -140,6 +156,9 @@ int main(int argc, char* argv[])
                     "RANK() OVER update %.1f ms -> %s\n",
                     n, p, k, median(lesen), a, qPrintable(pfad));
         std::printf("TABELLE|Platzierung %d Schützen (Klassenwahl in der Auswertung)|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, p, a, p / a);
+        const double rp = median(rechenProdukt), ra = median(rechenAnker);
+        std::printf("TABELLE|Platzierung %d Schützen (Klassenwahl in der Auswertung), Rechenzeit|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, rp,
+                    ra, rp / ra);
         std::printf("TABELLE|Platzierung %d Schützen, Auswahl erst aus der Datei gelesen|%.1f ms|%.1f ms (RANK() OVER)|%.2f\n", n, k, a,
                     k / a);
     }

@@ -17,9 +17,12 @@ for b in bench_fenster bench_import bench_platzierung bench_start bench_station;
   "$ordner/bin/bench/$b" | tee -a "$ausgabe" >&2
 done
 # The results pages at 2,000 archers: handler time and stall under 50 polling pages and a
-# phone, then store -> visible in a real browser (headless Chromium, 127.0.0.1 only).
+# phone (one archer a second, then one group of 6 a second), then store -> visible in a real
+# browser (headless Chromium, 127.0.0.1 only).
 echo "== bench_netzlast tabelle" >&2
 "$ordner/bin/bench/bench_netzlast" tabelle | tee -a "$ausgabe" >&2
+echo "== bench_netzlast tabelle 20 gruppe" >&2
+"$ordner/bin/bench/bench_netzlast" tabelle 20 gruppe | tee -a "$ausgabe" >&2
 echo "== bench_push.py" >&2
 /usr/bin/python3 bench/bench_push.py "$ordner/bin/bench/bench_netzlast" | tee -a "$ausgabe" >&2
 echo

@@ -42,7 +42,9 @@ struct Grenzen
 void richteErfassung(NetzServer& server, Erfassungsumgebung u)
 {
     auto grenzen = std::make_shared<Grenzen>();
-    auto verbindung = std::make_shared<EigeneVerbindung>(Datenbank::Modus::LesenSchreiben);
+    // The server's thread only reads (the link, the header, the group's page); every write
+    // of a phone runs on the store's thread.
+    auto verbindung = std::make_shared<EigeneVerbindung>(Datenbank::Modus::NurLesen);
     auto* schreiber = new Telefonschreiber(&server);
     QObject::connect(&server, &NetzServer::laeuftGeaendert, &server, [verbindung, schreiber](bool läuft) {
         if (!läuft) {
@@ -61,8 +63,8 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
             return post ? json(Erfassungsseite::fehlerAntwort(text), 429) : fehlerSeite(Status::TooManyRequests);
         };
         const auto besetzt = [post] {
-            QHttpServerResponse a = post ? json(Erfassungsseite::fehlerAntwort(QStringLiteral(
-                                                    "Die Datei ist gerade belegt – wird automatisch erneut gesendet.")),
+            QHttpServerResponse a = post ? json(Erfassungsseite::fehlerAntwort(
+                                                    QStringLiteral("Die Datei ist gerade belegt – wird automatisch erneut gesendet.")),
                                                 503)
                                          : fehlerSeite(Status::ServiceUnavailable);
             a.setHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("2"));
@@ -98,11 +100,17 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
                     return json(Erfassungsseite::fehlerAntwort(QStringLiteral("Die Eingabe ist nicht lesbar.")), 400);
                 if (desk->transaktionsTiefe() > 0)
                     return besetzt();
-                const Telefonsitzung::Halter h = Telefonsitzung::belege(*db, zugang->gruppe, zugang->tag, b->gerät, b->ziel, b->übernehmen);
-                QJsonObject o{{QStringLiteral("ok"), h.frei}};
-                if (!h.frei)
-                    o.insert(QStringLiteral("meldung"), Telefonsitzung::belegtText(h));
-                return json(QJsonDocument(o).toJson(QJsonDocument::Compact), 200);
+                // Claimed on the store's thread, in turn with the stores sent before it.
+                schreiber->belege(db->pfad(), *zugang, b->gerät, b->ziel, b->übernehmen,
+                                  [antworte, besetzt](std::optional<Telefonsitzung::Halter> h) {
+                                      if (!h)
+                                          return antworte(besetzt());
+                                      QJsonObject o{{QStringLiteral("ok"), h->frei}};
+                                      if (!h->frei)
+                                          o.insert(QStringLiteral("meldung"), Telefonsitzung::belegtText(*h));
+                                      antworte(json(QJsonDocument(o).toJson(QJsonDocument::Compact), 200));
+                                  });
+                return std::nullopt;
             }
             QString fehler;
             if (Erfassungsseite::istGruppe(anfrage.body())) {
@@ -112,16 +120,22 @@ void richteErfassung(NetzServer& server, Erfassungsumgebung u)
                 gruppe->adresse = anfrage.remoteAddress().toString();
                 if (desk->transaktionsTiefe() > 0)
                     return besetzt();
-                const Telefongruppe::Antwort a = Telefongruppe::einreichen(*db, kopf, *zugang, *gruppe);
-                // Announced after the commit, once for the whole group.
-                if (const QVector<qint64> ids = a.gespeicherte(); !ids.isEmpty() && u.gruppeGespeichert)
-                    u.gruppeGespeichert(ids);
-                else if (!ids.isEmpty() && u.gespeichert)
-                    for (qint64 id : ids)
-                        u.gespeichert(id);
-                if (a.protokolliert && u.abgewiesen)
-                    u.abgewiesen(a.schützen.isEmpty() ? 0 : a.schützen.first().id);
-                return json(Erfassungsseite::gruppenAntwort(a), Erfassungsseite::status(a));
+                // The whole group's transaction runs on the store's thread; answered and
+                // announced here, once for the whole group, after its commit returned.
+                schreiber->reicheGruppe(db->pfad(), kopf, *zugang, *gruppe,
+                                        [u, antworte, besetzt](std::optional<Telefongruppe::Antwort> a) {
+                                            if (!a)
+                                                return antworte(besetzt());
+                                            if (const QVector<qint64> ids = a->gespeicherte(); !ids.isEmpty() && u.gruppeGespeichert)
+                                                u.gruppeGespeichert(ids);
+                                            else if (!ids.isEmpty() && u.gespeichert)
+                                                for (qint64 id : ids)
+                                                    u.gespeichert(id);
+                                            if (a->protokolliert && u.abgewiesen)
+                                                u.abgewiesen(a->schützen.isEmpty() ? 0 : a->schützen.first().id);
+                                            antworte(json(Erfassungsseite::gruppenAntwort(*a), Erfassungsseite::status(*a)));
+                                        });
+                return std::nullopt;
             }
             auto eingabe = Erfassungsseite::leseEingabe(anfrage.body(), &fehler);
             if (!eingabe)

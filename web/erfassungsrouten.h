@@ -33,7 +33,10 @@ struct Erfassungsumgebung
 // day the tournament no longer has. At most 120 requests a minute per address and 60 per
 // token; a body above 16 KB is refused unread.
 //
-// Phones read and store through a connection of their own to the file, never inside a desk
+// Phones read and store through connections of their own to the file, never inside a desk
 // transaction: while the desk holds one open or the file is locked by another program the
-// answer is 503 with Retry-After at once, and the page sends its values again.
+// answer is 503 with Retry-After, and the page sends its values again. Every write (an
+// archer's store, a group's, a claim of the group) runs on the phones' store thread
+// (Telefonschreiber), one after the other; the answer and the announcement follow on the
+// server's thread once its commit returned.
 void richteErfassung(NetzServer& server, Erfassungsumgebung umgebung);

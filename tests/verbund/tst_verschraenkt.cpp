@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A tournament as it is run: the desk registers, imports, types results, uses the
-// calculator, corrects and numbers places, while the groups' phones store scores and the
-// results pages are read, all in a seeded random order. After every step the file holds
-// exactly what the model says, every page shows the file, and at the end every score a phone
-// was told "Gespeichert" for is in the file.
+// calculator, corrects and numbers places, while the groups' phones store scores (an
+// archer's, a whole group's after the review, the same send again after a lost answer) and
+// the results pages are read, all in a seeded random order. The phones' stores run on their
+// own thread as the server runs them, so their transactions overlap the desk's work. After
+// every step the file holds exactly what the model says for every archer no phone store is
+// under way for, every page shows the file, and no change is announced while a write
+// transaction is open. At the end every score a phone was told "Gespeichert" for is in the
+// file, stored once, and nothing else of the phones is.
 #include "core/cursor.h"
 #include "core/offenesturnier.h"
 #include "core/stationslink.h"
@@ -19,13 +23,17 @@
 #include "web/erfassung.h"
 #include "web/ergebnisquelle.h"
 #include "web/telefoneingabe.h"
+#include "web/telefongruppe.h"
+#include "web/telefonschreiber.h"
 #include "web/zugang.h"
 
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace {
 constexpr int Ziele = 28;
@@ -45,6 +53,14 @@ QString zeige(qint64 id, const Werte& w)
     return QStringLiteral("%1 %2: %3/%4/%5").arg(id).arg(w.name).arg(w.punkte).arg(w.kill).arg(w.körper);
 }
 
+// A group's send as its phone made it, with the first answer "Gespeichert".
+struct Gesendet
+{
+    Zugang::Eintrag zugang;
+    Telefongruppe::Eingabe eingabe;
+    Telefongruppe::Antwort antwort;
+};
+
 // One tournament day at the desk with its phones and pages.
 class Turniertag
 {
@@ -60,10 +76,9 @@ public:
         Datenbank& db = *m_turnier.datenbank();
         Zugang::sichere(db, Ziele, 1);
         m_kopf = Erfassung::leseKopf(db, false, false);
-        m_telefon = m_turnier.neueVerbindung(Datenbank::Modus::LesenSchreiben);
         m_prüfer = m_turnier.neueVerbindung(Datenbank::Modus::NurLesen);
-        if (!m_telefon || !m_prüfer)
-            qFatal("Verbindungen fehlen");
+        if (!m_prüfer)
+            qFatal("Verbindung fehlt");
         // The pages as the server wires them: told the desk's connection, they read through
         // one of their own.
         m_quelle = std::make_unique<Ergebnisquelle>([this] { return m_turnier.datenbank(); }, [] { return 1; });
@@ -83,6 +98,8 @@ public:
         m_kopfCursor->öffnen();
         QObject::connect(&m_turnier, &OffenesTurnier::geaendert, [this](const Aenderung&) {
             ++m_ankündigungen;
+            if (Datenbank::offeneSchreibtransaktionen() > 0)
+                m_telefonfehler = QStringLiteral("Änderung angekündigt, während eine Schreibtransaktion offen ist");
             for (Cursor* c : {m_ansicht.get(), m_arbeit.get(), m_korrektur.get()})
                 if (c->zustand() == Cursor::Zustand::Lesen)
                     c->aktualisieren();
@@ -98,10 +115,12 @@ public:
             return rechnerFertig();
         if (m_korrekturFür && wahl < 24)
             return korrekturFertig();
-        if (wahl < 30)
+        if (wahl < 22)
             return telefon();
+        if (wahl < 30)
+            return gruppe();
         if (wahl < 45)
-            return seite();
+            return seiteNachDenTelefonen();
         if (wahl < 52)
             return rechnerAuf();
         if (wahl < 60)
@@ -116,7 +135,19 @@ public:
             return nummerieren();
         if (wahl < 85)
             return verworfen();
+        if (wahl < 92)
+            return gruppe();
         return telefon();
+    }
+
+    // Until every phone store sent so far is answered.
+    void warteAufTelefone()
+    {
+        const QDeadlineTimer frist(60000);
+        while (m_offen > 0 && !frist.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        if (m_offen > 0)
+            m_telefonfehler = QStringLiteral("%1 Telefoneingaben ohne Antwort").arg(m_offen);
     }
 
     // The file holds exactly the model; empty when so.
@@ -129,7 +160,7 @@ public:
             const auto it = datei.find(id);
             if (it == datei.end())
                 return QStringLiteral("Schütze %1 fehlt").arg(id);
-            if (!(it->second == w))
+            if (!(it->second == w) && !m_unterwegs.count(id)) // a phone's store may have committed, unanswered yet
                 return QStringLiteral("Datei %1, erwartet %2").arg(zeige(id, it->second), zeige(id, w));
         }
         return {};
@@ -147,10 +178,37 @@ public:
         return {};
     }
 
+    // Every archer a phone stored has exactly one log row, and every group send answered
+    // "Gespeichert" for the first time exactly one counter-signature: nothing was stored
+    // twice, and nothing was stored whose answer said otherwise.
+    QString doppelte()
+    {
+        QSqlQuery q(m_prüfer->sql());
+        int protokoll = 0;
+        if (q.exec(QStringLiteral("SELECT \"SchützeID\", COUNT(*) FROM \"Telefoneingabe\" GROUP BY \"SchützeID\"")))
+            while (q.next()) {
+                if (q.value(1).toInt() != 1)
+                    return QStringLiteral("Schütze %1 %2-mal vom Telefon gespeichert").arg(q.value(0).toLongLong()).arg(q.value(1).toInt());
+                if (!m_beantwortet.count(q.value(0).toLongLong()))
+                    return QStringLiteral("Schütze %1 gespeichert, nicht so beantwortet").arg(q.value(0).toLongLong());
+                ++protokoll;
+            }
+        if (protokoll != int(m_beantwortet.size()))
+            return QStringLiteral("%1 Protokollzeilen, %2 Schützen beantwortet").arg(protokoll).arg(m_beantwortet.size());
+        const int zeichnungen = int(Telefongruppe::gegenzeichnungen(*m_prüfer).size());
+        if (zeichnungen != int(m_gruppen.size()))
+            return QStringLiteral("%1 Gegenzeichnungen, %2 Gruppen beantwortet").arg(zeichnungen).arg(m_gruppen.size());
+        return {};
+    }
+
     OffenesTurnier& turnier() { return m_turnier; }
     int beantwortet() const { return int(m_beantwortet.size()); }
     int ankündigungen() const { return m_ankündigungen; }
+    int gruppen() const { return int(m_gruppen.size()); }
+    int wiederholt() const { return m_wiederholt; }
+    int besetzt() const { return m_besetzt; }
     QString seitenfehler() const { return m_seitenfehler; }
+    QString telefonfehler() const { return m_telefonfehler; }
 
 private:
     int zahl(int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(m_zufall); }
@@ -170,18 +228,20 @@ private:
         if (!q.exec(QStringLiteral("SELECT ID, COALESCE(Punkte1, 0), COALESCE(Kill, 0), COALESCE(\"Körper\", 0), Name FROM \"Schütze\"")))
             qFatal("Lesen");
         while (q.next())
-            werte[q.value(0).toLongLong()] = {q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong(), q.value(4).toString()};
+            werte[q.value(0).toLongLong()] = {q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong(),
+                                              q.value(4).toString()};
         return werte;
     }
 
     void liesModell() { m_modell = lies(*m_prüfer); }
 
-    // Archers the desk may give points: none from a phone, so a phone's answer stays true.
+    // Archers the desk may give points: none from a phone, nor one a phone's store is under
+    // way for, so a phone's answer stays true.
     std::optional<qint64> tischSchütze(bool mitPunkten)
     {
         std::vector<qint64> kandidaten;
         for (const auto& [id, w] : m_modell)
-            if (!m_beantwortet.count(id) && (w.punkte > 0) == mitPunkten && id != m_korrekturFür.value_or(-1))
+            if (!m_beantwortet.count(id) && !m_unterwegs.count(id) && (w.punkte > 0) == mitPunkten && id != m_korrekturFür.value_or(-1))
                 kandidaten.push_back(id);
         if (kandidaten.empty())
             return std::nullopt;
@@ -208,47 +268,215 @@ private:
         c.setze(QStringLiteral("Körper"), w.körper);
     }
 
+    // A phone's answer "Gespeichert" for an archer: the desk had no points for him, and the
+    // file holds the values before the answer arrives.
+    void nimmAn(qint64 id, const Werte& w)
+    {
+        if (m_modell[id].punkte != 0)
+            m_telefonfehler = QStringLiteral("Telefon überschreibt Schütze %1").arg(id);
+        const Werte mitName{w.punkte, w.kill, w.körper, m_modell[id].name};
+        if (!(lies(*m_prüfer)[id] == mitName))
+            m_telefonfehler = QStringLiteral("Gespeichert beantwortet vor dem Commit: %1").arg(zeige(id, mitName));
+        m_modell[id] = mitName;
+        m_beantwortet[id] = w.punkte;
+    }
+
+    void prüfeBereitsErfasst(qint64 id, qint64 punkte)
+    {
+        if (punkte != m_modell[id].punkte || punkte == 0)
+            m_telefonfehler = QStringLiteral("Bereits erfasst für %1 nennt %2").arg(id).arg(punkte);
+    }
+
+    // Announced as the server announces a phone's store: after its answer, on this thread.
+    void melde(const QVector<qint64>& ids)
+    {
+        m_turnier.meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {ids.begin(), ids.end()}, {QStringLiteral("Punkte1")}));
+    }
+
+    Zugang::Eintrag zugangFür(int gruppe)
+    {
+        const std::optional<Zugang::Eintrag> zugang = Zugang::finde(*m_prüfer, Zugang::tokenVon(*m_prüfer, gruppe, 1));
+        if (!zugang)
+            qFatal("kein Zugang");
+        return *zugang;
+    }
+
+    QVector<int> zufallswerte(int gruppe)
+    {
+        const QVector<int> pad = Erfassung::padWerte(m_kopf);
+        QVector<int> werte;
+        for (int i = 0; i < Erfassung::zieleDerGruppe(m_kopf, gruppe).size(); ++i)
+            werte << pad[zahl(0, int(pad.size()) - 1)];
+        return werte;
+    }
+
     QString telefon()
     {
         // Archers of the first registration have their group; anyone else is refused.
         const qint64 id = zahl(1, Anfangsschützen + 5);
+        if (m_unterwegs.count(id))
+            return QStringLiteral("-");
         QSqlQuery q(m_prüfer->sql());
         q.prepare(QStringLiteral("SELECT COALESCE(Gruppe, 0) FROM \"Schütze\" WHERE ID = ?"));
         q.addBindValue(id);
         const int gruppe = q.exec() && q.next() ? q.value(0).toInt() : zahl(1, Ziele);
         q.finish();
-        const std::optional<Zugang::Eintrag> zugang = Zugang::finde(*m_telefon, Zugang::tokenVon(*m_telefon, std::max(1, gruppe), 1));
-        if (!zugang)
-            qFatal("kein Zugang");
+        const Zugang::Eintrag zugang = zugangFür(std::max(1, gruppe));
         Telefoneingabe::Eingabe e;
         e.schützeId = id;
         e.adresse = QStringLiteral("127.0.0.1");
         e.einreichung = QStringLiteral("einreichung-%1").arg(++m_einreichungen);
-        const QVector<int> pad = Erfassung::padWerte(m_kopf);
-        for (int i = 0; i < Erfassung::zieleDerGruppe(m_kopf, zugang->gruppe).size(); ++i)
-            e.werte << pad[zahl(0, int(pad.size()) - 1)];
-        const Telefoneingabe::Antwort a = Telefoneingabe::einreichen(*m_telefon, m_kopf, *zugang, e);
-        using Art = Telefoneingabe::Antwort::Art;
-        if (a.art == Art::Gespeichert) {
-            if (m_modell[id].punkte != 0)
-                return QStringLiteral("Telefon überschreibt Schütze %1").arg(id);
-            m_modell[id] = {a.punkte, a.kill, a.körper, m_modell[id].name};
-            m_beantwortet[id] = a.punkte;
-            m_turnier.meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {id}, {QStringLiteral("Punkte1")}));
-        } else if (a.art == Art::BereitsErfasst && a.punkte != m_modell[id].punkte) {
-            return QStringLiteral("Bereits erfasst für %1 nennt %2").arg(id).arg(a.punkte);
-        }
+        e.werte = zufallswerte(zugang.gruppe);
+        m_unterwegs.insert(id);
+        ++m_offen;
+        m_schreiber.reiche(m_turnier.datenbank()->pfad(), m_kopf, zugang, e, [this, id](std::optional<Telefoneingabe::Antwort> a) {
+            --m_offen;
+            m_unterwegs.erase(id);
+            using Art = Telefoneingabe::Antwort::Art;
+            if (!a) { // the file was busy: nothing stored, the check of the next step shows it
+                ++m_besetzt;
+                return;
+            }
+            if (a->art == Art::Gespeichert) {
+                nimmAn(id, {a->punkte, a->kill, a->körper, {}});
+                melde({id});
+            } else if (a->art == Art::BereitsErfasst) {
+                prüfeBereitsErfasst(id, a->punkte);
+            }
+        });
         return QStringLiteral("Telefon %1").arg(id);
+    }
+
+    // A group sent after the review: its archers' values, some "nicht beendet", one of them
+    // counter-signing; now and then a send answered before comes again, its answer lost.
+    QString gruppe()
+    {
+        if (!m_gruppen.empty() && zahl(0, 3) == 0)
+            return gruppeErneut(m_gruppen[std::size_t(zahl(0, int(m_gruppen.size()) - 1))]);
+        const int g = zahl(1, Ziele);
+        const Zugang::Eintrag zugang = zugangFür(g);
+        Gesendet x{zugang, {}, {}};
+        x.eingabe.einreichung = QStringLiteral("gruppe-%1").arg(++m_einreichungen);
+        x.eingabe.gerät = QStringLiteral("telefon-gruppe-%1").arg(g);
+        x.eingabe.adresse = QStringLiteral("127.0.0.1");
+        for (const Erfassung::Schütze& s : Erfassung::ladeBogen(*m_prüfer, m_kopf, g, 1).schützen) {
+            if (m_unterwegs.count(s.id))
+                return QStringLiteral("-"); // one phone per group: its archers are not stored elsewhere meanwhile
+            Telefongruppe::Schützenwerte w;
+            w.id = s.id;
+            w.nichtBeendet = zahl(0, 5) == 0;
+            if (!w.nichtBeendet)
+                w.werte = zufallswerte(g);
+            x.eingabe.schützen.append(w);
+        }
+        if (x.eingabe.schützen.isEmpty())
+            return QStringLiteral("-");
+        x.eingabe.gegenzeichner = x.eingabe.schützen[zahl(0, int(x.eingabe.schützen.size()) - 1)].id;
+        // The page claims its group now and then on the way; the claim queues with the stores.
+        if (zahl(0, 2) == 0)
+            m_schreiber.belege(m_turnier.datenbank()->pfad(), zugang, x.eingabe.gerät, zahl(1, Ziele), false,
+                               [this, g](std::optional<Telefonsitzung::Halter> h) {
+                                   if (h && !h->frei)
+                                       m_telefonfehler = QStringLiteral("Gruppe %1 fremd belegt").arg(g);
+                               });
+        sendeGruppe(x, [this, x](const Telefongruppe::Antwort& a) {
+            if (a.erneut || a.schützen.size() != x.eingabe.schützen.size()) {
+                m_telefonfehler = QStringLiteral("Gruppe %1: %2").arg(x.zugang.gruppe).arg(a.meldung);
+                return;
+            }
+            for (int i = 0; i < a.schützen.size(); ++i) {
+                const Telefongruppe::Einzeln& e = a.schützen[i];
+                using Art = Telefongruppe::Einzeln::Art;
+                if (e.id != x.eingabe.schützen[i].id || (e.art == Art::NichtBeendet) != x.eingabe.schützen[i].nichtBeendet)
+                    m_telefonfehler = QStringLiteral("Gruppe %1: Schütze %2 vertauscht").arg(x.zugang.gruppe).arg(e.id);
+                else if (e.art == Art::Gespeichert)
+                    nimmAn(e.id, {e.punkte, e.kill, e.körper, {}});
+                else if (e.art == Art::BereitsErfasst)
+                    prüfeBereitsErfasst(e.id, e.punkte);
+            }
+            m_gruppen.push_back({x.zugang, x.eingabe, a});
+            if (const QVector<qint64> ids = a.gespeicherte(); !ids.isEmpty())
+                melde(ids); // once for the whole group
+        });
+        return QStringLiteral("Gruppe %1").arg(g);
+    }
+
+    // The same send again writes nothing and hears what the first heard; an archer the desk
+    // had stored hears the desk's value as it is now.
+    QString gruppeErneut(const Gesendet& früher)
+    {
+        for (const Telefongruppe::Schützenwerte& w : früher.eingabe.schützen)
+            if (m_unterwegs.count(w.id))
+                return QStringLiteral("-");
+        sendeGruppe(früher, [this, früher](const Telefongruppe::Antwort& a) {
+            ++m_wiederholt;
+            const auto gleich = [](const Telefongruppe::Einzeln& x, const Telefongruppe::Einzeln& y) {
+                return x.id == y.id && x.art == y.art && x.punkte == y.punkte && x.kill == y.kill && x.körper == y.körper &&
+                       x.meldung == y.meldung;
+            };
+            bool wieZuvor = a.erneut && a.meldung == früher.antwort.meldung && a.schützen.size() == früher.antwort.schützen.size();
+            for (int i = 0; wieZuvor && i < a.schützen.size(); ++i) {
+                if (a.schützen[i].art == Telefongruppe::Einzeln::Art::BereitsErfasst)
+                    prüfeBereitsErfasst(a.schützen[i].id, a.schützen[i].punkte);
+                else
+                    wieZuvor = gleich(a.schützen[i], früher.antwort.schützen[i]);
+            }
+            if (!wieZuvor)
+                m_telefonfehler = QStringLiteral("Erneut gesendet %1: %2").arg(früher.eingabe.einreichung, a.meldung);
+        });
+        return QStringLiteral("Gruppe %1 erneut").arg(früher.zugang.gruppe);
+    }
+
+    // Stores on the phones' thread; `gespeichert` runs on this thread with the answer once the
+    // commit returned (a busy file stores nothing and is not answered "Gespeichert").
+    void sendeGruppe(const Gesendet& x, std::function<void(const Telefongruppe::Antwort&)> gespeichert)
+    {
+        QVector<qint64> ids;
+        for (const Telefongruppe::Schützenwerte& w : x.eingabe.schützen)
+            ids.append(w.id);
+        for (qint64 id : ids)
+            m_unterwegs.insert(id);
+        ++m_offen;
+        m_schreiber.reicheGruppe(m_turnier.datenbank()->pfad(), m_kopf, x.zugang, x.eingabe,
+                                 [this, ids, gespeichert = std::move(gespeichert)](std::optional<Telefongruppe::Antwort> a) {
+                                     --m_offen;
+                                     for (qint64 id : ids)
+                                         m_unterwegs.erase(id);
+                                     if (!a) {
+                                         ++m_besetzt;
+                                         return;
+                                     }
+                                     if (a->art != Telefongruppe::Antwort::Art::Gespeichert)
+                                         m_telefonfehler = QStringLiteral("Gruppe abgewiesen: %1").arg(a->meldung);
+                                     else
+                                         gespeichert(*a);
+                                 });
+    }
+
+    // While a phone's commit holds the file, a page on the desk's thread keeps what it built
+    // before (an older committed state); once the stores under way are answered it shows the
+    // file again, every value of it.
+    QString seiteNachDenTelefonen()
+    {
+        warteAufTelefone();
+        return seite();
     }
 
     QString seite()
     {
-        const QVector<Ranglistenzeile> liste = m_quelle->rangliste(QStringLiteral("Alle"), QStringLiteral("Alle"));
+        QVector<Ranglistenzeile> liste;
+        try {
+            liste = m_quelle->rangliste(QStringLiteral("Alle"), QStringLiteral("Alle"));
+        } catch (const DatenbankFehler&) {
+            // A phone's commit is under way: on the desk's thread the page does not wait for
+            // it, it is answered 503 and comes back.
+            return QStringLiteral("Seite besetzt");
+        }
         if (liste.size() != int(m_modell.size()))
             m_seitenfehler = QStringLiteral("Seite zeigt %1 Schützen, Datei hat %2").arg(liste.size()).arg(m_modell.size());
         for (const Ranglistenzeile& z : liste) {
             const Werte seite{z.punkte1.toLongLong(), z.kill, z.körper, z.name};
-            if (!(seite == m_modell[z.id]))
+            if (!(seite == m_modell[z.id]) && !m_unterwegs.count(z.id))
                 m_seitenfehler = QStringLiteral("Seite zeigt %1, Datei %2").arg(zeige(z.id, seite), zeige(z.id, m_modell[z.id]));
         }
         return QStringLiteral("Seite");
@@ -274,6 +502,8 @@ private:
     {
         const qint64 id = *m_rechnerFür;
         m_rechnerFür.reset();
+        if (m_unterwegs.count(id))
+            warteAufTelefone(); // the desk sees what the phone's store left in the file
         if (m_modell[id].punkte != m_rechnerVorher)
             return QStringLiteral("Rechner %1: nicht ersetzt").arg(id);
         const Werte w = rechne(id);
@@ -302,6 +532,8 @@ private:
     {
         const qint64 id = *m_korrekturFür;
         m_korrekturFür.reset();
+        if (m_unterwegs.count(id))
+            warteAufTelefone(); // the phone's refusal names the points before the correction
         if (m_korrektur->zahl(QStringLiteral("ID")) != id)
             return QStringLiteral("Korrektur steht auf %1 statt %2").arg(m_korrektur->zahl(QStringLiteral("ID"))).arg(id);
         m_korrektur->speichern();
@@ -339,7 +571,8 @@ private:
         for (int i = 0; i < 3; ++i)
             zeilen << QStringLiteral("Import%1;Ina;;;;;;Damen;Blank;SV West").arg(++m_neue);
         const qint64 bisher = m_modell.rbegin()->first;
-        const ImportErgebnis e = m_turnier.schreibe(Herkunft::Import, [&] { return ImportiereZeilen(zeilen, *m_arbeit, *m_kopfCursor, nullptr); });
+        const ImportErgebnis e =
+            m_turnier.schreibe(Herkunft::Import, [&] { return ImportiereZeilen(zeilen, *m_arbeit, *m_kopfCursor, nullptr); });
         if (e.neu != 3)
             return QStringLiteral("Import: %1 neu (%2)").arg(e.neu).arg(e.grund);
         for (const auto& [id, w] : lies(*m_prüfer))
@@ -381,8 +614,9 @@ private:
 
     std::mt19937 m_zufall;
     OffenesTurnier m_turnier;
+    Telefonschreiber m_schreiber; // ends before the tournament closes
     Erfassung::Kopf m_kopf;
-    std::unique_ptr<Datenbank> m_telefon, m_prüfer;
+    std::unique_ptr<Datenbank> m_prüfer;
     std::unique_ptr<Ergebnisquelle> m_quelle;
     std::unique_ptr<Cursor> m_ansicht, m_arbeit, m_korrektur, m_kopfCursor;
     std::map<qint64, Werte> m_modell;
@@ -394,7 +628,12 @@ private:
     int m_neue = 0;
     int m_einreichungen = 0;
     int m_ankündigungen = 0;
-    QString m_seitenfehler;
+    std::set<qint64> m_unterwegs; // archers of phone stores not answered yet
+    int m_offen = 0;              // phone stores not answered yet
+    std::vector<Gesendet> m_gruppen;
+    int m_wiederholt = 0;
+    int m_besetzt = 0; // phone stores answered 503
+    QString m_seitenfehler, m_telefonfehler;
 };
 } // namespace
 
@@ -429,15 +668,23 @@ private Q_SLOTS:
         QStringList verlauf;
         for (int i = 0; i < Schritte; ++i) {
             verlauf << tag.schritt();
-            QCoreApplication::processEvents(); // announcements reach the windows between steps
-            const QString fehler = tag.abweichung() + tag.seitenfehler();
-            QVERIFY2(fehler.isEmpty(), qPrintable(QStringLiteral("Saat %1, Schritt %2: %3\nzuletzt: %4")
-                                                      .arg(saat)
-                                                      .arg(i + 1)
-                                                      .arg(fehler, verlauf.mid(std::max(0, int(verlauf.size()) - 8)).join(QStringLiteral(", ")))));
+            QCoreApplication::processEvents(); // answers and announcements reach the windows between steps
+            const QString fehler = tag.abweichung() + tag.seitenfehler() + tag.telefonfehler();
+            QVERIFY2(fehler.isEmpty(),
+                     qPrintable(QStringLiteral("Saat %1, Schritt %2: %3\nzuletzt: %4")
+                                    .arg(saat)
+                                    .arg(i + 1)
+                                    .arg(fehler, verlauf.mid(std::max(0, int(verlauf.size()) - 8)).join(QStringLiteral(", ")))));
         }
+        tag.warteAufTelefone();
+        QCOMPARE(tag.abweichung() + tag.telefonfehler(), QString());
         QCOMPARE(tag.fehlendeTelefonwerte(), QString());
+        QCOMPARE(tag.doppelte(), QString());
+        qInfo("%d Schützen vom Telefon gespeichert, %d Gruppen, %d erneut gesendet, %d-mal 503", tag.beantwortet(), tag.gruppen(),
+              tag.wiederholt(), tag.besetzt());
         QVERIFY(tag.beantwortet() > 0);
+        QVERIFY(tag.gruppen() > 0);
+        QVERIFY(tag.wiederholt() > 0);
         QVERIFY(tag.ankündigungen() > 0);
     }
 };

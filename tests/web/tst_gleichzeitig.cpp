@@ -216,15 +216,22 @@ private Q_SLOTS:
         const Antwort ganzeGruppe = poste(token(1), gruppeEinsAbsenden(gruppe, fünfzig()));
         QCOMPARE(ganzeGruppe.status, 503);
         QCOMPARE(kopf(ganzeGruppe, "Retry-After"), QByteArray("2"));
+        const QByteArray belegen = R"({"aktion":"belegen","geraet":"telefon-der-gruppe","ziel":3,"uebernehmen":false})";
+        QCOMPARE(poste(token(1), belegen).status, 503);
 
         m_desk->bestätige(); // throws if a phone's refusal had rolled it back
         QCOMPARE(wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Schütze\" WHERE \"Name\" LIKE 'Import %'")).toInt(), 100);
         QVERIFY(punkte1(29).isNull());
+        QCOMPARE(wert(m_pfad, QStringLiteral("SELECT COUNT(*) FROM \"Telefonsitzung\"")), QVariant(QStringLiteral("<keine Zeile>")));
         QVERIFY(gemeldet().empty());
         QVERIFY(abgewiesen().empty());
 
-        // The page sends again: now it is stored and announced, and the refusal is logged
-        // and announced after its commit.
+        // The page sends again: now the group is claimed, the archer stored and announced,
+        // and the refusal logged and announced after its commit.
+        const Antwort belegt = poste(token(1), belegen);
+        QCOMPARE(belegt.status, 200);
+        QCOMPARE(belegt.körper, QByteArray(R"({"ok":true})"));
+        QCOMPARE(wert(m_pfad, QStringLiteral("SELECT \"Ziel\" FROM \"Telefonsitzung\"")).toInt(), 3);
         QCOMPARE(poste(token(1), eingabe(29)).status, 200);
         QCOMPARE(punkte1(29).toInt(), 50);
         QCOMPARE(gemeldet(), std::vector<qint64>{29});

@@ -5,9 +5,9 @@
 #include "results/telefonprotokoll.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
-#include "web/erfassung.h"
 #include "tests/web/anfrage.h"
 #include "tests/web/erfassungsanfrage.h"
+#include "web/erfassung.h"
 #include "web/erfassungsrouten.h"
 #include "web/erfassungsseite.h"
 #include "web/netzserver.h"
@@ -20,7 +20,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -85,7 +87,8 @@ int zeilen(Datenbank& db, const QString& tabelle)
     if (!db.sql().tables().contains(tabelle))
         return 0;
     int n = 0;
-    db.liesZeilen(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabelle), {}, [&n](const Zeilenleser::Zeile& z) { n = z.wert(0).toInt(); });
+    db.liesZeilen(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabelle), {},
+                  [&n](const Zeilenleser::Zeile& z) { n = z.wert(0).toInt(); });
     return n;
 }
 } // namespace
@@ -101,10 +104,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("gesendet");
         QTest::addColumn<qint64>("gegenzeichner");
-        QTest::addColumn<bool>("telefonFremd");    // another phone holds the group
-        QTest::addColumn<qint64>("tischErfasst");  // archer with 300 points typed at the desk before
+        QTest::addColumn<bool>("telefonFremd");   // another phone holds the group
+        QTest::addColumn<qint64>("tischErfasst"); // archer with 300 points typed at the desk before
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("arten");        // per archer: g stored, b already, n not finished
+        QTest::addColumn<QString>("arten");           // per archer: g stored, b already, n not finished
         QTest::addColumn<QList<int>>("punkteDanach"); // Punkte1 of 1, 29, 57 afterwards (-1: none)
 
         const QStringList alle = {QStringLiteral("1"), QStringLiteral("29"), QStringLiteral("57")};
@@ -114,9 +117,10 @@ private Q_SLOTS:
         QTest::newRow("einer am Tisch erfasst") << alle << qint64(1) << false << qint64(29) << 200 << "gbg" << QList<int>{286, 300, 286};
         QTest::newRow("alle nicht beendet") << QStringList{"1:nb", "29:nb", "57:nb"} << qint64(1) << false << qint64(0) << 200 << "nnn"
                                             << QList<int>{-1, -1, -1};
-        QTest::newRow("fremder Schütze") << QStringList{"1", "2", "57"} << qint64(1) << false << qint64(0) << 403 << "" << QList<int>{-1, -1, -1};
-        QTest::newRow("Wert nicht auf der Tastatur") << QStringList{"1", "29", "57:17"} << qint64(1) << false << qint64(0) << 422 << ""
-                                                     << QList<int>{-1, -1, -1};
+        QTest::newRow("fremder Schütze") << QStringList{"1", "2", "57"} << qint64(1) << false << qint64(0) << 403 << ""
+                                         << QList<int>{-1, -1, -1};
+        QTest::newRow("Wert nicht auf der Tastatur")
+            << QStringList{"1", "29", "57:17"} << qint64(1) << false << qint64(0) << 422 << "" << QList<int>{-1, -1, -1};
         QTest::newRow("Gegenzeichner fremd") << alle << qint64(2) << false << qint64(0) << 422 << "" << QList<int>{-1, -1, -1};
         QTest::newRow("Schütze doppelt") << QStringList{"1", "29", "1"} << qint64(1) << false << qint64(0) << 422 << ""
                                          << QList<int>{-1, -1, -1};
@@ -150,7 +154,9 @@ private Q_SLOTS:
 
         QString gesehen;
         for (const Telefongruppe::Einzeln& x : a.schützen)
-            gesehen += x.art == Einzelart::Gespeichert ? QLatin1Char('g') : x.art == Einzelart::BereitsErfasst ? QLatin1Char('b') : QLatin1Char('n');
+            gesehen += x.art == Einzelart::Gespeichert      ? QLatin1Char('g')
+                       : x.art == Einzelart::BereitsErfasst ? QLatin1Char('b')
+                                                            : QLatin1Char('n');
         QCOMPARE(gesehen, arten);
         const QList<qint64> ids{1, 29, 57};
         for (int i = 0; i < ids.size(); ++i) {
@@ -240,7 +246,8 @@ private Q_SLOTS:
         db->ausführen(QStringLiteral("CREATE TABLE \"Gegenzeichnung\" (\"Kennung\" VARCHAR(64) PRIMARY KEY, \"Zeit\" VARCHAR(19), "
                                      "\"Gruppe\" BYTE, \"Tag\" BYTE, \"SchützeID\" INTEGER, \"Name\" VARCHAR(100), \"Gespeichert\" TEXT, "
                                      "\"NichtBeendet\" TEXT, \"Adresse\" VARCHAR(45))"));
-        db->ausführen(QStringLiteral("CREATE TRIGGER \"kaputt\" BEFORE INSERT ON \"Gegenzeichnung\" BEGIN SELECT RAISE(ABORT, 'voll'); END"));
+        db->ausführen(
+            QStringLiteral("CREATE TRIGGER \"kaputt\" BEFORE INSERT ON \"Gegenzeichnung\" BEGIN SELECT RAISE(ABORT, 'voll'); END"));
         Telefongruppe::Eingabe e;
         e.schützen = {schütze(QStringLiteral("1")), schütze(QStringLiteral("29")), schütze(QStringLiteral("57"))};
         e.gegenzeichner = 1;
@@ -256,9 +263,9 @@ private Q_SLOTS:
         QCOMPARE(Telefongruppe::einreichen(*db, k, G1, e, Zeit).gespeicherte(), (QVector<qint64>{1, 29, 57}));
     }
 
-    // Over HTTP as the phone sends it: one announcement for the group, made after the commit
-    // (a new connection sees the points, no transaction is open); the re-send hears the same
-    // answer and announces nothing.
+    // Over HTTP as the phone sends it: the store's transaction never holds the desk's event
+    // loop; one announcement for the group, made after the commit (a new connection sees the
+    // points, no transaction is open); the re-send hears the same answer and announces nothing.
     void ueberHttp()
     {
         auto db = öffneTurnier(QStringLiteral("http"));
@@ -278,13 +285,52 @@ private Q_SLOTS:
         };
         richteErfassung(server, u);
         QVERIFY(server.starten(QHostAddress::LocalHost, 0));
-        const auto poste = [&](const QByteArray& body) {
-            return sende(server.port(), "POST /erfassen/" + token + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                                        "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        const auto anfrage = [&](const QByteArray& body) -> QByteArray {
+            return "POST /erfassen/" + token +
+                   " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                   "Content-Length: " +
+                   QByteArray::number(body.size()) + "\r\n\r\n" + body;
         };
+        const auto poste = [&](const QByteArray& body) { return sende(server.port(), anfrage(body)); };
         const auto gruppe = [](const char* kennung) { return gruppeEinsAbsenden(QString::fromLatin1(kennung), karte(20)); };
 
-        const Antwort erste = poste(gruppe("erste-sendung"));
+        // The group's transaction runs off the desk's thread. A reader of this program keeps
+        // its commit waiting: meanwhile the desk's event loop turns, the transaction stays
+        // open, and the phone hears nothing until the commit returned.
+        Datenbank leser(db->pfad(), Datenbank::Modus::NurLesen);
+        QVERIFY(leser.öffnen({QStringLiteral("Schütze")}));
+        leser.beginne();
+        QVERIFY(punkte(leser, 1).isNull()); // holds a shared lock of the file from here on
+        Datenbank probe(db->pfad(), Datenbank::Modus::LesenSchreiben, 0);
+        QVERIFY(probe.öffnen({QStringLiteral("Schütze")}));
+        const auto schreibtGerade = [&probe] {
+            try {
+                probe.beginne();
+            } catch (const DatenbankFehler&) {
+                return true; // another connection holds the write lock
+            }
+            probe.zurückrollen();
+            return false;
+        };
+        int takte = 0;
+        QTimer tischuhr;
+        tischuhr.setInterval(0);
+        connect(&tischuhr, &QTimer::timeout, this, [&takte] { ++takte; });
+        tischuhr.start();
+        QTcpSocket telefon;
+        QByteArray empfangen;
+        connect(&telefon, &QTcpSocket::readyRead, this, [&] { empfangen += telefon.readAll(); });
+        QVERIFY(verbindeUndSende(telefon, server.port(), anfrage(gruppe("erste-sendung"))));
+        QTRY_VERIFY(schreibtGerade());
+        const int bisher = takte;
+        QTRY_VERIFY(takte > bisher + 20);
+        QVERIFY(schreibtGerade());
+        QVERIFY(empfangen.isEmpty());
+        QVERIFY(gruppen.isEmpty());
+        leser.bestätige();
+        Antwort erste;
+        QTRY_VERIFY(vollständig(empfangen, erste));
+        tischuhr.stop();
         QCOMPARE(erste.status, 200);
         const QJsonObject o = QJsonDocument::fromJson(erste.körper).object();
         QCOMPARE(o.value(QStringLiteral("meldung")).toString(), QStringLiteral("Gespeichert: 2 Schützen"));
@@ -313,7 +359,7 @@ private Q_SLOTS:
         const QByteArray kopf = json("{'aktion':'absenden','einreichung':'abcdef0123456789','geraet':'telefon-1','gegenzeichner':");
         QTest::newRow("gut") << kopf + json("7,'schuetzen':[{'id':1,'werte':[20,0]},{'id':7,'nichtBeendet':true}]}") << true << QString();
         QTest::newRow("ohne Gegenzeichner") << json("{'aktion':'absenden','einreichung':'abcdef0123456789','geraet':'telefon-1',"
-                                                 "'schuetzen':[{'id':1,'werte':[20]}]}")
+                                                    "'schuetzen':[{'id':1,'werte':[20]}]}")
                                             << false << QStringLiteral("Bitte wählen, wer gegenzeichnet.");
         QTest::newRow("Kennung zu lang") << json("{'aktion':'absenden','einreichung':'") + QByteArray(41, 'a') +
                                                 json("','geraet':'telefon-1','gegenzeichner':1,'schuetzen':[{'id':1,'werte':[20]}]}")
