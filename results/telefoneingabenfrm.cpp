@@ -259,12 +259,10 @@ void TTelefonEingabenFRM::zeigeGegenzeichnungen()
         const Telefonprotokoll::Gegenzeichnung& g = m_gegenzeichnungen[r];
         if (g.einreichung == merke)
             wahl = r;
-        const QStringList werte = {g.zeit.toString(Listenzeit),
-                                   QString::number(g.gruppe),
-                                   QString::number(g.tag),
-                                   g.name,
-                                   g.adresse,
-                                   g.gespeichertNamen.join(QStringLiteral(", ")),
+        const QStringList werte = {g.zeit.toString(Listenzeit), QString::number(g.gruppe), QString::number(g.tag), g.name, g.adresse,
+                                   // as the phone was answered when the send stored nobody
+                                   g.gespeichertNamen.isEmpty() ? QStringLiteral("kein Schütze")
+                                                                : g.gespeichertNamen.join(QStringLiteral(", ")),
                                    g.nichtBeendetNamen.join(QStringLiteral(", "))};
         for (int s = 0; s < werte.size(); ++s) {
             auto* item = new QTableWidgetItem(werte[s]);
@@ -280,7 +278,7 @@ void TTelefonEingabenFRM::zeigeGegenzeichnungen()
     m_zeichnungenAnzahl->setText(
         m_gegenzeichnungen.isEmpty()
             ? QStringLiteral("Noch keine Gegenzeichnungen.")
-            : QStringLiteral("%1 gegengezeichnete Sendungen der Gruppen (neueste oben):").arg(m_gegenzeichnungen.size()));
+            : QStringLiteral("Gegengezeichnete Sendungen der Gruppen: %1 (neueste oben)").arg(m_gegenzeichnungen.size()));
     if (wahl >= 0)
         m_zeichnungen->selectRow(wahl);
 }

@@ -877,7 +877,7 @@ private Q_SLOTS:
         QCOMPARE(zellen.count(QStringLiteral("8")), 1 + 1);
         QCOMPARE(zellen.count(QStringLiteral("28")), 1); // the last target's number
         m_main->resize(1366, 768);
-        Testumgebung::bildschirmfotoMitDialog(*m_main, liste, QStringLiteral("eingaben_vom_telefon"));
+        Testumgebung::bildschirmfotoMitDialog(*m_main, liste, QStringLiteral("eingaben_vom_telefon_konflikt"));
 
         // "Telefonwert übernehmen" asks; No keeps the stored 290, Yes stores 288 and logs it.
         QVERIFY(liste->Übernehmen()->isEnabled());
@@ -935,7 +935,23 @@ private Q_SLOTS:
         for (int s = 0; s < S::ZAnzahlSpalten; ++s)
             zelle << z->item(0, s)->text();
         QCOMPARE(zelle.mid(S::ZSpGruppe), (QStringList{"4", "1", "Ärger", "127.0.0.4", "Emil", "Ärger"}));
+
+        // Group 1's send stores nobody (Berta's 150 were typed at the desk) and still shows,
+        // above the older one.
+        gruppe.schützen = {{2, werte, false}};
+        gruppe.gegenzeichner = 2;
+        gruppe.einreichung = QStringLiteral("gruppe-eins-tag-eins");
+        gruppe.adresse = QStringLiteral("127.0.0.5");
+        QCOMPARE(Telefongruppe::einreichen(db, k, {1, 1, {}}, gruppe).art, Telefongruppe::Antwort::Art::Gespeichert);
+        m_main->offenesTurnier().meldeAenderung(Aenderung::alles(Herkunft::Telefon));
+        QTRY_COMPARE(z->rowCount(), 2);
+        QCOMPARE(z->item(0, S::ZSpGegenzeichner)->text(), QStringLiteral("Berta"));
+        QCOMPARE(z->item(0, S::ZSpGespeichert)->text(), QStringLiteral("kein Schütze"));
+        QCOMPARE(z->item(1, S::ZSpGegenzeichner)->text(), QStringLiteral("Ärger"));
         Testumgebung::bildschirmfotoMitDialog(*m_main, liste, QStringLiteral("eingaben_vom_telefon_gegenzeichnungen"));
+        liste->Seiten()->setCurrentIndex(0);
+        l->selectRow(angenommen(QStringLiteral("Emil")));
+        Testumgebung::bildschirmfotoMitDialog(*m_main, liste, QStringLiteral("eingaben_vom_telefon"));
         liste->close();
     }
 
