@@ -11,10 +11,12 @@
 #include "web/telefoneingabe.h"
 
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -27,6 +29,11 @@ using Eintrag = TTelefonEingabenFRM::Eintrag;
 const QStringList Titel = {QStringLiteral("Zeit"),        QStringLiteral("Art"),   QStringLiteral("Gruppe"),
                            QStringLiteral("Tag"),         QStringLiteral("Name"),  QStringLiteral("Gesendet"),
                            QStringLiteral("Gespeichert"), QStringLiteral("Grund"), QStringLiteral("Adresse")};
+const QStringList ZeichnungTitel = {QStringLiteral("Zeit"),         QStringLiteral("Gruppe"),
+                                    QStringLiteral("Tag"),          QStringLiteral("Gegenzeichnung durch"),
+                                    QStringLiteral("Adresse"),      QStringLiteral("Gespeicherte Schützen"),
+                                    QStringLiteral("Nicht beendet")};
+const QString Listenzeit = QStringLiteral("dd.MM. HH:mm:ss");
 
 QString artText(Eintrag::Art a)
 {
@@ -51,9 +58,16 @@ QVector<int> werteAus(const QString& text)
     return werte;
 }
 
-// Both logs as one list, newest first.
-QVector<Eintrag> lies(Datenbank& db)
+// An archer's accepted entry of a group send carries the send's time, group and day.
+using Zeichnungsschlüssel = std::pair<qint64, qint64>; // archer, seconds since the epoch
+
+// Both logs as one list, newest first; accepted entries of group sends name their counter-signer.
+QVector<Eintrag> lies(Datenbank& db, const QVector<Telefonprotokoll::Gegenzeichnung>& zeichnungen)
 {
+    QHash<Zeichnungsschlüssel, QString> zeichner;
+    for (const Telefonprotokoll::Gegenzeichnung& g : zeichnungen)
+        for (qint64 id : g.gespeichert)
+            zeichner.insert({id, g.zeit.toSecsSinceEpoch()}, g.name);
     QVector<Eintrag> e;
     for (const Telefoneingabe::Protokollzeile& z : Telefoneingabe::protokoll(db)) {
         Eintrag x;
@@ -68,6 +82,7 @@ QVector<Eintrag> lies(Datenbank& db)
         x.körper = z.körper;
         x.grund = QStringLiteral("Gespeichert");
         x.adresse = z.adresse;
+        x.gegenzeichner = zeichner.value({x.schützeId, x.zeit.toSecsSinceEpoch()});
         e << x;
     }
     for (const Telefonprotokoll::Abweisung& a : Telefonprotokoll::abgewiesene(db)) {
@@ -91,6 +106,20 @@ QVector<Eintrag> lies(Datenbank& db)
     std::stable_sort(e.begin(), e.end(), [](const Eintrag& a, const Eintrag& b) { return a.zeit > b.zeit; });
     return e;
 }
+
+QTableWidget* neueListe(int spalten, const QStringList& titel, const QString& name, const QString& zugänglich, QWidget* eltern)
+{
+    auto* l = new QTableWidget(0, spalten, eltern);
+    l->setObjectName(name);
+    l->setAccessibleName(zugänglich);
+    l->setHorizontalHeaderLabels(titel);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->verticalHeader()->hide();
+    l->horizontalHeader()->setStretchLastSection(true);
+    return l;
+}
 } // namespace
 
 TTelefonEingabenFRM::TTelefonEingabenFRM(Datenbank& db, QWidget* parent, OffenesTurnier* besitzer)
@@ -109,20 +138,19 @@ TTelefonEingabenFRM::TTelefonEingabenFRM(Datenbank& db, QWidget* parent, Offenes
     }
     resize(1100, 620);
     auto* layout = new QVBoxLayout(this);
-    m_anzahl = new QLabel(this);
-    m_anzahl->setObjectName(QStringLiteral("Anzahl"));
-    layout->addWidget(m_anzahl);
+    m_seiten = new QTabWidget(this);
+    m_seiten->setObjectName(QStringLiteral("Seiten"));
+    m_seiten->setAccessibleName(QStringLiteral("Eingaben oder Gegenzeichnungen"));
+    layout->addWidget(m_seiten, 1);
 
-    auto* teiler = new QSplitter(Qt::Vertical, this);
-    m_liste = new QTableWidget(0, AnzahlSpalten, teiler);
-    m_liste->setObjectName(QStringLiteral("Liste"));
-    m_liste->setAccessibleName(QStringLiteral("Eingaben vom Telefon"));
-    m_liste->setHorizontalHeaderLabels(Titel);
-    m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_liste->verticalHeader()->hide();
-    m_liste->horizontalHeader()->setStretchLastSection(true);
+    auto* eingaben = new QWidget(m_seiten);
+    auto* eingabenLayout = new QVBoxLayout(eingaben);
+    m_anzahl = new QLabel(eingaben);
+    m_anzahl->setObjectName(QStringLiteral("Anzahl"));
+    eingabenLayout->addWidget(m_anzahl);
+
+    auto* teiler = new QSplitter(Qt::Vertical, eingaben);
+    m_liste = neueListe(AnzahlSpalten, Titel, QStringLiteral("Liste"), QStringLiteral("Eingaben vom Telefon"), teiler);
     m_anzahl->setBuddy(m_liste);
     m_detail = new QTextBrowser(teiler);
     m_detail->setObjectName(QStringLiteral("Detail"));
@@ -131,7 +159,19 @@ TTelefonEingabenFRM::TTelefonEingabenFRM(Datenbank& db, QWidget* parent, Offenes
     teiler->addWidget(m_detail);
     teiler->setStretchFactor(0, 3);
     teiler->setStretchFactor(1, 2);
-    layout->addWidget(teiler, 1);
+    eingabenLayout->addWidget(teiler, 1);
+    m_seiten->addTab(eingaben, QStringLiteral("&Eingaben"));
+
+    auto* zeichnungen = new QWidget(m_seiten);
+    auto* zeichnungenLayout = new QVBoxLayout(zeichnungen);
+    m_zeichnungenAnzahl = new QLabel(zeichnungen);
+    m_zeichnungenAnzahl->setObjectName(QStringLiteral("GegenzeichnungenAnzahl"));
+    zeichnungenLayout->addWidget(m_zeichnungenAnzahl);
+    m_zeichnungen =
+        neueListe(ZAnzahlSpalten, ZeichnungTitel, QStringLiteral("Gegenzeichnungen"), QStringLiteral("Gegenzeichnungen"), zeichnungen);
+    m_zeichnungenAnzahl->setBuddy(m_zeichnungen);
+    zeichnungenLayout->addWidget(m_zeichnungen, 1);
+    m_seiten->addTab(zeichnungen, QStringLiteral("&Gegenzeichnungen"));
 
     auto* knöpfe = new QDialogButtonBox(QDialogButtonBox::Close, this);
     m_übernehmen = knöpfe->addButton(QStringLiteral("Telefonwert &übernehmen"), QDialogButtonBox::ActionRole);
@@ -153,8 +193,10 @@ void TTelefonEingabenFRM::aktualisiere()
     const Eintrag* vorher = gewählt();
     const std::pair<qint64, QDateTime> merke = vorher ? std::pair{vorher->abweisung, vorher->zeit} : std::pair{qint64(-1), QDateTime()};
     try {
-        m_einträge = lies(m_db);
+        m_gegenzeichnungen = Telefonprotokoll::gegenzeichnungen(m_db);
+        m_einträge = lies(m_db, m_gegenzeichnungen);
     } catch (const DatenbankFehler& f) {
+        m_gegenzeichnungen.clear();
         m_einträge.clear();
         Dialoge::fehler(this, f.meldung());
     }
@@ -169,7 +211,7 @@ void TTelefonEingabenFRM::aktualisiere()
         if (e.abweisung == merke.first && e.zeit == merke.second)
             wahl = r;
         const bool gespeichert = e.art != Eintrag::Art::Abgewiesen || e.gespeichert > 0;
-        const QStringList werte = {e.zeit.toString(QStringLiteral("dd.MM. HH:mm:ss")),
+        const QStringList werte = {e.zeit.toString(Listenzeit),
                                    artText(e.art),
                                    QString::number(e.gruppe),
                                    QString::number(e.tag),
@@ -201,6 +243,44 @@ void TTelefonEingabenFRM::aktualisiere()
     if (wahl >= 0)
         m_liste->selectRow(wahl);
     zeigeDetail();
+    zeigeGegenzeichnungen();
+}
+
+void TTelefonEingabenFRM::zeigeGegenzeichnungen()
+{
+    const int vorher = m_zeichnungen->currentRow();
+    const QString merke = vorher >= 0 && m_zeichnungen->item(vorher, ZSpZeit)
+                              ? m_zeichnungen->item(vorher, ZSpZeit)->data(Qt::UserRole).toString()
+                              : QString();
+    m_zeichnungen->clearContents();
+    m_zeichnungen->setRowCount(int(m_gegenzeichnungen.size()));
+    int wahl = -1;
+    for (int r = 0; r < m_gegenzeichnungen.size(); ++r) {
+        const Telefonprotokoll::Gegenzeichnung& g = m_gegenzeichnungen[r];
+        if (g.einreichung == merke)
+            wahl = r;
+        const QStringList werte = {g.zeit.toString(Listenzeit), QString::number(g.gruppe), QString::number(g.tag), g.name, g.adresse,
+                                   // as the phone was answered when the send stored nobody
+                                   g.gespeichertNamen.isEmpty() ? QStringLiteral("kein Schütze")
+                                                                : g.gespeichertNamen.join(QStringLiteral(", ")),
+                                   g.nichtBeendetNamen.join(QStringLiteral(", "))};
+        for (int s = 0; s < werte.size(); ++s) {
+            auto* item = new QTableWidgetItem(werte[s]);
+            if (s == ZSpZeit || s == ZSpGruppe || s == ZSpTag || s == ZSpAdresse)
+                item->setTextAlignment(Qt::AlignCenter);
+            if (s >= ZSpGespeichert)
+                item->setToolTip(werte[s]);
+            m_zeichnungen->setItem(r, s, item);
+        }
+        m_zeichnungen->item(r, ZSpZeit)->setData(Qt::UserRole, g.einreichung);
+    }
+    m_zeichnungen->resizeColumnsToContents();
+    m_zeichnungenAnzahl->setText(
+        m_gegenzeichnungen.isEmpty()
+            ? QStringLiteral("Noch keine Gegenzeichnungen.")
+            : QStringLiteral("Gegengezeichnete Sendungen der Gruppen: %1 (neueste oben)").arg(m_gegenzeichnungen.size()));
+    if (wahl >= 0)
+        m_zeichnungen->selectRow(wahl);
 }
 
 const Eintrag* TTelefonEingabenFRM::gewählt() const
@@ -246,6 +326,8 @@ void TTelefonEingabenFRM::zeigeDetail()
                     .arg(e->tag)
                     .arg(e->zeit.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), e->adresse.toHtmlEscaped()) +
                 artText(e->art) + QStringLiteral(": ") + e->grund.toHtmlEscaped() + QStringLiteral("</p>");
+    if (!e->gegenzeichner.isEmpty())
+        h += QStringLiteral("<p>Gegenzeichnung durch <b>") + e->gegenzeichner.toHtmlEscaped() + QStringLiteral("</b></p>");
     // Rows of 14 targets, so 28 or more values stay readable without scrolling sideways.
     const Eintrag* datei = e->art == Eintrag::Art::Angenommen ? nullptr : angenommen(e->schützeId, e->tag);
     const QStringList ziele = zielNamen(e->gruppe, int(e->werte.size()));

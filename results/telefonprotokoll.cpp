@@ -6,6 +6,7 @@
 #include "results/punkterechner.h"
 #include "results/wertung.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -51,6 +52,28 @@ std::optional<QString> angenommeneWerte(Datenbank& db, qint64 id, int tag)
                                  "ORDER BY \"Nr\" DESC LIMIT 1"),
                   {id, tag}, [&](const Zeilenleser::Zeile& z) { werte = z.wert(0).toString(); });
     return werte;
+}
+
+QVector<qint64> idsAus(const QString& text)
+{
+    QVector<qint64> ids;
+    for (const QString& teil : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids << teil.toLongLong();
+    return ids;
+}
+
+// "ID<tab>Name" per line, as the name subqueries of gegenzeichnungen() deliver them.
+QStringList namenIn(const QVector<qint64>& ids, const QString& zeilen)
+{
+    QHash<qint64, QString> namen;
+    for (const QString& zeile : zeilen.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype tab = zeile.indexOf(QLatin1Char('\t'));
+        namen.insert(zeile.left(tab).toLongLong(), zeile.mid(tab + 1));
+    }
+    QStringList liste;
+    for (qint64 id : ids)
+        liste << namen.value(id, QStringLiteral("ID %1").arg(id));
+    return liste;
 }
 
 Rechnerwerte rechne(const QVector<int>& werte)
@@ -122,6 +145,37 @@ QVector<Abweisung> abgewiesene(Datenbank& db)
         zeilen.append(a);
     }
     return zeilen;
+}
+
+QVector<Gegenzeichnung> gegenzeichnungen(Datenbank& db)
+{
+    QVector<Gegenzeichnung> liste;
+    if (!db.sql().tables().contains(QStringLiteral("Gegenzeichnung")))
+        return liste;
+    // The archers' names come with the send in the same statement: a list and its names
+    // always belong to one state of the file.
+    const QString namen = QStringLiteral("(SELECT group_concat(s.\"ID\" || char(9) || s.\"Name\", char(10)) FROM \"Schütze\" s "
+                                         "WHERE s.\"ID\" IN (SELECT value FROM json_each('[' || g.\"%1\" || ']')))");
+    db.liesZeilen(QStringLiteral("SELECT g.\"Kennung\", g.\"Zeit\", g.\"Gruppe\", g.\"Tag\", g.\"SchützeID\", g.\"Name\", "
+                                 "g.\"Gespeichert\", g.\"NichtBeendet\", g.\"Adresse\", ") +
+                      namen.arg(QStringLiteral("Gespeichert")) + QStringLiteral(", ") + namen.arg(QStringLiteral("NichtBeendet")) +
+                      QStringLiteral(" FROM \"Gegenzeichnung\" g ORDER BY g.\"Zeit\" DESC, g.rowid DESC"),
+                  {}, [&liste](const Zeilenleser::Zeile& z) {
+                      Gegenzeichnung g;
+                      g.einreichung = z.wert(0).toString();
+                      g.zeit = QDateTime::fromString(z.wert(1).toString(), Zeitformat);
+                      g.gruppe = z.wert(2).toInt();
+                      g.tag = z.wert(3).toInt();
+                      g.gegenzeichner = z.wert(4).toLongLong();
+                      g.name = z.wert(5).toString();
+                      g.gespeichert = idsAus(z.wert(6).toString());
+                      g.nichtBeendet = idsAus(z.wert(7).toString());
+                      g.adresse = z.wert(8).toString();
+                      g.gespeichertNamen = namenIn(g.gespeichert, z.wert(9).toString());
+                      g.nichtBeendetNamen = namenIn(g.nichtBeendet, z.wert(10).toString());
+                      liste.append(g);
+                  });
+    return liste;
 }
 
 bool übernehme(Datenbank& db, qint64 nr, int dauer, const QDateTime& jetzt)

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class Datenbank;
@@ -48,6 +49,28 @@ QVector<Abweisung> abgewiesene(Datenbank& db);
 // row is not an open conflict or the archer is gone; throws DatenbankFehler on a failed
 // write (rolled back). `dauer` is the tournament's number of days.
 bool übernehme(Datenbank& db, qint64 nr, int dauer, const QDateTime& jetzt = QDateTime::currentDateTime());
+
+// One counter-signed group send as the file keeps it in "Gegenzeichnung" (written by the
+// phones' group store, one row per send).
+struct Gegenzeichnung
+{
+    QString einreichung; // the page's submission id
+    QDateTime zeit;
+    int gruppe = 0;
+    int tag = 0;
+    qint64 gegenzeichner = 0;
+    QString name;                 // the counter-signer's name when the send was stored
+    QVector<qint64> gespeichert;  // archers stored by the send
+    QVector<qint64> nichtBeendet; // archers marked "nicht beendet"
+    QString adresse;
+    // Names of `gespeichert` and `nichtBeendet` as the file holds them now, in the same order;
+    // "ID n" for an archer deleted since.
+    QStringList gespeichertNamen = {};
+    QStringList nichtBeendetNamen = {};
+};
+
+// Newest first; empty without the table. One read, the archers' names included.
+QVector<Gegenzeichnung> gegenzeichnungen(Datenbank& db);
 
 // "20, 18, 0, ..." for lists; every value, nothing cut.
 QString werteText(const QVector<int>& werte);

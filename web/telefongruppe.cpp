@@ -136,11 +136,11 @@ std::optional<Früher> früher(Datenbank& db, const QString& einreichung)
     if (!gibtTabelle(db, QStringLiteral("Gegenzeichnung")))
         return std::nullopt;
     std::optional<Früher> f;
-    db.liesZeilen(QStringLiteral("SELECT \"Gruppe\", \"Tag\", \"Gespeichert\", \"NichtBeendet\" FROM \"Gegenzeichnung\" WHERE \"Kennung\" = ?"),
-                  {einreichung}, [&f](const Zeilenleser::Zeile& z) {
-                      f = Früher{z.wert(0).toInt(), z.wert(1).toInt(), leseIdListe(z.wert(2).toString()),
-                                 leseIdListe(z.wert(3).toString())};
-                  });
+    db.liesZeilen(
+        QStringLiteral("SELECT \"Gruppe\", \"Tag\", \"Gespeichert\", \"NichtBeendet\" FROM \"Gegenzeichnung\" WHERE \"Kennung\" = ?"),
+        {einreichung}, [&f](const Zeilenleser::Zeile& z) {
+            f = Früher{z.wert(0).toInt(), z.wert(1).toInt(), leseIdListe(z.wert(2).toString()), leseIdListe(z.wert(3).toString())};
+        });
     return f;
 }
 
@@ -284,25 +284,11 @@ Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintra
     legeGegenzeichnungAn(db);
     db.ausführen(QStringLiteral("INSERT INTO \"Gegenzeichnung\" (\"Kennung\", \"Zeit\", \"Gruppe\", \"Tag\", \"SchützeID\", \"Name\", "
                                 "\"Gespeichert\", \"NichtBeendet\", \"Adresse\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {e.einreichung, jetzt.toString(Zeitformat), zugang.gruppe, zugang.tag, e.gegenzeichner, zeichner.text(QStringLiteral("Name")),
-                  idListe(gespeichert), idListe(aufgegeben), e.adresse.left(45)});
+                 {e.einreichung, jetzt.toString(Zeitformat), zugang.gruppe, zugang.tag, e.gegenzeichner,
+                  zeichner.text(QStringLiteral("Name")), idListe(gespeichert), idListe(aufgegeben), e.adresse.left(45)});
     tx.bestätigen(); // throws when the commit failed: then nothing is answered as stored
     g.meldung = gesamtMeldung(g.schützen);
     return g;
 }
 
-QVector<Gegenzeichnung> gegenzeichnungen(Datenbank& db)
-{
-    QVector<Gegenzeichnung> liste;
-    if (!gibtTabelle(db, QStringLiteral("Gegenzeichnung")))
-        return liste;
-    db.liesZeilen(QStringLiteral("SELECT \"Kennung\", \"Zeit\", \"Gruppe\", \"Tag\", \"SchützeID\", \"Name\", \"Gespeichert\", "
-                                 "\"NichtBeendet\", \"Adresse\" FROM \"Gegenzeichnung\" ORDER BY \"Zeit\", rowid"),
-                  {}, [&liste](const Zeilenleser::Zeile& z) {
-                      liste.append({z.wert(0).toString(), QDateTime::fromString(z.wert(1).toString(), Zeitformat), z.wert(2).toInt(),
-                                    z.wert(3).toInt(), z.wert(4).toLongLong(), z.wert(5).toString(), leseIdListe(z.wert(6).toString()),
-                                    leseIdListe(z.wert(7).toString()), z.wert(8).toString()});
-                  });
-    return liste;
-}
 } // namespace Telefongruppe

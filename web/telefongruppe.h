@@ -27,7 +27,8 @@ class Datenbank;
 // - The same submission sent again (its answer was lost) writes nothing and answers as the
 //   first send did, archer by archer.
 // - A phone that lost the group to another one stores nothing (AnderesTelefon).
-// The counter-signature goes into the table "Gegenzeichnung", one row per submission.
+// The counter-signature goes into the table "Gegenzeichnung", one row per submission; the
+// desk reads it back with Telefonprotokoll::gegenzeichnungen.
 namespace Telefongruppe {
 
 struct Schützenwerte
@@ -68,9 +69,9 @@ struct Antwort
     using Art = Telefoneingabe::Antwort::Art;
     Art art = Art::Ungültig;
     QString meldung;
-    QVector<Einzeln> schützen; // in the order sent
-    bool erneut = false;       // answered from an earlier send: nothing written now
-    bool protokolliert = false; // a refusal row was committed to "Telefonabweisung"
+    QVector<Einzeln> schützen;            // in the order sent
+    bool erneut = false;                  // answered from an earlier send: nothing written now
+    bool protokolliert = false;           // a refusal row was committed to "Telefonabweisung"
     QVector<qint64> gespeicherte() const; // ids stored by this send
 };
 
@@ -80,19 +81,4 @@ struct Antwort
 Antwort einreichen(Datenbank& db, const Erfassung::Kopf& k, const Zugang::Eintrag& zugang, const Eingabe& e,
                    const QDateTime& jetzt = QDateTime::currentDateTime());
 
-// One stored counter-signature as the file keeps it.
-struct Gegenzeichnung
-{
-    QString einreichung;
-    QDateTime zeit;
-    int gruppe = 0;
-    int tag = 0;
-    qint64 gegenzeichner = 0;
-    QString name;                 // the counter-signer's name
-    QVector<qint64> gespeichert;  // archers stored by the submission
-    QVector<qint64> nichtBeendet; // archers marked "nicht beendet"
-    QString adresse;
-};
-// Oldest first; empty without the table.
-QVector<Gegenzeichnung> gegenzeichnungen(Datenbank& db);
 } // namespace Telefongruppe

@@ -16,6 +16,7 @@
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
 #include "web/telefoneingabe.h"
+#include "web/telefongruppe.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -875,7 +877,7 @@ private Q_SLOTS:
         QCOMPARE(zellen.count(QStringLiteral("8")), 1 + 1);
         QCOMPARE(zellen.count(QStringLiteral("28")), 1); // the last target's number
         m_main->resize(1366, 768);
-        Testumgebung::bildschirmfotoMitDialog(*m_main, liste, QStringLiteral("eingaben_vom_telefon"));
+        Testumgebung::bildschirmfotoMitDialog(*m_main, liste, QStringLiteral("eingaben_vom_telefon_konflikt"));
 
         // "Telefonwert übernehmen" asks; No keeps the stored 290, Yes stores 288 and logs it.
         QVERIFY(liste->Übernehmen()->isEnabled());
@@ -895,6 +897,61 @@ private Q_SLOTS:
         QCOMPARE(l->item(0, S::SpArt)->text(), QStringLiteral("übernommen"));
         QVERIFY(l->item(0, S::SpGrund)->text().contains(QStringLiteral("übernommen")));
         QVERIFY(!liste->Übernehmen()->isEnabled());
+
+        // A group's send counter-signed by Ärger, who did not finish; Emil is stored. The
+        // accepted entry names the counter-signer, the second page lists the send.
+        QTableWidget* z = liste->Gegenzeichnungen();
+        QCOMPARE(z->rowCount(), 0);
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Gruppe\" = 4 WHERE \"ID\" IN (5, 6)"));
+        Telefongruppe::Eingabe gruppe;
+        gruppe.schützen = {{5, werte, false}, {6, {}, true}};
+        gruppe.gegenzeichner = 6;
+        gruppe.einreichung = QStringLiteral("gruppe-vier-tag-eins");
+        gruppe.adresse = QStringLiteral("127.0.0.4");
+        QCOMPARE(Telefongruppe::einreichen(db, k, {4, 1, {}}, gruppe).art, Telefongruppe::Antwort::Art::Gespeichert);
+        m_main->offenesTurnier().meldeAenderung(Aenderung::fürSchützen(Herkunft::Telefon, {5}));
+        QTRY_COMPARE(z->rowCount(), 1);
+        QCOMPARE(l->rowCount(), 5);
+        const auto angenommen = [l](const QString& name) {
+            for (int r = 0; r < l->rowCount(); ++r)
+                if (l->item(r, S::SpName)->text() == name && l->item(r, S::SpArt)->text() == QStringLiteral("angenommen"))
+                    return r;
+            return -1;
+        };
+        QVERIFY(angenommen(QStringLiteral("Emil")) >= 0);
+        l->selectRow(angenommen(QStringLiteral("Emil")));
+        QVERIFY2(liste->Detail()->toPlainText().contains(QStringLiteral("Gegenzeichnung durch Ärger")),
+                 qPrintable(liste->Detail()->toPlainText()));
+        l->selectRow(angenommen(QStringLiteral("Anton"))); // a single archer's send: nobody counter-signed
+        QVERIFY(!liste->Detail()->toPlainText().contains(QStringLiteral("Gegenzeichnung")));
+
+        // The second page by keyboard, its list named for screen readers.
+        QCOMPARE(liste->Seiten()->currentIndex(), 0);
+        liste->activateWindow();
+        QTest::keyClick(liste, Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(liste->Seiten()->currentWidget(), z->parentWidget());
+        QCOMPARE(z->accessibleName(), QStringLiteral("Gegenzeichnungen"));
+        QStringList zelle;
+        for (int s = 0; s < S::ZAnzahlSpalten; ++s)
+            zelle << z->item(0, s)->text();
+        QCOMPARE(zelle.mid(S::ZSpGruppe), (QStringList{"4", "1", "Ärger", "127.0.0.4", "Emil", "Ärger"}));
+
+        // Group 1's send stores nobody (Berta's 150 were typed at the desk) and still shows,
+        // above the older one.
+        gruppe.schützen = {{2, werte, false}};
+        gruppe.gegenzeichner = 2;
+        gruppe.einreichung = QStringLiteral("gruppe-eins-tag-eins");
+        gruppe.adresse = QStringLiteral("127.0.0.5");
+        QCOMPARE(Telefongruppe::einreichen(db, k, {1, 1, {}}, gruppe).art, Telefongruppe::Antwort::Art::Gespeichert);
+        m_main->offenesTurnier().meldeAenderung(Aenderung::alles(Herkunft::Telefon));
+        QTRY_COMPARE(z->rowCount(), 2);
+        QCOMPARE(z->item(0, S::ZSpGegenzeichner)->text(), QStringLiteral("Berta"));
+        QCOMPARE(z->item(0, S::ZSpGespeichert)->text(), QStringLiteral("kein Schütze"));
+        QCOMPARE(z->item(1, S::ZSpGegenzeichner)->text(), QStringLiteral("Ärger"));
+        Testumgebung::bildschirmfotoMitDialog(*m_main, liste, QStringLiteral("eingaben_vom_telefon_gegenzeichnungen"));
+        liste->Seiten()->setCurrentIndex(0);
+        l->selectRow(angenommen(QStringLiteral("Emil")));
+        Testumgebung::bildschirmfotoMitDialog(*m_main, liste, QStringLiteral("eingaben_vom_telefon"));
         liste->close();
     }
 

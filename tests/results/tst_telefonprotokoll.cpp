@@ -3,6 +3,7 @@
 #include "results/telefonprotokoll.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
+#include "web/telefongruppe.h"
 
 #include <QSqlQuery>
 
@@ -114,6 +115,60 @@ private Q_SLOTS:
         QCOMPARE(q.value(5).toDouble(), 766 + 0.01 + 0.0028);
         QCOMPARE(abgewiesene(db).first().übernommen, jetzt);
         QVERIFY(!übernehme(db, streit, 2)); // taken over already
+    }
+
+    // Counter-signed group sends read back newest first, with the archers' names as the file
+    // holds them now; a file from before group sends has no table and no signatures.
+    void gegenzeichnungenLesen()
+    {
+        // 28 targets, 60 archers in groups round robin: group 1 holds 1, 29, 57; group 2 holds 2, 30, 58.
+        const QString pfad = Testdaten::turnier(Testumgebung::neuerOrdner(QStringLiteral("gegen")) + QStringLiteral("/t.tm4"), {}, 60);
+        Datenbank db(pfad);
+        QVERIFY(db.öffnen({QStringLiteral("Schütze")}));
+        QVERIFY(gegenzeichnungen(db).isEmpty());
+
+        const Erfassung::Kopf k = Erfassung::leseKopf(db, false, false);
+        const QDateTime zeit(QDate(2026, 5, 3), QTime(11, 40, 0));
+        const auto sende = [&](int gruppe, QVector<Telefongruppe::Schützenwerte> schützen, qint64 zeichner, const QString& kennung,
+                               const QDateTime& jetzt) {
+            Telefongruppe::Eingabe e;
+            e.schützen = std::move(schützen);
+            e.gegenzeichner = zeichner;
+            e.einreichung = kennung;
+            e.gerät = QStringLiteral("telefon-%1").arg(gruppe);
+            e.adresse = QStringLiteral("127.0.0.%1").arg(gruppe + 10);
+            return Telefongruppe::einreichen(db, k, {gruppe, 1, {}}, e, jetzt).art == Telefongruppe::Antwort::Art::Gespeichert;
+        };
+        const QVector<int> karte(28, 10);
+        QVERIFY(sende(1, {{57, karte, false}, {29, {}, true}, {1, karte, false}}, 29, QStringLiteral("erste-sendung-01"), zeit));
+        QVERIFY(sende(2, {{2, karte, false}, {30, karte, false}}, 2, QStringLiteral("zweite-sendung-02"), zeit.addSecs(75)));
+        // Renamed and deleted at the desk since: the list names the file's archers of now.
+        db.ausführen(QStringLiteral("UPDATE \"Schütze\" SET \"Name\" = 'Lea Walter' WHERE \"ID\" = 1"));
+        db.ausführen(QStringLiteral("DELETE FROM \"Schütze\" WHERE \"ID\" = 57"));
+
+        const QVector<Gegenzeichnung> g = gegenzeichnungen(db);
+        QCOMPARE(g.size(), 2);
+        QCOMPARE(g[0].einreichung, QStringLiteral("zweite-sendung-02"));
+        QCOMPARE(g[0].zeit, zeit.addSecs(75));
+        QCOMPARE(g[0].gruppe, 2);
+        QCOMPARE(g[0].gegenzeichner, qint64(2));
+        QCOMPARE(g[0].name, QStringLiteral("Schütze 0002"));
+        QCOMPARE(g[0].gespeichert, (QVector<qint64>{2, 30}));
+        QCOMPARE(g[0].gespeichertNamen, (QStringList{"Schütze 0002", "Schütze 0030"}));
+        QVERIFY(g[0].nichtBeendet.isEmpty() && g[0].nichtBeendetNamen.isEmpty());
+        QCOMPARE(g[0].adresse, QStringLiteral("127.0.0.12"));
+
+        QCOMPARE(g[1].einreichung, QStringLiteral("erste-sendung-01"));
+        QCOMPARE(g[1].zeit, zeit);
+        QCOMPARE(g[1].gruppe, 1);
+        QCOMPARE(g[1].tag, 1);
+        QCOMPARE(g[1].gegenzeichner, qint64(29));
+        QCOMPARE(g[1].name, QStringLiteral("Schütze 0029"));
+        QCOMPARE(g[1].gespeichert, (QVector<qint64>{57, 1})); // in the order sent
+        QCOMPARE(g[1].gespeichertNamen, (QStringList{"ID 57", "Lea Walter"}));
+        QCOMPARE(g[1].nichtBeendet, QVector<qint64>{29});
+        QCOMPARE(g[1].nichtBeendetNamen, QStringList{"Schütze 0029"});
+        QCOMPARE(g[1].adresse, QStringLiteral("127.0.0.11"));
     }
 };
 

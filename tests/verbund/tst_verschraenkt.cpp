@@ -16,6 +16,7 @@
 #include "registration/csvimport.h"
 #include "results/ergebnisregeln.h"
 #include "results/punkterechner.h"
+#include "results/telefonprotokoll.h"
 #include "results/wertung.h"
 #include "tests/support/testdaten.h"
 #include "tests/support/testumgebung.h"
@@ -195,7 +196,7 @@ public:
             }
         if (protokoll != int(m_beantwortet.size()))
             return QStringLiteral("%1 Protokollzeilen, %2 Schützen beantwortet").arg(protokoll).arg(m_beantwortet.size());
-        const int zeichnungen = int(Telefongruppe::gegenzeichnungen(*m_prüfer).size());
+        const int zeichnungen = int(Telefonprotokoll::gegenzeichnungen(*m_prüfer).size());
         if (zeichnungen != int(m_gruppen.size()))
             return QStringLiteral("%1 Gegenzeichnungen, %2 Gruppen beantwortet").arg(zeichnungen).arg(m_gruppen.size());
         return {};

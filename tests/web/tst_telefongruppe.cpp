@@ -175,7 +175,7 @@ private Q_SLOTS:
         // Stored: one log row per stored archer, one counter-signature naming who signed.
         QCOMPARE(zeilen(*db, QStringLiteral("Telefoneingabe")), int(arten.count(QLatin1Char('g'))));
         QCOMPARE(a.gespeicherte().size(), arten.count(QLatin1Char('g')));
-        const auto zeichen = Telefongruppe::gegenzeichnungen(*db);
+        const auto zeichen = Telefonprotokoll::gegenzeichnungen(*db);
         QCOMPARE(zeichen.size(), 1);
         QCOMPARE(zeichen[0].gegenzeichner, gegenzeichner);
         QCOMPARE(zeichen[0].name, QStringLiteral("Schütze %1").arg(gegenzeichner, 4, 10, QLatin1Char('0')));
@@ -348,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(nochmal.körper, erste.körper);
         QCOMPARE(gruppen.size(), 1);
 
-        QCOMPARE(Telefongruppe::gegenzeichnungen(*db).size(), 1);
+        QCOMPARE(Telefonprotokoll::gegenzeichnungen(*db).size(), 1);
     }
 
     void gruppeLesen_data()
