@@ -10,6 +10,7 @@
 #include "core/cursor.h"
 #include "core/datenbank.h"
 #include "core/offenesturnier.h"
+#include "desk/anwendung.h"
 #include "desk/dialoge.h"
 #include "desk/mainfrm.h"
 #include "results/festgehalten.h"
@@ -207,6 +208,8 @@ class TstErgebnis : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Standard buttons in German, as the program shows them (the guide's pictures).
+        ladeDeutscheÜbersetzung(*qApp);
         TErgebnisFRM::setzeStimmenFabrik([] { return std::make_unique<Aufnahme>(); });
     }
     void init()
